@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
+# Usage: scripts/setup.sh [--sanitize]   (the sanitizer build goes to build-sanitize/)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="$root/build"
+cmake_flags=()
+if [[ "${1:-}" == "--sanitize" ]]; then
+  build_dir="$root/build-sanitize"
+  cmake_flags+=(-DVRAN_SANITIZE=ON -DVRAN_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
+fi
+
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
+          libbenchmark-dev xfonts-base hershey-fonts-data xvfb xauth)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
+cmake --build "$build_dir"

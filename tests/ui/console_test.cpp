@@ -1,0 +1,44 @@
+// Console output: code page 437 translation and the capture used by tests and scripted runs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/console.h"
+
+namespace ui {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetConsoleSink([this](std::string_view text) { written += text; });
+  }
+  void TearDown() override { SetConsoleSink({}); }
+  std::string written;
+};
+
+TEST_F(ConsoleTest, CodePage437BytesAboveAsciiShowAsTheirUnicodeCharacters) {
+  ConsoleWriteLine("\xE0\x20\x7E\x86\xDD");
+  EXPECT_EQ(written, "\xCE\xB1 ~\xC3\xA5\xE2\x96\x8C\n");  // α ~å▌
+}
+
+TEST_F(ConsoleTest, TableCovers437Landmarks) {
+  struct Case {
+    unsigned char byte;
+    const char* utf8;
+  };
+  for (Case c : {Case{0x80, "\xC3\x87"}, Case{0xB0, "\xE2\x96\x91"}, Case{0xC9, "\xE2\x95\x94"},
+                 Case{0xE1, "\xC3\x9F"}, Case{0xFE, "\xE2\x96\xA0"}, Case{0x41, "A"}}) {
+    EXPECT_EQ(Cp437ToUtf8(c.byte), c.utf8) << static_cast<int>(c.byte);
+  }
+}
+
+TEST_F(ConsoleTest, ColourDoesNotReachACapturedConsole) {
+  TextColor(4);
+  ConsoleWrite("NO CARRIER");
+  TextColor(7);
+  EXPECT_EQ(written, "NO CARRIER");
+}
+
+}  // namespace
+}  // namespace ui

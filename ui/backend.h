@@ -1,0 +1,52 @@
+// The small interface behind which the platform lives: a window (or none), a clock, keys, a tone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+namespace ui {
+
+// Display adapters a machine can have, as the adapter detection reports them.
+enum class Adapter { kNone, kCga, kMcga, kEga64, kEga, kEgaMono, kHercules, kVga, kIbm8514, kAtt400, kPc3270 };
+
+// One picture to show: colour indices and the RGB colour each index shows as.
+struct Frame {
+  const std::uint8_t* pixels = nullptr;  // width * height indices, rows top first
+  int width = 0;
+  int height = 0;
+  std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB for each index
+};
+
+// What a wait for keys ended with.
+enum class WaitResult { kReady, kQuit };
+
+// A clock value meaning "no deadline".
+constexpr std::uint64_t kForever = UINT64_MAX;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The adapter this machine offers to graphics detection.
+  virtual Adapter DetectAdapter() = 0;
+  // Starts showing pictures of this size (the window opens); CloseScreen goes back to text.
+  virtual void OpenScreen(int width, int height) = 0;
+  virtual void CloseScreen() = 0;
+  // Shows one frame. Called only when the visible picture changed.
+  virtual void Present(const Frame& frame) = 0;
+
+  // Monotonic microseconds.
+  virtual std::uint64_t NowMicros() = 0;
+  // Seconds and fraction since midnight, for seeding the random generator.
+  virtual std::uint32_t TimeOfDaySeed() = 0;
+  // Waits, without spinning, until a key arrives or the clock reaches the deadline; appends the
+  // codes of every key that arrived (extended keys as 0 then the scan code) to `keys`.
+  // Returns kQuit when the window was closed or the program was interrupted.
+  virtual WaitResult WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) = 0;
+
+  // Sets the speaker: a square wave of this frequency, or silence for 0.
+  virtual void SetTone(int hertz) = 0;
+};
+
+}  // namespace ui

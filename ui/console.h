@@ -1,0 +1,22 @@
+// The text console: what the programs write outside graphics, in code page 437.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace ui {
+
+// Writes bytes of code page 437; a line end is written as "\n".
+void ConsoleWrite(std::string_view bytes);
+void ConsoleWriteLine(std::string_view bytes);
+// The colour of later console text (0..15).
+void TextColor(int colour);
+
+// Sends console text to `sink` (already translated to UTF-8, without colour codes) instead of
+// standard output; an empty function goes back to standard output. For tests and headless runs.
+void SetConsoleSink(std::function<void(std::string_view)> sink);
+
+// Code page 437 byte to UTF-8 text (bytes below 128 stay themselves).
+std::string_view Cp437ToUtf8(unsigned char byte);
+
+}  // namespace ui

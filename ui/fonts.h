@@ -1,0 +1,43 @@
+// The three fonts' tables, made at build time from the system's font packages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace ui {
+
+// 8x8 bitmap glyphs by character code: eight rows, top first, most significant bit leftmost.
+using BitmapGlyph = std::array<std::uint8_t, 8>;
+std::span<const BitmapGlyph, 256> BitmapFont8x8();
+
+// One vertex of a stroked glyph, in font units (y grows downwards, 0 on the baseline... see
+// StrokeFont). A vertex whose penUp is set starts a new stroke without drawing to it.
+struct StrokeVertex {
+  std::int8_t x = 0;
+  std::int8_t y = 0;
+  bool penUp = false;
+};
+
+// A glyph: its advance box (left and right edges around x = 0) and its vertices.
+struct StrokeGlyph {
+  std::int8_t left = 0;
+  std::int8_t right = 0;
+  std::uint16_t first = 0;  // index of its first vertex in the font's vertex table
+  std::uint16_t count = 0;
+};
+
+// A stroked font for the characters firstChar, firstChar + 1, ...
+struct StrokeFont {
+  int firstChar = 32;
+  int capTop = -12;   // y of the capitals' top, in font units
+  int baseline = 9;   // y of the baseline
+  int descent = 16;   // y of the lowest descender
+  std::span<const StrokeGlyph> glyphs;
+  std::span<const StrokeVertex> vertices;
+};
+
+const StrokeFont& SmallFont();
+const StrokeFont& TriplexFont();
+
+}  // namespace ui

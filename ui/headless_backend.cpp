@@ -1,0 +1,88 @@
+// The headless backend: virtual time that advances only when the program waits.
+#include "ui/headless_backend.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void HeadlessBackend::QueueKey(std::uint8_t code, std::uint64_t atMicros) {
+  script_.push_back({atMicros, code});
+}
+
+void HeadlessBackend::QueueExtendedKey(std::uint8_t scanCode, std::uint64_t atMicros) {
+  QueueKey(0, atMicros);
+  QueueKey(scanCode, atMicros);
+}
+
+void HeadlessBackend::QueueText(std::string_view text, std::uint64_t atMicros) {
+  for (char c : text) {
+    QueueKey(static_cast<std::uint8_t>(c), atMicros);
+  }
+}
+
+void HeadlessBackend::OpenScreen(int width, int height) {
+  screenOpen_ = true;
+  shownWidth_ = width;
+  shownHeight_ = height;
+  shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+void HeadlessBackend::CloseScreen() { screenOpen_ = false; }
+
+void HeadlessBackend::Present(const Frame& frame) {
+  ++presentedFrames_;
+  shownWidth_ = frame.width;
+  shownHeight_ = frame.height;
+  shownPixels_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+  shownPalette_ = frame.palette;
+}
+
+WaitResult HeadlessBackend::WaitForKeys(std::uint64_t deadlineMicros,
+                                        std::deque<std::uint8_t>& keys) {
+  if (quitRequested_) {
+    quitRequested_ = false;
+    return WaitResult::kQuit;
+  }
+  bool due = !script_.empty() && script_.front().atMicros <= std::max(now_, deadlineMicros);
+  if (!due) {
+    if (onWait_) {
+      onWait_();
+    }
+    bool blocking = deadlineMicros == kForever;
+    bool idleTooLong = script_.empty() && deadlineMicros > lastKeyMicros_ + idleLimit_;
+    if (blocking || idleTooLong) {
+      throw OutOfKeys{};
+    }
+    now_ = std::max(now_, deadlineMicros);
+    return WaitResult::kReady;
+  }
+  // Keys arrive in the order given; a key scripted for an earlier time than the one before it
+  // arrives right after that one.
+  now_ = std::max(now_, script_.front().atMicros);
+  while (!script_.empty() && script_.front().atMicros <= now_) {
+    keys.push_back(script_.front().code);
+    script_.pop_front();
+  }
+  lastKeyMicros_ = now_;
+  return WaitResult::kReady;
+}
+
+void HeadlessBackend::CloseTone() {
+  if (toneOn_) {
+    tones_.back().durationMicros = now_ - tones_.back().startMicros;
+    toneOn_ = false;
+  }
+}
+
+void HeadlessBackend::SetTone(int hertz) {
+  if (toneOn_ && tones_.back().hertz == hertz) {
+    return;
+  }
+  CloseTone();
+  if (hertz > 0) {
+    tones_.push_back({hertz, now_, 0});
+    toneOn_ = true;
+  }
+}
+
+}  // namespace ui

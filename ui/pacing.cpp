@@ -1,0 +1,147 @@
+// The layer's sense of time: keys waiting, delays, retrace-paced page flips, showing the picture.
+//
+// The visible page is shown whenever it changed, at most once per display refresh (1/70 s), at
+// every call that polls or waits. Waiting never spins: it sleeps in the backend until a key, the
+// deadline or the next refresh that has something to show.
+#include <algorithm>
+#include <deque>
+
+#include "ui/backend.h"
+#include "ui/graph.h"
+#include "ui/graph_state.h"
+#include "ui/input.h"
+#include "ui/program_end.h"
+
+namespace ui {
+namespace {
+
+constexpr std::uint64_t kRefreshMicros = 1'000'000 / 70;
+constexpr std::uint64_t kPollSleepMicros = 2'500;
+
+// Key codes that have arrived and not been read; extended keys are two codes.
+std::deque<std::uint8_t> waitingKeys;
+
+std::uint64_t RefreshSlot(std::uint64_t micros) { return micros / kRefreshMicros; }
+
+// The window was closed or the program interrupted: end it as the quit word would, silently.
+[[noreturn]] void EndOnQuit() {
+  NoSound();
+  CloseGraph();
+  throw ProgramEnd{0};
+}
+
+void ShowVisiblePage(GraphicsState& g, std::uint64_t now) {
+  Frame frame;
+  frame.pixels = g.pages[g.visualPage].data();
+  frame.width = g.width;
+  frame.height = g.height;
+  frame.palette = CurrentPalette(g);
+  g.backend->Present(frame);
+  g.visibleChanged = false;
+  g.lastPresentMicros = now;
+  g.shownOnce = true;
+}
+
+// When a changed visible page may next be shown: the start of the next refresh slot.
+std::uint64_t NextShowTime(const GraphicsState& g) {
+  if (!g.open || !g.visibleChanged) {
+    return kForever;
+  }
+  if (!g.shownOnce) {
+    return 0;
+  }
+  return (RefreshSlot(g.lastPresentMicros) + 1) * kRefreshMicros;
+}
+
+void ShowIfDue(GraphicsState& g, std::uint64_t now) {
+  if (now >= NextShowTime(g)) {
+    ShowVisiblePage(g, now);
+  }
+}
+
+// Sleeps until the deadline, or until a key is waiting when stopAtKey is set, showing the
+// visible page whenever it changed and a refresh is due.
+void WaitUntil(std::uint64_t deadline, bool stopAtKey, bool showWhileWaiting = true) {
+  GraphicsState& g = Device();
+  while (true) {
+    std::uint64_t now = g.backend->NowMicros();
+    if (showWhileWaiting) {
+      ShowIfDue(g, now);
+    }
+    if ((stopAtKey && !waitingKeys.empty()) || now >= deadline) {
+      return;
+    }
+    std::uint64_t wake = showWhileWaiting ? std::min(deadline, NextShowTime(g)) : deadline;
+    if (g.backend->WaitForKeys(std::max(wake, now), waitingKeys) == WaitResult::kQuit) {
+      EndOnQuit();
+    }
+  }
+}
+
+bool HaveBackend() { return Device().backend != nullptr; }
+
+}  // namespace
+
+bool KeyPressed() {
+  GraphicsState& g = Device();
+  if (!HaveBackend()) {
+    return false;
+  }
+  std::uint64_t now = g.backend->NowMicros();
+  if (waitingKeys.empty() && g.backend->WaitForKeys(now, waitingKeys) == WaitResult::kQuit) {
+    EndOnQuit();
+  }
+  ShowIfDue(g, now);
+  if (!waitingKeys.empty()) {
+    return true;
+  }
+  WaitUntil(now + kPollSleepMicros, true);
+  return !waitingKeys.empty();
+}
+
+std::uint8_t ReadKey() {
+  if (!HaveBackend()) {
+    return 13;
+  }
+  WaitUntil(kForever, true);
+  std::uint8_t code = waitingKeys.front();
+  waitingKeys.pop_front();
+  return code;
+}
+
+void Delay(int milliseconds) {
+  if (!HaveBackend() || milliseconds <= 0) {
+    return;
+  }
+  std::uint64_t now = Device().backend->NowMicros();
+  WaitUntil(now + static_cast<std::uint64_t>(milliseconds) * 1000, false);
+}
+
+void SetVisualPage(int page) {
+  GraphicsState& g = Device();
+  if ((page != 0 && page != 1) || !HaveBackend()) {
+    return;
+  }
+  // Like waiting for the vertical retrace: the flip happens at the start of the next refresh.
+  std::uint64_t now = g.backend->NowMicros();
+  WaitUntil((RefreshSlot(now) + 1) * kRefreshMicros, false, false);
+  if (page != g.visualPage) {
+    g.visualPage = page;
+    g.visibleChanged = true;
+  }
+  if (g.open && g.visibleChanged) {
+    ShowVisiblePage(g, g.backend->NowMicros());
+  }
+}
+
+void Sound(int hertz) {
+  if (HaveBackend()) {
+    Device().backend->SetTone(std::max(hertz, 0));
+  }
+}
+
+void NoSound() { Sound(0); }
+
+void DiscardWaitingKeys() { waitingKeys.clear(); }
+
+}  // namespace ui
