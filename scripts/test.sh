@@ -8,12 +8,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$root/build"
 if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir="$root/build-sanitize"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 
 export SDL_AUDIODRIVER=dummy
 run=(ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)")
 # The window test needs a display: use a virtual one when there is none.
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run > /dev/null; then
-  run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}")
 fi
 "${run[@]}"

@@ -8,7 +8,19 @@
 namespace ui {
 
 // Display adapters a machine can have, as the adapter detection reports them.
-enum class Adapter { kNone, kCga, kMcga, kEga64, kEga, kEgaMono, kHercules, kVga, kIbm8514, kAtt400, kPc3270 };
+enum class Adapter {
+  kNone,
+  kCga,
+  kMcga,
+  kEga64,
+  kEga,
+  kEgaMono,
+  kHercules,
+  kVga,
+  kIbm8514,
+  kAtt400,
+  kPc3270
+};
 
 // One picture to show: colour indices and the RGB colour each index shows as.
 struct Frame {

@@ -11,15 +11,17 @@ namespace ui {
 using BitmapGlyph = std::array<std::uint8_t, 8>;
 std::span<const BitmapGlyph, 256> BitmapFont8x8();
 
-// One vertex of a stroked glyph, in font units (y grows downwards, 0 on the baseline... see
-// StrokeFont). A vertex whose penUp is set starts a new stroke without drawing to it.
+// One vertex of a stroked glyph, in font units: x from the glyph's centre line, y growing
+// downwards (StrokeFont says where the capitals and the baseline are). A vertex whose penUp is
+// set starts a new stroke without drawing to it; the first vertex of a glyph always has it.
 struct StrokeVertex {
   std::int8_t x = 0;
   std::int8_t y = 0;
   bool penUp = false;
 };
 
-// A glyph: its advance box (left and right edges around x = 0) and its vertices.
+// A glyph: its advance box (left and right edges around x = 0; the advance is right - left) and
+// its vertices.
 struct StrokeGlyph {
   std::int8_t left = 0;
   std::int8_t right = 0;
@@ -27,12 +29,13 @@ struct StrokeGlyph {
   std::uint16_t count = 0;
 };
 
-// A stroked font for the characters firstChar, firstChar + 1, ...
+// A stroked font for the characters firstChar, firstChar + 1, ... (codes past the last glyph
+// are not in the font).
 struct StrokeFont {
   int firstChar = 32;
-  int capTop = -12;   // y of the capitals' top, in font units
-  int baseline = 9;   // y of the baseline
-  int descent = 16;   // y of the lowest descender
+  int capTop = -12;  // y of the capitals' top, in font units
+  int baseline = 9;  // y of the baseline
+  int descent = 16;  // y of the lowest descender
   std::span<const StrokeGlyph> glyphs;
   std::span<const StrokeVertex> vertices;
 };

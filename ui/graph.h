@@ -30,13 +30,13 @@ enum GraphicsDriver : int {
 };
 
 // Modes of the drivers the game uses.
-constexpr int kEgaLo = 0;      // EGA 640x200, not offered
-constexpr int kEgaHi = 1;      // EGA 640x350, 16 colours, two pages
-constexpr int kEgaMonoHi = 3;  // EGA with monochrome display; mode 0 is taken as this too
-constexpr int kHercMonoHi = 0; // Hercules 720x348, two pages
-constexpr int kVgaLo = 0;      // VGA 640x200, not offered
-constexpr int kVgaMed = 1;     // VGA 640x350, 16 colours, two pages
-constexpr int kVgaHi = 2;      // VGA 640x480, one page: not offered
+constexpr int kEgaLo = 0;       // EGA 640x200, not offered
+constexpr int kEgaHi = 1;       // EGA 640x350, 16 colours, two pages
+constexpr int kEgaMonoHi = 3;   // EGA with monochrome display; mode 0 is taken as this too
+constexpr int kHercMonoHi = 0;  // Hercules 720x348, two pages
+constexpr int kVgaLo = 0;       // VGA 640x200, not offered
+constexpr int kVgaMed = 1;      // VGA 640x350, 16 colours, two pages
+constexpr int kVgaHi = 2;       // VGA 640x480, one page: not offered
 
 // Results of graphics operations (GraphResult, registration).
 enum GraphError : int {
@@ -62,7 +62,7 @@ constexpr int kDefaultFont = 0;  // 8x8 bitmap
 constexpr int kTriplexFont = 1;  // stroked
 constexpr int kSmallFont = 2;    // stroked
 constexpr int kHorizDir = 0;
-constexpr int kVertDir = 1;      // rotated a quarter turn, reading bottom to top
+constexpr int kVertDir = 1;  // rotated a quarter turn, reading bottom to top
 constexpr int kLeftText = 0;
 constexpr int kCenterText = 1;
 constexpr int kRightText = 2;

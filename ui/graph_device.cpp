@@ -25,7 +25,9 @@ constexpr std::array<std::uint32_t, 16> kEgaColours = {
 // A monochrome display's lit pixels: a pale phosphor.
 constexpr std::uint32_t kPhosphor = 0xE6F2D8;
 
-int Index(BuiltIn piece) { return static_cast<int>(piece); }
+int Index(BuiltIn piece) {
+  return static_cast<int>(piece);
+}
 
 bool FontAvailable(BuiltIn piece) {
   if (piece == BuiltIn::kSmallFont) {
@@ -71,10 +73,16 @@ void ClearRectangle(GraphicsState& g, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-GraphicsState& Device() { return device; }
+GraphicsState& Device() {
+  return device;
+}
 
-void AttachBackend(Backend* backend) { device.backend = backend; }
-Backend* AttachedBackend() { return device.backend; }
+void AttachBackend(Backend* backend) {
+  device.backend = backend;
+}
+Backend* AttachedBackend() {
+  return device.backend;
+}
 
 void WithholdBuiltIn(BuiltIn piece, bool missing) {
   withheld[Index(piece)] = missing;
@@ -83,7 +91,9 @@ void WithholdBuiltIn(BuiltIn piece, bool missing) {
   }
 }
 
-bool BuiltInRegistered(BuiltIn piece) { return registered[Index(piece)]; }
+bool BuiltInRegistered(BuiltIn piece) {
+  return registered[Index(piece)];
+}
 
 int RegisterBuiltIn(BuiltIn piece) {
   if (withheld[Index(piece)] || !FontAvailable(piece)) {
@@ -98,17 +108,50 @@ int RegisterBuiltIn(BuiltIn piece) {
 void DetectGraph(int& driver, int& mode) {
   Adapter adapter = device.backend != nullptr ? device.backend->DetectAdapter() : Adapter::kNone;
   switch (adapter) {
-    case Adapter::kCga: driver = kCga; mode = 4; break;
-    case Adapter::kMcga: driver = kMcga; mode = 5; break;
-    case Adapter::kEga64: driver = kEga64; mode = 1; break;
-    case Adapter::kEga: driver = kEga; mode = kEgaHi; break;
-    case Adapter::kEgaMono: driver = kEgaMono; mode = kEgaMonoHi; break;
-    case Adapter::kHercules: driver = kHercMono; mode = kHercMonoHi; break;
-    case Adapter::kVga: driver = kVga; mode = kVgaHi; break;
-    case Adapter::kIbm8514: driver = kIbm8514; mode = 1; break;
-    case Adapter::kAtt400: driver = kAtt400; mode = 5; break;
-    case Adapter::kPc3270: driver = kPc3270; mode = 0; break;
-    case Adapter::kNone: driver = kGrNotDetected; mode = 0; break;
+    case Adapter::kCga:
+      driver = kCga;
+      mode = 4;
+      break;
+    case Adapter::kMcga:
+      driver = kMcga;
+      mode = 5;
+      break;
+    case Adapter::kEga64:
+      driver = kEga64;
+      mode = 1;
+      break;
+    case Adapter::kEga:
+      driver = kEga;
+      mode = kEgaHi;
+      break;
+    case Adapter::kEgaMono:
+      driver = kEgaMono;
+      mode = kEgaMonoHi;
+      break;
+    case Adapter::kHercules:
+      driver = kHercMono;
+      mode = kHercMonoHi;
+      break;
+    case Adapter::kVga:
+      driver = kVga;
+      mode = kVgaHi;
+      break;
+    case Adapter::kIbm8514:
+      driver = kIbm8514;
+      mode = 1;
+      break;
+    case Adapter::kAtt400:
+      driver = kAtt400;
+      mode = 5;
+      break;
+    case Adapter::kPc3270:
+      driver = kPc3270;
+      mode = 0;
+      break;
+    case Adapter::kNone:
+      driver = kGrNotDetected;
+      mode = 0;
+      break;
   }
   device.lastResult = driver < 0 ? kGrNotDetected : kGrOk;
 }
@@ -189,22 +232,38 @@ int GraphResult() {
 
 std::string GraphErrorMsg(int errorCode) {
   switch (errorCode) {
-    case kGrOk: return "No error";
-    case kGrNoInitGraph: return "Graphics not started: call InitGraph first";
-    case kGrNotDetected: return "No graphics adapter found";
-    case kGrFileNotFound: return "Display driver not built in";
-    case kGrInvalidDriver: return "Display driver damaged";
-    case kGrNoLoadMem: return "Out of memory loading the display driver";
-    case kGrNoScanMem: return "Out of memory in polygon fill";
-    case kGrNoFloodMem: return "Out of memory in flood fill";
-    case kGrFontNotFound: return "Font not built in";
-    case kGrNoFontMem: return "Out of memory loading a font";
-    case kGrInvalidMode: return "Graphics mode not offered by this driver";
-    case kGrError: return "Graphics error";
-    case kGrIoError: return "Graphics input/output error";
-    case kGrInvalidFont: return "Font damaged";
-    case kGrInvalidFontNum: return "No such font";
-    default: return "Unknown graphics error";
+    case kGrOk:
+      return "No error";
+    case kGrNoInitGraph:
+      return "Graphics not started: call InitGraph first";
+    case kGrNotDetected:
+      return "No graphics adapter found";
+    case kGrFileNotFound:
+      return "Display driver not built in";
+    case kGrInvalidDriver:
+      return "Display driver damaged";
+    case kGrNoLoadMem:
+      return "Out of memory loading the display driver";
+    case kGrNoScanMem:
+      return "Out of memory in polygon fill";
+    case kGrNoFloodMem:
+      return "Out of memory in flood fill";
+    case kGrFontNotFound:
+      return "Font not built in";
+    case kGrNoFontMem:
+      return "Out of memory loading a font";
+    case kGrInvalidMode:
+      return "Graphics mode not offered by this driver";
+    case kGrError:
+      return "Graphics error";
+    case kGrIoError:
+      return "Graphics input/output error";
+    case kGrInvalidFont:
+      return "Font damaged";
+    case kGrInvalidFontNum:
+      return "No such font";
+    default:
+      return "Unknown graphics error";
   }
 }
 
@@ -214,10 +273,18 @@ void SetActivePage(int page) {
   }
 }
 
-int GetMaxX() { return device.width - 1; }
-int GetMaxY() { return device.height - 1; }
-int GetX() { return device.x; }
-int GetY() { return device.y; }
+int GetMaxX() {
+  return device.width - 1;
+}
+int GetMaxY() {
+  return device.height - 1;
+}
+int GetX() {
+  return device.x;
+}
+int GetY() {
+  return device.y;
+}
 
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
   GraphicsState& g = device;
@@ -243,8 +310,12 @@ void ClearViewPort() {
   device.y = 0;
 }
 
-void SetColor(int colour) { device.colour = colour & 15; }
-int GetColor() { return device.colour; }
+void SetColor(int colour) {
+  device.colour = colour & 15;
+}
+int GetColor() {
+  return device.colour;
+}
 
 void SetBkColor(int colour) {
   device.backgroundColour = colour & 15;
@@ -299,7 +370,9 @@ void SetTextJustify(int horizontal, int vertical) {
   device.verticalJustify = vertical;
 }
 
-void PutPixel(int x, int y, int colour) { PlotRelative(device, x, y, colour); }
+void PutPixel(int x, int y, int colour) {
+  PlotRelative(device, x, y, colour);
+}
 
 int GetPixel(int x, int y) {
   const GraphicsState& g = device;

@@ -2,6 +2,7 @@
 // Internal to ui/: the game sees only graph.h.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -23,10 +24,10 @@ struct GraphicsState {
   bool open = false;
   int driver = 0;
   int mode = 0;
-  int width = 0;   // pixels across: GetMaxX() + 1
-  int height = 0;  // pixels down: GetMaxY() + 1
-  bool twoColour = false;    // the display lights every index but 0 (Hercules, EGA mono)
-  bool onePlane = false;     // pixels hold 0 or 1 only, images have one plane (Hercules)
+  int width = 0;           // pixels across: GetMaxX() + 1
+  int height = 0;          // pixels down: GetMaxY() + 1
+  bool twoColour = false;  // the display lights every index but 0 (Hercules, EGA mono)
+  bool onePlane = false;   // pixels hold 0 or 1 only, images have one plane (Hercules)
   std::array<std::vector<std::uint8_t>, 2> pages;  // colour indices, rows top first
   int activePage = 0;
   int visualPage = 0;
@@ -70,10 +71,29 @@ inline bool Drawable(const GraphicsState& g, int sx, int sy) {
     return false;
   }
   if (g.viewPort.clip) {
-    return sx >= g.viewPort.x1 && sx <= g.viewPort.x2 && sy >= g.viewPort.y1 &&
-           sy <= g.viewPort.y2;
+    return sx >= g.viewPort.x1 && sx <= g.viewPort.x2 && sy >= g.viewPort.y1 && sy <= g.viewPort.y2;
   }
   return true;
+}
+
+// The screen rectangle drawing may touch, corners included: the screen, cut to the viewport when
+// clipping is on. Empty (x1 > x2) when no device is open.
+struct ScreenArea {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = -1;
+  int y2 = -1;
+};
+
+inline ScreenArea DrawableArea(const GraphicsState& g) {
+  ScreenArea area{0, 0, g.width - 1, g.height - 1};
+  if (g.viewPort.clip) {
+    area.x1 = std::max(area.x1, g.viewPort.x1);
+    area.y1 = std::max(area.y1, g.viewPort.y1);
+    area.x2 = std::min(area.x2, g.viewPort.x2);
+    area.y2 = std::min(area.y2, g.viewPort.y2);
+  }
+  return area;
 }
 
 // Sets screen pixel (sx, sy) of the active page, if drawable, to an already stored index.

@@ -27,13 +27,16 @@ void HeadlessBackend::OpenScreen(int width, int height) {
   shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
-void HeadlessBackend::CloseScreen() { screenOpen_ = false; }
+void HeadlessBackend::CloseScreen() {
+  screenOpen_ = false;
+}
 
 void HeadlessBackend::Present(const Frame& frame) {
   ++presentedFrames_;
   shownWidth_ = frame.width;
   shownHeight_ = frame.height;
-  shownPixels_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+  shownPixels_.assign(frame.pixels,
+                      frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
   shownPalette_ = frame.palette;
 }
 

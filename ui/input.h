@@ -26,7 +26,7 @@ void SetRandSeed(std::uint32_t seed);
 int Random(int range);
 
 // Extended keys arrive as 0 followed by one of these scan codes.
-constexpr std::uint8_t kScanF1 = 59;   // F1..F10 are 59..68
+constexpr std::uint8_t kScanF1 = 59;  // F1..F10 are 59..68
 constexpr std::uint8_t kScanHome = 71;
 constexpr std::uint8_t kScanUp = 72;
 constexpr std::uint8_t kScanPgUp = 73;

@@ -21,7 +21,9 @@ constexpr std::uint64_t kPollSleepMicros = 2'500;
 // Key codes that have arrived and not been read; extended keys are two codes.
 std::deque<std::uint8_t> waitingKeys;
 
-std::uint64_t RefreshSlot(std::uint64_t micros) { return micros / kRefreshMicros; }
+std::uint64_t RefreshSlot(std::uint64_t micros) {
+  return micros / kRefreshMicros;
+}
 
 // The window was closed or the program interrupted: end it as the quit word would, silently.
 [[noreturn]] void EndOnQuit() {
@@ -78,7 +80,9 @@ void WaitUntil(std::uint64_t deadline, bool stopAtKey, bool showWhileWaiting = t
   }
 }
 
-bool HaveBackend() { return Device().backend != nullptr; }
+bool HaveBackend() {
+  return Device().backend != nullptr;
+}
 
 }  // namespace
 
@@ -140,8 +144,12 @@ void Sound(int hertz) {
   }
 }
 
-void NoSound() { Sound(0); }
+void NoSound() {
+  Sound(0);
+}
 
-void DiscardWaitingKeys() { waitingKeys.clear(); }
+void DiscardWaitingKeys() {
+  waitingKeys.clear();
+}
 
 }  // namespace ui

@@ -17,7 +17,9 @@ void Randomize() {
   SetRandSeed(backend != nullptr ? backend->TimeOfDaySeed() : 0);
 }
 
-void SetRandSeed(std::uint32_t value) { seed = value; }
+void SetRandSeed(std::uint32_t value) {
+  seed = value;
+}
 
 int Random(int range) {
   if (range <= 0) {
@@ -25,7 +27,8 @@ int Random(int range) {
   }
   seed = seed * 1664525u + 1013904223u;
   // The high bits of the sequence are the well-mixed ones: scale them into the range.
-  return static_cast<int>((static_cast<std::uint64_t>(seed) * static_cast<std::uint32_t>(range)) >> 32);
+  return static_cast<int>((static_cast<std::uint64_t>(seed) * static_cast<std::uint32_t>(range)) >>
+                          32);
 }
 
 }  // namespace ui

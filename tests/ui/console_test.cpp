@@ -1,9 +1,9 @@
 // Console output: code page 437 translation and the capture used by tests and scripted runs.
+#include "ui/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/console.h"
 
 namespace ui {
 namespace {

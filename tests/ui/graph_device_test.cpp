@@ -13,11 +13,12 @@ TEST(DetectGraphTest, EachAdapterIsReportedAsItsDriver) {
     Adapter adapter;
     int driver;
   };
-  for (Case c : {Case{Adapter::kVga, kVga}, Case{Adapter::kEga, kEga}, Case{Adapter::kEga64, kEga64},
-                 Case{Adapter::kEgaMono, kEgaMono}, Case{Adapter::kHercules, kHercMono},
-                 Case{Adapter::kCga, kCga}, Case{Adapter::kMcga, kMcga},
-                 Case{Adapter::kIbm8514, kIbm8514}, Case{Adapter::kAtt400, kAtt400},
-                 Case{Adapter::kPc3270, kPc3270}, Case{Adapter::kNone, kGrNotDetected}}) {
+  for (Case c :
+       {Case{Adapter::kVga, kVga}, Case{Adapter::kEga, kEga}, Case{Adapter::kEga64, kEga64},
+        Case{Adapter::kEgaMono, kEgaMono}, Case{Adapter::kHercules, kHercMono},
+        Case{Adapter::kCga, kCga}, Case{Adapter::kMcga, kMcga}, Case{Adapter::kIbm8514, kIbm8514},
+        Case{Adapter::kAtt400, kAtt400}, Case{Adapter::kPc3270, kPc3270},
+        Case{Adapter::kNone, kGrNotDetected}}) {
     HeadlessBackend backend(c.adapter);
     AttachBackend(&backend);
     int driver = -99;

@@ -1,0 +1,463 @@
+// Text: placement of the three fonts' boxes, advances, clipping, glyph pixels and sizes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen_fixture.h"
+#include "ui/fonts.h"
+
+namespace ui::testing {
+namespace {
+
+constexpr std::string_view kStatusLine =
+    "F1 HELP | F2 MAPA | F3 L.KOM | F4 INVENTAR | F5 ARGH | F6 BUS | F7 PRICAJ | F8 SNIMI | "
+    "F9 UCITAJ | F10 KRAJ";
+
+// Screen rectangle, corners included; empty when x1 > x2.
+struct Box {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = -1;
+  int y2 = -1;
+  bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+  return out << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
+}
+
+// The lit pixels' bounding box on the active page.
+Box LitBox() {
+  const GraphicsState& g = Device();
+  Box box{g.width, g.height, -1, -1};
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      if (g.pages[g.activePage][static_cast<std::size_t>(y) * g.width + x] != 0) {
+        box = {std::min(box.x1, x), std::min(box.y1, y), std::max(box.x2, x), std::max(box.y2, y)};
+      }
+    }
+  }
+  return box;
+}
+
+// Where a box given by offsets from the reference point in the horizontal picture (columns
+// dx1..dx2, rows dy1..dy2) lands: as it is, or turned a quarter turn anticlockwise about the
+// point's corner, where offset (dx, dy) goes to (dy, -dx - 1).
+Box Place(int x, int y, bool upwards, int dx1, int dy1, int dx2, int dy2) {
+  if (upwards) {
+    return {x + dy1, y - dx2 - 1, x + dy2, y - dx1 - 1};
+  }
+  return {x + dx1, y + dy1, x + dx2, y + dy2};
+}
+
+// Ink of an 8x8 text at a size, as offsets from its cell box's top left corner.
+Box BitmapInk(std::string_view text, int size) {
+  Box ink{1 << 20, 1 << 20, -1, -1};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const BitmapGlyph& cell = BitmapFont8x8()[static_cast<unsigned char>(text[i])];
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if ((cell[static_cast<std::size_t>(row)] >> (7 - column)) & 1) {
+          int left = (8 * static_cast<int>(i) + column) * size;
+          ink = {std::min(ink.x1, left), std::min(ink.y1, row * size),
+                 std::max(ink.x2, left + size - 1), std::max(ink.y2, row * size + size - 1)};
+        }
+      }
+    }
+  }
+  return ink;
+}
+
+struct Justification {
+  int horizontal;
+  int vertical;
+  // The box's left edge is the point's x less width * left / 2, its top edge the point's y less
+  // height * top / 2 (halves by integer division).
+  int left;
+  int top;
+};
+
+constexpr Justification kJustifications[] = {
+    {kLeftText, kBottomText, 0, 2},   {kLeftText, kCenterText, 0, 1},
+    {kLeftText, kTopText, 0, 0},      {kCenterText, kBottomText, 1, 2},
+    {kCenterText, kCenterText, 1, 1}, {kCenterText, kTopText, 1, 0},
+    {kRightText, kBottomText, 2, 2},  {kRightText, kCenterText, 2, 1},
+    {kRightText, kTopText, 2, 0},
+};
+
+int Part(int length, int halves) {
+  return halves == 1 ? length / 2 : length * halves / 2;
+}
+
+class TextTest : public ScreenTest {};
+
+TEST_F(TextTest, BitmapTextFillsItsJustifiedCellBoxExactly) {
+  constexpr int kX = 320;
+  constexpr int kY = 175;
+  const std::string_view text = "Hg_|";  // ink reaches the cell's top, bottom, left and right
+  for (int direction : {kHorizDir, kVertDir}) {
+    for (const Justification& j : kJustifications) {
+      SCOPED_TRACE(::testing::Message() << "direction " << direction << ", justify " << j.horizontal
+                                        << "/" << j.vertical);
+      ClearDevice();
+      SetTextStyle(kDefaultFont, direction, 3);
+      SetTextJustify(j.horizontal, j.vertical);
+      int width = TextWidth(text);
+      int height = TextHeight(text);
+      ASSERT_EQ(width, 8 * 3 * 4);
+      ASSERT_EQ(height, 8 * 3);
+      int left = -Part(width, j.left);
+      int top = -Part(height, j.top);
+      Box ink = BitmapInk(text, 3);
+      OutTextXY(kX, kY, text);
+      EXPECT_EQ(LitBox(), Place(kX, kY, direction == kVertDir, left + ink.x1, top + ink.y1,
+                                left + ink.x2, top + ink.y2));
+    }
+  }
+}
+
+// Stroked capitals reach from the box's top edge down to the baseline, drawn on the row just
+// under the box; across, they stay inside the box, no further from its ends than the glyphs'
+// side bearings.
+TEST_F(TextTest, StrokedTextStandsInItsJustifiedBox) {
+  constexpr int kX = 320;
+  constexpr int kY = 175;
+  const std::string_view text = "HEH";
+  struct FontCase {
+    int font;
+    int size;
+    int bearing;  // pixels between the advance box's ends and the ink, at most
+  };
+  for (FontCase f : {FontCase{kSmallFont, 4, 2}, FontCase{kSmallFont, 9, 3},
+                     FontCase{kTriplexFont, 2, 2}, FontCase{kTriplexFont, 5, 5}}) {
+    for (int direction : {kHorizDir, kVertDir}) {
+      for (const Justification& j : kJustifications) {
+        SCOPED_TRACE(::testing::Message()
+                     << "font " << f.font << " size " << f.size << ", direction " << direction
+                     << ", justify " << j.horizontal << "/" << j.vertical);
+        ClearDevice();
+        SetTextStyle(f.font, direction, f.size);
+        SetTextJustify(j.horizontal, j.vertical);
+        int width = TextWidth(text);
+        int height = TextHeight(text);
+        int left = -Part(width, j.left);
+        int top = -Part(height, j.top);
+        OutTextXY(kX, kY, text);
+        Box lit = LitBox();
+        Box inner = Place(kX, kY, direction == kVertDir, left + f.bearing, top,
+                          left + width - 1 - f.bearing, top + height);
+        Box outer = Place(kX, kY, direction == kVertDir, left, top, left + width - 1, top + height);
+        if (direction == kHorizDir) {
+          EXPECT_EQ(lit.y1, outer.y1);
+          EXPECT_EQ(lit.y2, outer.y2);
+          EXPECT_GE(lit.x1, outer.x1);
+          EXPECT_LE(lit.x1, inner.x1);
+          EXPECT_LE(lit.x2, outer.x2);
+          EXPECT_GE(lit.x2, inner.x2);
+        } else {
+          EXPECT_EQ(lit.x1, outer.x1);
+          EXPECT_EQ(lit.x2, outer.x2);
+          EXPECT_GE(lit.y1, outer.y1);
+          EXPECT_LE(lit.y1, inner.y1);
+          EXPECT_LE(lit.y2, outer.y2);
+          EXPECT_GE(lit.y2, inner.y2);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextTest, OutTextAdvancesByTheWidthOnlyWhenLeftJustified) {
+  struct Case {
+    int font;
+    int direction;
+    int horizontal;
+  };
+  for (Case c :
+       {Case{kDefaultFont, kHorizDir, kLeftText}, Case{kDefaultFont, kVertDir, kLeftText},
+        Case{kSmallFont, kHorizDir, kLeftText}, Case{kTriplexFont, kVertDir, kLeftText},
+        Case{kTriplexFont, kHorizDir, kCenterText}, Case{kDefaultFont, kVertDir, kRightText},
+        Case{kSmallFont, kVertDir, kCenterText}}) {
+    SCOPED_TRACE(::testing::Message() << "font " << c.font << ", direction " << c.direction
+                                      << ", justify " << c.horizontal);
+    SetTextStyle(c.font, c.direction, 3);
+    SetTextJustify(c.horizontal, kTopText);
+    MoveTo(300, 200);
+    int width = TextWidth("Kobaltika");
+    OutText("Kobaltika");
+    bool moves = c.horizontal == kLeftText;
+    EXPECT_EQ(GetX(), c.direction == kHorizDir && moves ? 300 + width : 300);
+    EXPECT_EQ(GetY(), c.direction == kVertDir && moves ? 200 - width : 200);
+    OutTextXY(10, 10, "Kobaltika");
+    EXPECT_EQ(GetX(), c.direction == kHorizDir && moves ? 300 + width : 300);
+    EXPECT_EQ(GetY(), c.direction == kVertDir && moves ? 200 - width : 200);
+  }
+}
+
+// Drawn piece by piece with OutText, a text leaves the same pixels as drawn whole: the advance
+// used in drawing is the one TextWidth reports.
+TEST_F(TextTest, PiecesDrawnInTurnMatchTheWholeText) {
+  for (int font : {kDefaultFont, kSmallFont, kTriplexFont}) {
+    for (int direction : {kHorizDir, kVertDir}) {
+      SCOPED_TRACE(::testing::Message() << "font " << font << ", direction " << direction);
+      SetTextStyle(font, direction, 3);
+      SetTextJustify(kLeftText, kBottomText);
+      ClearDevice();
+      MoveTo(40, 300);
+      OutText("Prodaja VRAN-ja");
+      std::vector<std::uint8_t> whole = Device().pages[0];
+      ClearDevice();
+      MoveTo(40, 300);
+      for (std::string_view piece : {"Pro", "d", "aja VR", "AN-ja"}) {
+        OutText(piece);
+      }
+      EXPECT_TRUE(Device().pages[0] == whole);
+      EXPECT_GT(CountLit(0), 100);
+    }
+  }
+}
+
+TEST_F(TextTest, ClippingKeepsTextInsideTheViewport) {
+  const Box viewPort{200, 100, 300, 160};
+  for (int font : {kDefaultFont, kSmallFont, kTriplexFont}) {
+    for (int direction : {kHorizDir, kVertDir}) {
+      SCOPED_TRACE(::testing::Message() << "font " << font << ", direction " << direction);
+      SetTextStyle(font, direction, 5);
+      SetTextJustify(kCenterText, kCenterText);
+      // Texts centred on the viewport's four corners, drawn clipped and then not.
+      for (bool clip : {true, false}) {
+        SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+        ClearDevice();
+        SetViewPort(viewPort.x1, viewPort.y1, viewPort.x2, viewPort.y2, clip);
+        for (int x : {0, 100}) {
+          for (int y : {0, 60}) {
+            OutTextXY(x, y, "WMW");
+          }
+        }
+        Box lit = LitBox();
+        if (clip) {
+          EXPECT_GE(lit.x1, viewPort.x1);
+          EXPECT_GE(lit.y1, viewPort.y1);
+          EXPECT_LE(lit.x2, viewPort.x2);
+          EXPECT_LE(lit.y2, viewPort.y2);
+          EXPECT_GT(CountLit(0), 50);
+        } else {
+          EXPECT_LT(lit.x1, viewPort.x1);
+          EXPECT_LT(lit.y1, viewPort.y1);
+          EXPECT_GT(lit.x2, viewPort.x2);
+          EXPECT_GT(lit.y2, viewPort.y2);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextTest, BitmapGlyphIsTheFontsCellInSizeBlocks) {
+  const BitmapGlyph& a = BitmapFont8x8()['A'];
+  for (int size : {1, 2, 5}) {
+    for (int direction : {kHorizDir, kVertDir}) {
+      SCOPED_TRACE(::testing::Message() << "size " << size << ", direction " << direction);
+      SetColor(9);
+      SetFillStyle(kSolidFill, 3);
+      Bar(0, 0, GetMaxX(), GetMaxY());
+      SetTextStyle(kDefaultFont, direction, size);
+      SetTextJustify(kLeftText, kTopText);
+      OutTextXY(100, 200, "A");
+      SetTextStyle(kDefaultFont, kHorizDir, 1);
+      for (int row = 0; row < 8 * size; ++row) {
+        for (int column = 0; column < 8 * size; ++column) {
+          bool set = (a[static_cast<std::size_t>(row / size)] >> (7 - column / size)) & 1;
+          int x = direction == kHorizDir ? 100 + column : 100 + row;
+          int y = direction == kHorizDir ? 200 + row : 200 - column - 1;
+          // Clear bits leave the background as it was.
+          ASSERT_EQ(Pixel(x, y), set ? 9 : 3) << "cell row " << row << ", column " << column;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextTest, CodesTheFontLacksDrawNothingButAdvance) {
+  const std::string_view missing("\0", 1);
+  SetTextJustify(kLeftText, kTopText);
+  SetTextStyle(kDefaultFont, kHorizDir, 2);
+  EXPECT_EQ(TextWidth(missing), 16);
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  EXPECT_EQ(TextWidth(missing), TextWidth(" "));
+  EXPECT_EQ(TextWidth("\xC8"), TextWidth(" "));
+  for (int font : {kDefaultFont, kSmallFont, kTriplexFont}) {
+    SetTextStyle(font, kHorizDir, 4);
+    MoveTo(10, 10);
+    OutText(missing);
+    OutText("\xC8");
+    EXPECT_EQ(CountLit(0), 0);
+    EXPECT_EQ(GetX(), 10 + TextWidth(missing) + TextWidth("\xC8"));
+  }
+}
+
+TEST_F(TextTest, TextIsCutToTwoHundredFiftyFiveCharacters) {
+  // A small-font 'I' at size 1 is a one-pixel column with a one-pixel advance.
+  SetTextStyle(kSmallFont, kHorizDir, 1);
+  SetTextJustify(kLeftText, kBottomText);
+  ASSERT_EQ(TextWidth("I"), 1);
+  std::string text(300, 'I');
+  EXPECT_EQ(TextWidth(text), 255);
+  MoveTo(0, 100);
+  OutText(text);
+  EXPECT_EQ(GetX(), 255);
+  EXPECT_EQ(LitBox().x2, 254);
+  SetTextStyle(kDefaultFont, kHorizDir, 1);
+  EXPECT_EQ(TextWidth(text), 8 * 255);
+}
+
+// Stroked glyphs are thin solid lines whatever line style and width are set.
+TEST_F(TextTest, StrokesIgnoreTheLineStyle) {
+  SetTextStyle(kTriplexFont, kHorizDir, 6);
+  SetTextJustify(kLeftText, kTopText);
+  OutTextXY(20, 20, "Mrak");
+  std::vector<std::uint8_t> solid = Device().pages[0];
+  ClearDevice();
+  SetLineStyle(kDottedLn, 0, kThickWidth);
+  OutTextXY(20, 20, "Mrak");
+  EXPECT_TRUE(Device().pages[0] == solid);
+}
+
+TEST_F(TextTest, StrokedSizesScaleFromTheBase) {
+  struct Case {
+    int font;
+    int size;
+    int capitals;
+  };
+  for (Case c : {Case{kSmallFont, 4, 6}, Case{kSmallFont, 8, 12}, Case{kSmallFont, 2, 3},
+                 Case{kTriplexFont, 4, 20}, Case{kTriplexFont, 8, 40}, Case{kTriplexFont, 1, 5}}) {
+    SCOPED_TRACE(::testing::Message() << "font " << c.font << ", size " << c.size);
+    ClearDevice();
+    SetTextStyle(c.font, kHorizDir, c.size);
+    SetTextJustify(kLeftText, kBottomText);
+    EXPECT_EQ(TextHeight("H"), c.capitals);
+    OutTextXY(100, 200, "H");
+    Box lit = LitBox();
+    EXPECT_EQ(lit.y2, 200);  // the baseline
+    EXPECT_EQ(lit.y2 - lit.y1, c.capitals);
+  }
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  int small4 = TextWidth("INVENTAR");
+  SetTextStyle(kSmallFont, kHorizDir, 8);
+  EXPECT_NEAR(TextWidth("INVENTAR"), 2 * small4, 8);
+}
+
+// The game's own lines fit where it puts them.
+TEST_F(TextTest, GameTitlesAndStatusLineFit) {
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  RecordProperty("status_line_width", TextWidth(kStatusLine));
+  EXPECT_LE(TextWidth(kStatusLine), 640);
+  EXPECT_LE(TextWidth("Prodaja VRAN-ja i MRAK-a"), 160);
+  SetTextStyle(kTriplexFont, kHorizDir, 8);
+  SetTextJustify(kCenterText, kCenterText);
+  OutTextXY(320, 30, "VRAN 4");
+  Box lit = LitBox();
+  EXPECT_GE(lit.y1, 0);
+  EXPECT_LE(lit.y2, 90);
+  EXPECT_LE(std::abs((lit.x1 + lit.x2) / 2 - 320), 3);
+}
+
+// For looking at: every font in several sizes.
+TEST_F(TextTest, SampleSheetOfFontsAndSizes) {
+  SetTextJustify(kLeftText, kTopText);
+  int y = 2;
+  auto line = [&y](int font, int size, int colour, std::string_view text) {
+    SetColor(colour);
+    SetTextStyle(font, kHorizDir, size);
+    OutTextXY(4, y, text);
+    y += TextHeight(text) + (font == kDefaultFont ? 3 : size + 3);
+  };
+  for (int size = 1; size <= 3; ++size) {
+    line(kDefaultFont, size, 15, "8x8 Abgq 0123 ?!; size " + std::to_string(size));
+  }
+  for (int size = 1; size <= 5; ++size) {
+    line(kTriplexFont, size, 11, "Triplex Abgq 0123 ?!; size " + std::to_string(size));
+  }
+  for (int size : {1, 2, 3, 4, 5, 6, 8, 10}) {
+    line(kSmallFont, size, 10, "Small Abgq 0123 ?!; size " + std::to_string(size));
+  }
+  std::string path = SavePage("text_fonts_and_sizes", 0);
+  EXPECT_GT(CountLit(0), 1000) << path;
+}
+
+// For looking at: the nine justifications of each direction, each reference point marked by a
+// red cross whose centre is left out.
+TEST_F(TextTest, SampleSheetOfJustifications) {
+  auto mark = [](int x, int y) {
+    for (int d = 2; d <= 4; ++d) {
+      PutPixel(x - d, y, 12);
+      PutPixel(x + d, y, 12);
+      PutPixel(x, y - d, 12);
+      PutPixel(x, y + d, 12);
+    }
+  };
+  int i = 0;
+  for (const Justification& j : kJustifications) {
+    int x = 110 + 210 * j.horizontal;
+    int y = 30 + 45 * (2 - j.vertical);
+    SetColor(i % 2 == 0 ? 11 : 14);
+    SetTextJustify(j.horizontal, j.vertical);
+    SetTextStyle(kTriplexFont, kHorizDir, 3);
+    OutTextXY(x, y, "Hgq");
+    SetTextStyle(kDefaultFont, kHorizDir, 1);
+    SetColor(15);
+    OutTextXY(x + (j.horizontal == kRightText ? -80 : 80), y, "Hgq");
+    mark(x, y);
+    mark(x + (j.horizontal == kRightText ? -80 : 80), y);
+    int upX = 30 + 68 * i;
+    SetColor(i % 2 == 0 ? 11 : 14);
+    SetTextStyle(kTriplexFont, kVertDir, 3);
+    OutTextXY(upX, 215, "Hgq");
+    SetColor(15);
+    SetTextStyle(kDefaultFont, kVertDir, 1);
+    OutTextXY(upX, 300, "Hgq");
+    mark(upX, 215);
+    mark(upX, 300);
+    ++i;
+  }
+  std::string path = SavePage("text_justifications", 0);
+  EXPECT_GT(CountLit(0), 1000) << path;
+}
+
+// For looking at: the game's title, status line, a shop sign and vertical street names.
+TEST_F(TextTest, SampleSheetOfGameLines) {
+  SetColor(14);
+  SetTextStyle(kTriplexFont, kHorizDir, 8);
+  SetTextJustify(kCenterText, kCenterText);
+  OutTextXY(320, 30, "VRAN 4");
+  SetColor(12);
+  SetTextStyle(kTriplexFont, kHorizDir, 7);
+  OutTextXY(320, 110, "- KOBALTIKA -");
+  SetColor(13);
+  SetTextStyle(kTriplexFont, kVertDir, 2);
+  OutTextXY(600, 220, "Ulica kralja Zvonimira");
+  SetTextStyle(kSmallFont, kVertDir, 5);
+  OutTextXY(560, 220, "Trg bana 17");
+  SetTextStyle(kDefaultFont, kVertDir, 1);
+  OutTextXY(630, 220, "Ilica 8x8");
+  SetColor(15);
+  SetTextJustify(kLeftText, kTopText);
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  OutTextXY(10, 180, "Prodaja VRAN-ja i MRAK-a");
+  Rectangle(8, 176, 8 + 160, 190);
+  SetTextStyle(kDefaultFont, kHorizDir, 1);
+  OutTextXY(10, 200, "Ime: ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  SetTextJustify(kLeftText, kBottomText);
+  OutTextXY(0, 349, kStatusLine);
+  std::string path = SavePage("text_game_lines", 0);
+  EXPECT_GT(CountLit(0), 1000) << path;
+}
+
+}  // namespace
+}  // namespace ui::testing

@@ -1,0 +1,449 @@
+// The SDL2 backend: the window and its events, keys as the game's codes, and waits that sleep
+// in the event queue until a key, a quit or the deadline.
+#include "ui/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/console.h"
+#include "ui/input.h"
+
+namespace ui {
+namespace {
+
+constexpr int kPreferredWidth = 1280;
+constexpr int kPreferredHeight = 960;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+// Room left on the desktop for the window's frame and title.
+constexpr int kDesktopMarginWidth = 32;
+constexpr int kDesktopMarginHeight = 64;
+// The longest one sleep of a wait: an interrupt caught on another thread, or an event pushed
+// from one, is seen this soon.
+constexpr std::uint64_t kLongestSleepMicros = 100'000;
+constexpr std::uint64_t kNapMicros = 20'000;
+// SDL is pumped at least this often even when the display sent nothing.
+constexpr std::uint64_t kPumpIntervalMicros = 50'000;
+
+std::runtime_error SdlError(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// Reads one UTF-8 character and steps past it; a malformed one reads as U+FFFD.
+char32_t NextCodePoint(const unsigned char*& text) {
+  const unsigned char lead = *text++;
+  int extra = 0;
+  char32_t value = lead;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    extra = 3;
+    value = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    extra = lead < 0xF0 ? 2 : -1;
+    value = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    extra = -1;
+  }
+  if (extra < 0) {
+    return 0xFFFD;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if ((*text & 0xC0) != 0x80) {
+      return 0xFFFD;
+    }
+    value = (value << 6) | (*text++ & 0x3F);
+  }
+  return value;
+}
+
+// Code page 437's characters above 127, found by their Unicode code points.
+const std::unordered_map<char32_t, std::uint8_t>& Cp437ByCodePoint() {
+  static const std::unordered_map<char32_t, std::uint8_t> table = [] {
+    std::unordered_map<char32_t, std::uint8_t> codes;
+    for (int byte = 128; byte < 256; ++byte) {
+      const std::string_view utf8 = Cp437ToUtf8(static_cast<unsigned char>(byte));
+      const std::string text(utf8);
+      const unsigned char* cursor = reinterpret_cast<const unsigned char*>(text.c_str());
+      codes.emplace(NextCodePoint(cursor), static_cast<std::uint8_t>(byte));
+    }
+    return codes;
+  }();
+  return table;
+}
+
+// Typed text as the game's bytes: ASCII as it is, the rest in code page 437 where it is there.
+void AppendText(const char* utf8, std::deque<std::uint8_t>& keys, bool& gotKey) {
+  const unsigned char* cursor = reinterpret_cast<const unsigned char*>(utf8);
+  while (*cursor != 0) {
+    const char32_t character = NextCodePoint(cursor);
+    if (character >= 0x20 && character < 0x7F) {
+      keys.push_back(static_cast<std::uint8_t>(character));
+      gotKey = true;
+      continue;
+    }
+    const auto& table = Cp437ByCodePoint();
+    if (auto found = table.find(character); found != table.end()) {
+      keys.push_back(found->second);
+      gotKey = true;
+    }
+  }
+}
+
+// The scan code of a key the game reads as 0 and a code, or 0 for other keys.
+std::uint8_t ExtendedScanCode(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    return static_cast<std::uint8_t>(kScanF1 + (key.sym - SDLK_F1));
+  }
+  switch (key.sym) {
+    case SDLK_UP:
+      return kScanUp;
+    case SDLK_DOWN:
+      return kScanDown;
+    case SDLK_LEFT:
+      return kScanLeft;
+    case SDLK_RIGHT:
+      return kScanRight;
+    case SDLK_HOME:
+      return kScanHome;
+    case SDLK_END:
+      return kScanEnd;
+    case SDLK_PAGEUP:
+      return kScanPgUp;
+    case SDLK_PAGEDOWN:
+      return kScanPgDn;
+    case SDLK_INSERT:
+      return kScanIns;
+    case SDLK_DELETE:
+      return kScanDel;
+    default:
+      break;
+  }
+  if ((key.mod & KMOD_NUM) != 0) {
+    return 0;  // with Num Lock the keypad types digits, which arrive as text
+  }
+  switch (key.sym) {
+    case SDLK_KP_8:
+      return kScanUp;
+    case SDLK_KP_2:
+      return kScanDown;
+    case SDLK_KP_4:
+      return kScanLeft;
+    case SDLK_KP_6:
+      return kScanRight;
+    case SDLK_KP_7:
+      return kScanHome;
+    case SDLK_KP_1:
+      return kScanEnd;
+    case SDLK_KP_9:
+      return kScanPgUp;
+    case SDLK_KP_3:
+      return kScanPgDn;
+    case SDLK_KP_0:
+      return kScanIns;
+    case SDLK_KP_PERIOD:
+      return kScanDel;
+    default:
+      return 0;
+  }
+}
+
+// Keys that type no text; keys that do arrive as text and are left to it, so none comes twice.
+void AppendKeyDown(const SDL_Keysym& key, std::deque<std::uint8_t>& keys, bool& gotKey) {
+  std::uint8_t code = 0;
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      code = 13;
+      break;
+    case SDLK_ESCAPE:
+      code = 27;
+      break;
+    case SDLK_BACKSPACE:
+      code = 8;
+      break;
+    case SDLK_TAB:
+      code = 9;
+      break;
+    default:
+      break;
+  }
+  if (code != 0) {
+    keys.push_back(code);
+    gotKey = true;
+    return;
+  }
+  if (const std::uint8_t scan = ExtendedScanCode(key); scan != 0) {
+    keys.push_back(0);
+    keys.push_back(scan);
+    gotKey = true;
+  }
+}
+
+bool IsEnter(SDL_Keycode key) {
+  return key == SDLK_RETURN || key == SDLK_RETURN2 || key == SDLK_KP_ENTER;
+}
+
+// 1280x960, or the largest 4:3 size that fits a smaller desktop.
+void InitialWindowSize(const SdlOptions& options, int& width, int& height) {
+  if (options.windowWidth > 0 && options.windowHeight > 0) {
+    width = options.windowWidth;
+    height = options.windowHeight;
+    return;
+  }
+  width = kPreferredWidth;
+  height = kPreferredHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return;
+  }
+  const PixelRect fit = FitPictureBox(std::min(kPreferredWidth, usable.w - kDesktopMarginWidth),
+                                      std::min(kPreferredHeight, usable.h - kDesktopMarginHeight));
+  width = std::max(fit.width, kMinimumWidth);
+  height = std::max(fit.height, kMinimumHeight);
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  CloseScreen();
+  if (videoInitialised_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void SdlBackend::InitVideo() {
+  if (videoInitialised_) {
+    return;
+  }
+  // Draw on the CPU into the window's own pixels: the cheapest path where there is no GPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A game waiting at a prompt need not keep the screen awake.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw SdlError("SDL could not start its video");
+  }
+  videoInitialised_ = true;
+}
+
+void SdlBackend::OpenScreen(int width, int height) {
+  InitVideo();
+  if (window_ == nullptr) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    InitialWindowSize(options_, windowWidth, windowHeight);
+    window_ = SDL_CreateWindow("VRAN 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+      throw SdlError("SDL could not open the window");
+    }
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    SDL_StartTextInput();
+    FindEventConnection();
+  }
+  // Black until the first frame, and nothing left of a screen shown before.
+  if (width > 0 && height > 0) {
+    const std::vector<std::uint8_t> black(static_cast<std::size_t>(width) * height, 0);
+    Frame frame;
+    frame.pixels = black.data();
+    frame.width = width;
+    frame.height = height;
+    picture_.SetFrame(frame);
+  }
+  picture_.Invalidate();
+  picture_.Draw(window_);
+}
+
+void SdlBackend::CloseScreen() {
+  if (window_ == nullptr) {
+    return;
+  }
+  SDL_StopTextInput();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  eventConnection_ = -1;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
+  needsRedraw_ = false;
+}
+
+void SdlBackend::Present(const Frame& frame) {
+  picture_.SetFrame(frame);
+  if (window_ != nullptr) {
+    picture_.Draw(window_);
+    pumpDue_ = true;  // talking to the display may have queued its events inside Xlib
+  }
+}
+
+void SdlBackend::FindEventConnection() {
+  eventConnection_ = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    eventConnection_ = ConnectionNumber(info.info.x11.display);
+  }
+#endif
+  pumpDue_ = true;
+}
+
+std::uint32_t SdlBackend::TimeOfDaySeed() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::uint32_t sinceMidnight =
+      static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  return sinceMidnight * 100 + static_cast<std::uint32_t>(millis / 10);
+}
+
+void SdlBackend::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needsRedraw_ = true;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event, std::deque<std::uint8_t>& keys, bool& gotKey) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          needsRedraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_TEXTINPUT:
+      AppendText(event.text.text, keys, gotKey);
+      break;
+    case SDL_KEYDOWN:
+      if (IsEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        if (event.key.repeat == 0 && window_ != nullptr) {
+          ToggleFullscreen();
+        }
+        break;
+      }
+      AppendKeyDown(event.key.keysym, keys, gotKey);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::PumpDue(std::uint64_t now) {
+  if (pumpDue_ || eventConnection_ < 0 || now - lastPumpMicros_ >= kPumpIntervalMicros) {
+    return true;
+  }
+  pollfd connection{eventConnection_, POLLIN, 0};
+  return poll(&connection, 1, 0) != 0;
+}
+
+void SdlBackend::TakeEvents(std::uint64_t now, std::deque<std::uint8_t>& keys, bool& gotKey) {
+  if (PumpDue(now)) {
+    SDL_PumpEvents();
+    pumpDue_ = false;
+    lastPumpMicros_ = now;
+  }
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    HandleEvent(event, keys, gotKey);
+  }
+  if (needsRedraw_ && window_ != nullptr) {
+    picture_.Invalidate();
+    picture_.Draw(window_);
+    pumpDue_ = true;
+  }
+  needsRedraw_ = false;
+}
+
+void SdlBackend::SleepForEvents(std::uint64_t micros, std::deque<std::uint8_t>& keys,
+                                bool& gotKey) {
+  if (window_ == nullptr) {
+    // With no window SDL would wait by polling; only an interrupt can come, so nap.
+    std::this_thread::sleep_for(std::chrono::microseconds(std::min(micros, kNapMicros)));
+    pumpDue_ = true;
+    return;
+  }
+  if (eventConnection_ >= 0) {
+    // Wakes for anything the display sends, and for a signal (SDL turns it into a quit).
+    pollfd connection{eventConnection_, POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(micros / 1'000'000),
+                           static_cast<long>(micros % 1'000'000) * 1000};
+    if (ppoll(&connection, 1, &timeout, nullptr) != 0) {
+      pumpDue_ = true;
+    }
+    return;
+  }
+  pumpDue_ = true;
+  if (micros < 1000) {
+    // SDL waits in whole milliseconds: the last fraction is slept plainly, so a 2.5 ms wait
+    // takes 2.5 ms.
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    return;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(micros / 1000)) != 0) {
+    HandleEvent(event, keys, gotKey);
+  }
+}
+
+void SdlBackend::SleepUntil(std::uint64_t deadlineMicros) {
+  while (true) {
+    const std::uint64_t now = NowMicros();
+    if (now >= deadlineMicros) {
+      return;
+    }
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::min(deadlineMicros - now, kLongestSleepMicros)));
+  }
+}
+
+WaitResult SdlBackend::WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) {
+  if (quit_) {
+    return WaitResult::kQuit;
+  }
+  if (!videoInitialised_) {
+    SleepUntil(deadlineMicros);
+    return WaitResult::kReady;
+  }
+  bool gotKey = false;
+  while (true) {
+    const std::uint64_t now = NowMicros();
+    TakeEvents(now, keys, gotKey);
+    if (quit_) {
+      return WaitResult::kQuit;
+    }
+    if (gotKey || now >= deadlineMicros) {
+      return WaitResult::kReady;
+    }
+    SleepForEvents(std::min(deadlineMicros - now, kLongestSleepMicros), keys, gotKey);
+  }
+}
+
+}  // namespace ui

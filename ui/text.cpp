@@ -1,0 +1,227 @@
+// Text on the graphics device: the 8x8 bitmap font and the two stroked fonts, in both directions.
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "ui/fonts.h"
+#include "ui/graph.h"
+#include "ui/graph_state.h"
+#include "ui/raster.h"
+
+namespace ui {
+namespace {
+
+constexpr std::size_t kMaxTextLength = 255;
+
+std::string_view Limited(std::string_view text) {
+  return text.substr(0, kMaxTextLength);
+}
+
+// Font units to pixels for a stroked font at a size: units * numerator / denominator.
+struct Scale {
+  int numerator = 1;
+  int denominator = 1;
+};
+
+const StrokeFont* StrokeFontOf(int font) {
+  if (font == kTriplexFont) {
+    return &TriplexFont();
+  }
+  if (font == kSmallFont) {
+    return &SmallFont();
+  }
+  return nullptr;
+}
+
+// Size 4 is the base: there the small font's capitals are 6 pixels tall and the triplex's 20;
+// other sizes are in proportion.
+Scale StrokeScale(int font, const StrokeFont& strokes, int size) {
+  int capUnits = strokes.baseline - strokes.capTop;
+  if (font == kSmallFont) {
+    return {3 * size, 2 * capUnits};
+  }
+  return {5 * size, capUnits};
+}
+
+// The nearest pixel, halves rounded up. One rule for every coordinate and advance keeps each
+// glyph the same shape wherever it stands.
+int ToPixels(int units, Scale scale) {
+  int twice = 2 * units * scale.numerator + scale.denominator;
+  int divisor = 2 * scale.denominator;
+  return twice >= 0 ? twice / divisor : -((divisor - 1 - twice) / divisor);
+}
+
+// The glyph of a character code, or nullptr when the font has none.
+const StrokeGlyph* GlyphOf(const StrokeFont& strokes, unsigned char code) {
+  int index = code - strokes.firstChar;
+  if (index < 0 || index >= static_cast<int>(strokes.glyphs.size())) {
+    return nullptr;
+  }
+  return &strokes.glyphs[static_cast<std::size_t>(index)];
+}
+
+// A code the font lacks advances like a space.
+const StrokeGlyph& AdvanceGlyphOf(const StrokeFont& strokes, unsigned char code) {
+  const StrokeGlyph* glyph = GlyphOf(strokes, code);
+  return glyph != nullptr ? *glyph
+                          : strokes.glyphs[static_cast<std::size_t>(' ' - strokes.firstChar)];
+}
+
+int Width(const GraphicsState& g, std::string_view text) {
+  text = Limited(text);
+  const StrokeFont* strokes = StrokeFontOf(g.font);
+  if (strokes == nullptr) {
+    return 8 * g.charSize * static_cast<int>(text.size());
+  }
+  Scale scale = StrokeScale(g.font, *strokes, g.charSize);
+  int width = 0;
+  for (char c : text) {
+    const StrokeGlyph& glyph = AdvanceGlyphOf(*strokes, static_cast<unsigned char>(c));
+    width += ToPixels(glyph.right - glyph.left, scale);
+  }
+  return width;
+}
+
+int Height(const GraphicsState& g) {
+  const StrokeFont* strokes = StrokeFontOf(g.font);
+  if (strokes == nullptr) {
+    return 8 * g.charSize;
+  }
+  return ToPixels(strokes->baseline - strokes->capTop, StrokeScale(g.font, *strokes, g.charSize));
+}
+
+// Where a text's pixels go: offsets from the reference point in the horizontal picture, turned
+// a quarter turn anticlockwise about the point's corner for upward text.
+struct TextCanvas {
+  GraphicsState& g;
+  int x = 0;
+  int y = 0;
+  bool upwards = false;
+
+  void Plot(int dx, int dy) const {
+    if (upwards) {
+      PlotRelative(g, x + dy, y - dx - 1, g.colour);
+    } else {
+      PlotRelative(g, x + dx, y + dy, g.colour);
+    }
+  }
+};
+
+// Set bits of each cell as size x size blocks; clear bits leave the picture as it was.
+void DrawBitmapText(const TextCanvas& canvas, std::string_view text, int left, int top) {
+  int size = canvas.g.charSize;
+  auto cells = BitmapFont8x8();
+  int cellLeft = left;
+  for (char c : text) {
+    const BitmapGlyph& cell = cells[static_cast<unsigned char>(c)];
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if (((cell[static_cast<std::size_t>(row)] >> (7 - column)) & 1) == 0) {
+          continue;
+        }
+        for (int blockY = 0; blockY < size; ++blockY) {
+          for (int blockX = 0; blockX < size; ++blockX) {
+            canvas.Plot(cellLeft + column * size + blockX, top + row * size + blockY);
+          }
+        }
+      }
+    }
+    cellLeft += 8 * size;
+  }
+}
+
+// One glyph as thin solid lines, its advance box starting at column `left`.
+void DrawGlyph(const TextCanvas& canvas, const StrokeFont& strokes, const StrokeGlyph& glyph,
+               Scale scale, int left, int top) {
+  auto plot = [&canvas](int px, int py) { canvas.Plot(px, py); };
+  auto vertices = strokes.vertices.subspan(glyph.first, glyph.count);
+  int lastX = 0;
+  int lastY = 0;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const StrokeVertex& vertex = vertices[i];
+    int px = left + ToPixels(vertex.x - glyph.left, scale);
+    int py = top + ToPixels(vertex.y - strokes.capTop, scale);
+    if (!vertex.penUp && i > 0) {
+      ForEachLinePixel(lastX, lastY, px, py, plot);
+    }
+    lastX = px;
+    lastY = py;
+  }
+}
+
+void DrawStrokedText(const TextCanvas& canvas, const StrokeFont& strokes, std::string_view text,
+                     int left, int top) {
+  Scale scale = StrokeScale(canvas.g.font, strokes, canvas.g.charSize);
+  int glyphLeft = left;
+  for (char c : text) {
+    auto code = static_cast<unsigned char>(c);
+    const StrokeGlyph* glyph = GlyphOf(strokes, code);
+    if (glyph != nullptr) {
+      DrawGlyph(canvas, strokes, *glyph, scale, glyphLeft, top);
+    }
+    const StrokeGlyph& advance = AdvanceGlyphOf(strokes, code);
+    glyphLeft += ToPixels(advance.right - advance.left, scale);
+  }
+}
+
+// Placement. Coordinates name pixel corners: the point is the top left corner of pixel (x, y),
+// and the text's box, TextWidth x TextHeight, covers pixels [left, left + width) x
+// [top, top + height) with left = x, x - width / 2 or x - width (left, centre, right) and
+// top = y - height, y - height / 2 or y (bottom, centre, top). The 8x8 cell fills the box: its
+// bottom row is y - 1 when bottom-justified. Stroked capitals reach from row `top` to the
+// baseline on row top + height, which is y when bottom-justified; descenders hang below. Upward
+// text is that picture turned a quarter turn anticlockwise about the point's corner (the pixel
+// at offset (dx, dy) goes to (dy, -dx - 1)), so centre/centre stays centred on the point.
+void DrawText(GraphicsState& g, int x, int y, std::string_view text) {
+  text = Limited(text);
+  int width = Width(g, text);
+  int height = Height(g);
+  int left = 0;
+  if (g.horizontalJustify == kCenterText) {
+    left = -(width / 2);
+  } else if (g.horizontalJustify == kRightText) {
+    left = -width;
+  }
+  int top = 0;
+  if (g.verticalJustify == kBottomText) {
+    top = -height;
+  } else if (g.verticalJustify == kCenterText) {
+    top = -(height / 2);
+  }
+  TextCanvas canvas{g, x, y, g.direction == kVertDir};
+  const StrokeFont* strokes = StrokeFontOf(g.font);
+  if (strokes == nullptr) {
+    DrawBitmapText(canvas, text, left, top);
+  } else {
+    DrawStrokedText(canvas, *strokes, text, left, top);
+  }
+}
+
+}  // namespace
+
+void OutText(std::string_view text) {
+  GraphicsState& g = Device();
+  DrawText(g, g.x, g.y, text);
+  if (g.horizontalJustify != kLeftText) {
+    return;
+  }
+  if (g.direction == kVertDir) {
+    g.y -= Width(g, text);
+  } else {
+    g.x += Width(g, text);
+  }
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  DrawText(Device(), x, y, text);
+}
+
+int TextWidth(std::string_view text) {
+  return Width(Device(), text);
+}
+
+int TextHeight(std::string_view /*text: every text is as tall as the capitals*/) {
+  return Height(Device());
+}
+
+}  // namespace ui
