@@ -1,21 +1,22 @@
-// Measures the CPU the real window takes while the game waits at its prompt: key polls that
-// sleep 2.5 ms each, and a cursor blinked every 130 polls, for a number of seconds.
+// Measures the CPU the real window takes while the game waits at its prompt: the input cursor
+// drawn and erased through the graphics layer, with 130 key polls (about 2.5 ms each) a phase.
+//
+//   idle_cpu [SECONDS]
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <exception>
-#include <vector>
 
+#include "tools/testcard/test_card.h"
+#include "ui/graph.h"
+#include "ui/input.h"
+#include "ui/program_end.h"
 #include "ui/sdl_backend.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 350;
-constexpr int kPollsPerBlink = 130;
-constexpr std::uint64_t kPollSleepMicros = 2'500;
+constexpr int kPollsPerPhase = 130;
 
 double CpuSeconds() {
   rusage usage{};
@@ -24,29 +25,23 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long MaxResidentKilobytes() {
+long MaxResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  return usage.ru_maxrss / 1024;
 }
 
-// A screen with a text-like band at the bottom, where the cursor blinks.
-std::vector<std::uint8_t> Scene() {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 1);
-  for (int y = 280; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      pixels[static_cast<std::size_t>(y) * kWidth + x] = ((x / 2 + y) % 7 == 0) ? 15 : 0;
+// One phase of the cursor: "_" in a colour, then up to 130 polls; true when a key came.
+bool CursorPhase(int colour, long& polls) {
+  ui::SetColor(colour);
+  ui::OutTextXY(100, 300, "_");
+  for (int poll = 0; poll < kPollsPerPhase; ++poll) {
+    ++polls;
+    if (ui::KeyPressed()) {
+      return true;
     }
   }
-  return pixels;
-}
-
-void DrawCursor(std::vector<std::uint8_t>& pixels, bool shown) {
-  for (int y = 306; y < 308; ++y) {
-    for (int x = 96; x < 104; ++x) {
-      pixels[static_cast<std::size_t>(y) * kWidth + x] = shown ? 15 : 0;
-    }
-  }
+  return false;
 }
 
 }  // namespace
@@ -54,50 +49,43 @@ void DrawCursor(std::vector<std::uint8_t>& pixels, bool shown) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   ui::SdlBackend backend;
+  ui::AttachBackend(&backend);
   try {
-    backend.OpenScreen(kWidth, kHeight);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "idle_cpu: %s\n", error.what());
-    return 1;
-  }
-  std::vector<std::uint8_t> pixels = Scene();
-  ui::Frame frame;
-  frame.pixels = pixels.data();
-  frame.width = kWidth;
-  frame.height = kHeight;
-  frame.palette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  backend.Present(frame);
-
-  std::deque<std::uint8_t> keys;
-  const double cpuStart = CpuSeconds();
-  const std::uint64_t start = backend.NowMicros();
-  const std::uint64_t end = start + static_cast<std::uint64_t>(seconds * 1e6);
-  long polls = 0;
-  long presents = 0;
-  bool cursorShown = false;
-  bool quit = false;
-  while (!quit && backend.NowMicros() < end) {
-    cursorShown = !cursorShown;
-    DrawCursor(pixels, cursorShown);
-    backend.Present(frame);
-    ++presents;
-    for (int poll = 0; poll < kPollsPerBlink && !quit; ++poll) {
-      // As KeyPressed does: look at once, then sleep a poll's worth for a key.
-      const std::uint64_t now = backend.NowMicros();
-      quit = backend.WaitForKeys(now, keys) == ui::WaitResult::kQuit ||
-             (keys.empty() &&
-              backend.WaitForKeys(now + kPollSleepMicros, keys) == ui::WaitResult::kQuit);
-      keys.clear();
-      ++polls;
+    for (ui::BuiltIn piece : {ui::BuiltIn::kEgaVgaDriver, ui::BuiltIn::kHerculesDriver,
+                              ui::BuiltIn::kSmallFont, ui::BuiltIn::kTriplexFont}) {
+      ui::RegisterBuiltIn(piece);
     }
+    int driver = ui::kVga;
+    int mode = ui::kVgaMed;
+    ui::InitGraph(driver, mode, "");
+    if (ui::GraphResult() != ui::kGrOk) {
+      std::fprintf(stderr, "idle_cpu: no window: %s\n", backend.VideoError().c_str());
+      return 1;
+    }
+    ui::DrawTestCard();
+    ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+    ui::Delay(500);  // let the window settle before measuring
+
+    const double cpuStart = CpuSeconds();
+    const std::uint64_t start = backend.NowMicros();
+    const auto end = start + static_cast<std::uint64_t>(seconds * 1e6);
+    long polls = 0;
+    while (backend.NowMicros() < end) {
+      if (CursorPhase(15, polls) || CursorPhase(0, polls)) {
+        break;
+      }
+    }
+    const double wallSeconds = static_cast<double>(backend.NowMicros() - start) / 1e6;
+    const double cpu = CpuSeconds() - cpuStart;
+    ui::CloseGraph();
+    std::printf("idle CPU: %.2f%% of one core over %.1f s (%.3f s CPU)\n",
+                100.0 * cpu / wallSeconds, wallSeconds, cpu);
+    std::printf("polls: %ld, %.0f us each on average (2500 asked)\n", polls,
+                wallSeconds * 1e6 / static_cast<double>(polls));
+    std::printf("max resident memory: %ld MB\n", MaxResidentMegabytes());
+  } catch (const ui::ProgramEnd& end) {
+    return end.exitCode;
   }
-  const double wallSeconds = static_cast<double>(backend.NowMicros() - start) / 1e6;
-  const double cpu = CpuSeconds() - cpuStart;
-  std::printf("idle CPU: %.2f%% of one core over %.1f s (%.3f s CPU)\n", 100.0 * cpu / wallSeconds,
-              wallSeconds, cpu);
-  std::printf("polls: %ld, %.0f us each on average (2500 asked); cursor presents: %ld\n", polls,
-              wallSeconds * 1e6 / static_cast<double>(polls), presents);
-  std::printf("max resident memory: %ld MB\n", MaxResidentKilobytes() / 1024);
   return 0;
 }

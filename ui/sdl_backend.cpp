@@ -224,6 +224,16 @@ SdlBackend::~SdlBackend() {
   }
 }
 
+Adapter SdlBackend::DetectAdapter() {
+  try {
+    InitVideo();
+  } catch (const std::runtime_error& error) {
+    videoError_ = error.what();
+    return Adapter::kNone;
+  }
+  return Adapter::kVga;
+}
+
 void SdlBackend::InitVideo() {
   if (videoInitialised_) {
     return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "ui/backend.h"
 #include "ui/sdl_audio.h"
@@ -28,7 +29,10 @@ class SdlBackend : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
   ~SdlBackend() override;
 
-  Adapter DetectAdapter() override { return Adapter::kVga; }
+  // A VGA when SDL can show a window here; no adapter at all when it cannot (no display).
+  Adapter DetectAdapter() override;
+  // Why the last DetectAdapter found no adapter: SDL's own text.
+  const std::string& VideoError() const { return videoError_; }
   // Opens the window, titled "VRAN 4"; throws std::runtime_error when SDL cannot make one.
   void OpenScreen(int width, int height) override;
   void CloseScreen() override;
@@ -53,6 +57,7 @@ class SdlBackend : public Backend {
 
   SdlOptions options_;
   bool videoInitialised_ = false;
+  std::string videoError_;
   SDL_Window* window_ = nullptr;
   // The display server's connection, slept on directly where SDL lets us have it (X11): SDL
   // then needs pumping only when something came, which keeps key polls cheap.
