@@ -51,10 +51,7 @@ int main(int argc, char** argv) {
   ui::SdlBackend backend;
   ui::AttachBackend(&backend);
   try {
-    for (ui::BuiltIn piece : {ui::BuiltIn::kEgaVgaDriver, ui::BuiltIn::kHerculesDriver,
-                              ui::BuiltIn::kSmallFont, ui::BuiltIn::kTriplexFont}) {
-      ui::RegisterBuiltIn(piece);
-    }
+    ui::RegisterAllBuiltIns();
     int driver = ui::kVga;
     int mode = ui::kVgaMed;
     ui::InitGraph(driver, mode, "");

@@ -14,10 +14,7 @@ class Screen {
  public:
   Screen() {
     ui::AttachBackend(&backend_);
-    for (ui::BuiltIn piece : {ui::BuiltIn::kEgaVgaDriver, ui::BuiltIn::kHerculesDriver,
-                              ui::BuiltIn::kSmallFont, ui::BuiltIn::kTriplexFont}) {
-      ui::RegisterBuiltIn(piece);
-    }
+    ui::RegisterAllBuiltIns();
     int driver = ui::kVga;
     int mode = ui::kVgaMed;
     ui::InitGraph(driver, mode, "");

@@ -101,6 +101,9 @@ Backend* AttachedBackend();
 // Makes a built-in driver or font available; returns a negative GraphError on failure.
 int RegisterBuiltIn(BuiltIn piece);
 bool BuiltInRegistered(BuiltIn piece);
+// Registers the EGA/VGA driver, the Hercules driver, the small and the triplex font, in that
+// order; returns the first failure, or kGrOk. For tools and tests that need no per-piece report.
+int RegisterAllBuiltIns();
 // For tests: makes registering this piece fail, as it would in a damaged program.
 void WithholdBuiltIn(BuiltIn piece, bool missing);
 

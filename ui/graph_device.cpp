@@ -105,6 +105,16 @@ int RegisterBuiltIn(BuiltIn piece) {
   return kGrOk;
 }
 
+int RegisterAllBuiltIns() {
+  for (BuiltIn piece : {BuiltIn::kEgaVgaDriver, BuiltIn::kHerculesDriver, BuiltIn::kSmallFont,
+                        BuiltIn::kTriplexFont}) {
+    if (int result = RegisterBuiltIn(piece); result != kGrOk) {
+      return result;
+    }
+  }
+  return kGrOk;
+}
+
 void DetectGraph(int& driver, int& mode) {
   Adapter adapter = device.backend != nullptr ? device.backend->DetectAdapter() : Adapter::kNone;
   switch (adapter) {

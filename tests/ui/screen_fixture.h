@@ -30,10 +30,7 @@ class ScreenTest : public ::testing::Test {
     DiscardWaitingKeys();
     backend = std::make_unique<HeadlessBackend>(adapter);
     AttachBackend(backend.get());
-    for (BuiltIn piece : {BuiltIn::kEgaVgaDriver, BuiltIn::kHerculesDriver, BuiltIn::kSmallFont,
-                          BuiltIn::kTriplexFont}) {
-      ASSERT_EQ(RegisterBuiltIn(piece), kGrOk);
-    }
+    ASSERT_EQ(RegisterAllBuiltIns(), kGrOk);
     int driver = kVga;
     int mode = kVgaMed;
     if (adapter == Adapter::kHercules) {

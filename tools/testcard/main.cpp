@@ -19,10 +19,7 @@
 namespace {
 
 void Open(bool hercules) {
-  for (ui::BuiltIn piece : {ui::BuiltIn::kEgaVgaDriver, ui::BuiltIn::kHerculesDriver,
-                            ui::BuiltIn::kSmallFont, ui::BuiltIn::kTriplexFont}) {
-    ui::RegisterBuiltIn(piece);
-  }
+  ui::RegisterAllBuiltIns();
   int driver = hercules ? ui::kHercMono : ui::kVga;
   int mode = hercules ? ui::kHercMonoHi : ui::kVgaMed;
   ui::InitGraph(driver, mode, "");
