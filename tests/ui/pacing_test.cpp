@@ -1,6 +1,8 @@
 // Keys, delays, page flips and the speaker, on the headless backend's virtual clock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen_fixture.h"
 #include "ui/input.h"
 #include "ui/program_end.h"
@@ -85,6 +87,38 @@ TEST_F(PacingTest, DrawingIntoTheVisiblePageIsShownAtMostOncePerRefresh) {
   EXPECT_GE(frames, 16);
   EXPECT_LE(frames, 18);
   EXPECT_EQ(backend->ShownPixels()[0], 15);
+}
+
+TEST_F(PacingTest, EveryKindOfDrawingIntoTheVisiblePageIsShown) {
+  struct Case {
+    const char* name;
+    void (*draw)();
+  };
+  static std::vector<std::uint8_t> image;
+  const Case cases[] = {
+      {"Line", [] { Line(0, 0, 50, 20); }},
+      {"Bar", [] { Bar(10, 10, 20, 20); }},
+      {"FillEllipse", [] { FillEllipse(100, 100, 10, 10); }},
+      {"OutTextXY", [] { OutTextXY(200, 200, "VRAN"); }},
+      {"PutImage",
+       [] {
+         image.assign(ImageSize(0, 0, 9, 9), 0xFF);
+         image[0] = 9;
+         image[1] = 0;
+         image[2] = 9;
+         image[3] = 0;
+         PutImage(300, 300, image, kCopyPut);
+       }},
+      {"ClearViewPort", [] { ClearViewPort(); }},
+  };
+  backend->QueueKey(13, 10'000'000);
+  for (const Case& c : cases) {
+    Delay(20);
+    int shown = backend->PresentedFrames();
+    c.draw();
+    Delay(20);
+    EXPECT_EQ(backend->PresentedFrames(), shown + 1) << c.name;
+  }
 }
 
 TEST_F(PacingTest, DrawingIntoTheHiddenPageIsNotShown) {
