@@ -26,7 +26,7 @@ if ((${#missing[@]} > 0)); then
     sudo=(sudo)
   fi
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
