@@ -33,16 +33,6 @@ constexpr std::array<std::array<std::uint8_t, 8>, 12> kFillPatterns = {{
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},
 }};
 
-bool Empty(const ScreenArea& area) {
-  return area.x1 > area.x2 || area.y1 > area.y2;
-}
-
-void MarkDrawn(GraphicsState& g) {
-  if (g.activePage == g.visualPage) {
-    g.visibleChanged = true;
-  }
-}
-
 // Fills screen row sy from sx1 to sx2, already inside the drawable area, in the fill style. The
 // pattern is tied to the screen, not to the shape or viewport, so neighbouring fills join up.
 void FillRow(GraphicsState& g, int sy, int sx1, int sx2) {
@@ -89,7 +79,7 @@ struct ScreenPoint {
 // covers the edge pixels this leaves out.
 void FillPolygonInside(GraphicsState& g, std::span<const PointType> points) {
   ScreenArea area = DrawableArea(g);
-  if (points.size() < 3 || Empty(area)) {
+  if (points.size() < 3 || IsEmpty(area)) {
     return;
   }
   std::vector<ScreenPoint> corners;
@@ -184,7 +174,7 @@ std::vector<RingPixel> Ring(std::int64_t xr, std::int64_t yr, std::int64_t dyFir
 void OutlineEllipse(GraphicsState& g, std::int64_t cx, std::int64_t cy, std::int64_t xr,
                     std::int64_t yr) {
   ScreenArea area = DrawableArea(g);
-  if (Empty(area)) {
+  if (IsEmpty(area)) {
     return;
   }
   int reach = g.lineWidth == kThickWidth ? 1 : 0;
@@ -225,7 +215,7 @@ void OutlineEllipse(GraphicsState& g, std::int64_t cx, std::int64_t cy, std::int
 void Bar(int x1, int y1, int x2, int y2) {
   GraphicsState& g = Device();
   ScreenArea area = DrawableArea(g);
-  if (Empty(area)) {
+  if (IsEmpty(area)) {
     return;
   }
   std::int64_t left = static_cast<std::int64_t>(std::min(x1, x2)) + g.viewPort.x1;
@@ -260,7 +250,7 @@ void FillPoly(std::span<const PointType> points) {
 void FillEllipse(int x, int y, int xRadius, int yRadius) {
   GraphicsState& g = Device();
   ScreenArea area = DrawableArea(g);
-  if (Empty(area)) {
+  if (IsEmpty(area)) {
     return;
   }
   std::int64_t cx = static_cast<std::int64_t>(x) + g.viewPort.x1;

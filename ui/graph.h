@@ -100,7 +100,6 @@ Backend* AttachedBackend();
 
 // Makes a built-in driver or font available; returns a negative GraphError on failure.
 int RegisterBuiltIn(BuiltIn piece);
-bool BuiltInRegistered(BuiltIn piece);
 // Registers the EGA/VGA driver, the Hercules driver, the small and the triplex font, in that
 // order; returns the first failure, or kGrOk. For tools and tests that need no per-piece report.
 int RegisterAllBuiltIns();

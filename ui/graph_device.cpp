@@ -66,9 +66,7 @@ void ClearRectangle(GraphicsState& g, int x1, int y1, int x2, int y2) {
     auto row = page.begin() + static_cast<std::ptrdiff_t>(y) * g.width;
     std::fill(row + std::max(x1, 0), row + std::min(x2, g.width - 1) + 1, 0);
   }
-  if (g.activePage == g.visualPage) {
-    g.visibleChanged = true;
-  }
+  MarkDrawn(g);
 }
 
 }  // namespace
@@ -89,10 +87,6 @@ void WithholdBuiltIn(BuiltIn piece, bool missing) {
   if (missing) {
     registered[Index(piece)] = false;
   }
-}
-
-bool BuiltInRegistered(BuiltIn piece) {
-  return registered[Index(piece)];
 }
 
 int RegisterBuiltIn(BuiltIn piece) {

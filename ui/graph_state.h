@@ -85,6 +85,17 @@ struct ScreenArea {
   int y2 = -1;
 };
 
+inline bool IsEmpty(const ScreenArea& area) {
+  return area.x1 > area.x2 || area.y1 > area.y2;
+}
+
+// Drawing went into the active page: when that page is the one shown, it must be shown anew.
+inline void MarkDrawn(GraphicsState& g) {
+  if (g.activePage == g.visualPage) {
+    g.visibleChanged = true;
+  }
+}
+
 inline ScreenArea DrawableArea(const GraphicsState& g) {
   ScreenArea area{0, 0, g.width - 1, g.height - 1};
   if (g.viewPort.clip) {
@@ -102,9 +113,7 @@ inline void PlotScreen(GraphicsState& g, int sx, int sy, std::uint8_t stored) {
     return;
   }
   g.pages[g.activePage][static_cast<std::size_t>(sy) * g.width + sx] = stored;
-  if (g.activePage == g.visualPage) {
-    g.visibleChanged = true;
-  }
+  MarkDrawn(g);
 }
 
 // Sets a pixel given relative to the viewport.

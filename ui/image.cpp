@@ -167,8 +167,7 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
 void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
   GraphicsState& g = Device();
   ScreenArea area = DrawableArea(g);
-  if (buffer.size() < kHeaderBytes || mode < kCopyPut || mode > kNotPut || area.x1 > area.x2 ||
-      area.y1 > area.y2) {
+  if (buffer.size() < kHeaderBytes || mode < kCopyPut || mode > kNotPut || IsEmpty(area)) {
     return;
   }
   std::int64_t width = (buffer[0] | buffer[1] << 8) + 1;
@@ -203,8 +202,8 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
     PutRow(g, area, sy, left, pixels, count, mode);
     drawn = true;
   }
-  if (drawn && g.activePage == g.visualPage) {
-    g.visibleChanged = true;
+  if (drawn) {
+    MarkDrawn(g);
   }
 }
 

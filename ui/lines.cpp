@@ -128,9 +128,7 @@ void DrawThinLine(GraphicsState& g, const ScreenArea& area, const LineWalk& walk
       pixel += minorMove;
     }
   }
-  if (g.activePage == g.visualPage) {
-    g.visibleChanged = true;
-  }
+  MarkDrawn(g);
 }
 
 // Draws the line from (x1, y1) to (x2, y2), screen coordinates, in the device's line settings.
@@ -139,7 +137,7 @@ void DrawThinLine(GraphicsState& g, const ScreenArea& area, const LineWalk& walk
 void DrawScreenLine(GraphicsState& g, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                     std::int64_t y2) {
   ScreenArea area = DrawableArea(g);
-  if (area.x1 > area.x2 || area.y1 > area.y2) {
+  if (IsEmpty(area)) {
     return;
   }
   DrawThinLine(g, area, MakeWalk(x1, y1, x2, y2));
