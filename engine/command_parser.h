@@ -1,0 +1,54 @@
+// The record that carries one command through the engine, and the parser that resolves and
+// runs it through the story's word lists and action files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/text.h"
+
+namespace ui {
+struct TextWindow;
+}
+
+namespace engine {
+
+struct Game;
+
+constexpr int kResponseLineCount = 6;
+
+struct CommandParser {
+  std::int16_t commandNumber = 0;
+  Text verb;
+  Text noun;
+  std::int16_t objectNumber = 0;
+  std::array<Text, kResponseLineCount + 1> responseLines;  // lines 1..6; 0 unused
+  Text actionAlternative;
+  Text conditionAlternative;
+};
+
+// The commands that run even when no object was recognised.
+constexpr std::array<int, 15> kNoObjectCommands = {3,  4,  5,  6,  7,  10, 11, 12,
+                                                   15, 18, 23, 26, 27, 31, 32};
+
+void ClearResponses(CommandParser& record);
+// Adds response lines 1.. up to the first empty one (at most 6) to the window.
+void PrintResponses(const CommandParser& record, ui::TextWindow& window);
+
+// Stores the words, empties the answer and runs the command on the game; its answer goes to
+// the window. Does not return when an action ends the program.
+void Init(Game& game, std::string_view noun, std::string_view verb);
+void FindCommand(CommandParser& record);
+void FindObject(CommandParser& record);
+void RunCommand(Game& game);
+
+// The line number (from 1) of the first line of a word list holding `word` as a synonym,
+// or 0.
+std::int16_t FindWord(std::string_view listName, std::string_view word);
+
+// Takes the next alternative from the front of a condition or action line: the text before the
+// first ';', which is removed with its ';'. A line without ';' gives an empty alternative and
+// stays as it is.
+Text TakeAlternative(Text& line);
+
+}  // namespace engine

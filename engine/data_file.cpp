@@ -1,0 +1,116 @@
+#include "engine/data_file.h"
+
+#include <cerrno>
+
+#include "engine/program_exit.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kLineEnd = 13;
+constexpr int kLineFeed = 10;
+constexpr int kFileEnd = 26;
+
+}  // namespace
+
+void DescrambleLine(std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto plain = static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ ScrambleValue(i + 1));
+    if (plain >= 32) {
+      line[i] = static_cast<char>(plain);
+    }
+  }
+}
+
+void ScrambleLine(std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto stored = static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ ScrambleValue(i + 1));
+    if (stored >= 32) {
+      line[i] = static_cast<char>(stored);
+    }
+  }
+}
+
+std::string DataFileName(int number, std::string_view fixedPart) {
+  std::string name = std::to_string(number);
+  name += fixedPart;
+  return name;
+}
+
+void DataFile::Close() {
+  if (handle != nullptr) {
+    std::fclose(handle);
+    handle = nullptr;
+  }
+}
+
+bool TryOpenDataFile(std::string_view name, DataFile& file) {
+  file.Close();
+  file.atEnd = false;
+  std::string path(name);
+  file.handle = std::fopen(path.c_str(), "rb");
+  return file.handle != nullptr;
+}
+
+DataFile OpenDataFile(std::string_view name) {
+  DataFile file;
+  if (!TryOpenDataFile(name, file)) {
+    FatalError("ERROR: File is missing.");
+  }
+  return file;
+}
+
+bool EndOfDataFile(DataFile& file) {
+  if (file.atEnd || file.handle == nullptr) {
+    return true;
+  }
+  int next = std::fgetc(file.handle);
+  if (next == EOF || next == kFileEnd) {
+    file.atEnd = true;
+    return true;
+  }
+  std::ungetc(next, file.handle);
+  return false;
+}
+
+Text ReadDataLine(DataFile& file) {
+  std::string line;
+  if (file.handle == nullptr || file.atEnd) {
+    return Text();
+  }
+  int c = 0;
+  while (true) {
+    c = std::fgetc(file.handle);
+    if (c == EOF || c == kFileEnd || c == kLineEnd) {
+      break;
+    }
+    if (line.size() < Text::kCapacity) {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  if (c == EOF && std::ferror(file.handle)) {
+    FatalError("ERROR: Bad *.avd file.");
+  }
+  if (c == EOF || c == kFileEnd) {
+    file.atEnd = true;
+  } else {
+    int next = std::fgetc(file.handle);
+    if (next != kLineFeed && next != EOF) {
+      std::ungetc(next, file.handle);
+    }
+  }
+  DescrambleLine(line);
+  return Text(line);
+}
+
+std::int16_t ReadRecord(std::FILE* file) {
+  int low = std::fgetc(file);
+  int high = low == EOF ? EOF : std::fgetc(file);
+  if (low == EOF || high == EOF) {
+    FatalError("ERROR: Bad file.");
+  }
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+}  // namespace engine

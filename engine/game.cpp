@@ -1,0 +1,289 @@
+#include "engine/game.h"
+
+#include <string>
+
+#include "engine/data_file.h"
+#include "engine/program_exit.h"
+#include "engine/save_load.h"
+#include "engine/score_gauge.h"
+#include "engine/script.h"
+#include "engine/title.h"
+#include "ui/console.h"
+#include "ui/graph.h"
+#include "ui/input.h"
+#include "ui/program_end.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint8_t kEnterKey = 13;
+
+// Writes the piece's label and the graphics layer's text for the error; exit code 1.
+[[noreturn]] void ReportGraphicsError(std::string_view label, int error) {
+  std::string line(label);
+  line += ": ";
+  line += ui::GraphErrorMsg(error);
+  ui::ConsoleWriteLine(line);
+  throw ui::ProgramEnd{1};
+}
+
+void RegisterPieces() {
+  struct Piece {
+    ui::BuiltIn piece;
+    const char* label;
+  };
+  constexpr Piece kPieces[] = {{ui::BuiltIn::kEgaVgaDriver, "EGA/VGA"},
+                               {ui::BuiltIn::kHerculesDriver, "Herc"},
+                               {ui::BuiltIn::kSmallFont, "Small"},
+                               {ui::BuiltIn::kTriplexFont, "Triplex"}};
+  for (const Piece& piece : kPieces) {
+    int result = ui::RegisterBuiltIn(piece.piece);
+    if (result < 0) {
+      ReportGraphicsError(piece.label, result);
+    }
+  }
+}
+
+// Detects the adapter and starts graphics in the mode chosen for it.
+void StartGraphics(Game& game) {
+  game.monoDisplay = false;
+  int driver = ui::kDetect;
+  int mode = 0;
+  ui::DetectGraph(driver, mode);
+  switch (driver) {
+    case ui::kVga:
+      mode = ui::kVgaMed;
+      break;
+    case ui::kEga:
+      mode = ui::kEgaHi;
+      break;
+    case ui::kEgaMono:
+      mode = 0;
+      break;
+    case ui::kHercMono:
+      mode = ui::kHercMonoHi;
+      game.monoDisplay = true;
+      break;
+    default:
+      ui::ConsoleWriteLine("Sorry, you need a Hercules, EGA or VGA to run VRAN 4.");
+      throw ui::ProgramEnd{0};
+  }
+  // The drivers are built in; this directory is only where a loader would look otherwise.
+  ui::InitGraph(driver, mode, "C:\\VRAN\\BGI");
+}
+
+void ClearBothPages() {
+  ui::SetActivePage(0);
+  ui::ClearDevice();
+  ui::SetActivePage(1);
+  ui::ClearDevice();
+  ui::SetVisualPage(0);
+  ui::SetActivePage(0);
+  ui::SetBkColor(7);
+  ui::SetActivePage(1);
+  ui::SetBkColor(7);
+  ui::SetActivePage(0);
+}
+
+void StartUp(Game& game) {
+  game.lastScore = 0;
+  game.lastCommand.Clear();
+  RegisterPieces();
+  StartGraphics(game);
+  // The intro comes here with the intro screens.
+  game.settings = ReadSettings();
+  ClearBothPages();
+  ui::Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120,
+           game.settings.lowercaseInput, game.monoDisplay);
+  ui::SetTitle(game.window, game.settings.userName);
+  ui::Show(game.window);
+  ui::Randomize();
+  game.roomChanged = true;
+  SetStartValues(game.state);
+  game.lastRoom = game.state.room;
+  for (int page = 0; page <= 1; ++page) {
+    ui::SetActivePage(page);
+    DrawScoreGauge(game);
+    DrawGameTitle();
+    DrawStatusLine(game.monoDisplay);
+  }
+}
+
+// Pads a name to 31 characters when it has at most 30.
+void PadInventoryName(Text& pending) {
+  if (pending.Size() <= 30) {
+    while (pending.Size() < 31) {
+      pending.Append(' ');
+    }
+  }
+}
+
+void ShowInventory(Game& game) {
+  DataFile file = OpenDataFile("objekti.avd");
+  ui::AddLine(game.window, "#Sa sobom nosis: ");
+  Text pending;
+  for (int i = 1; i <= kObjectCount; ++i) {
+    Text line = ReadDataLine(file);
+    if (game.state.carried[i] == 0) {
+      continue;
+    }
+    std::string_view view = line.View();
+    std::size_t semicolon = view.find(';');
+    std::string_view name = semicolon == std::string_view::npos ? std::string_view()
+                                                                : view.substr(0, semicolon);
+    if (pending.Empty()) {
+      pending = name;
+    } else {
+      PadInventoryName(pending);
+      pending.Append(name);
+      ui::AddLine(game.window, pending);
+      pending.Clear();
+    }
+  }
+  if (!pending.Empty()) {
+    PadInventoryName(pending);
+    ui::AddLine(game.window, pending);
+  }
+  file.Close();
+}
+
+void ShowHint(Game& game) {
+  static constexpr const char* kEndings[] = {
+      "na jug.", "na istok.",    "na sever.",    "na zapad.",
+      "gore.",   "kod obucara.", "na fakultet.", "do druga u zatvoru."};
+  int k = ui::Random(8);
+  std::string line = "Probaj da ides ";
+  line += kEndings[k];
+  ui::AddLine(game.window, line);
+}
+
+void RunRawAction(Game& game, const Text& verb) {
+  game.parser.conditionAlternative.Clear();
+  game.parser.actionAlternative = verb;
+  bool success = false;
+  RunCommandAlternative(game, success, game.parser);
+}
+
+[[noreturn]] void Quit() {
+  ui::CloseGraph();
+  ui::TextColor(7);
+  ui::ConsoleWriteLine("\xE0\x20\x7E\x86\xDD");
+  ui::ConsoleWriteLine("NO CARRIER");
+  ui::ConsoleWriteLine("");
+  ui::ConsoleWriteLine("+++ ATH0");
+  ui::ConsoleWriteLine("OK");
+  ui::ConsoleWriteLine("");
+  ui::ConsoleWriteLine(" Play VRAN 4!");
+  ui::ConsoleWriteLine("");
+  throw ui::ProgramEnd{0};
+}
+
+// Shows the score gauge on the hidden page, then draws it into the other one too.
+void RefreshScoreGauge(Game& game) {
+  int hidden = 1 - game.window.visiblePage;
+  ui::SetActivePage(hidden);
+  DrawScoreGauge(game);
+  ui::SetVisualPage(hidden);
+  game.window.visiblePage = static_cast<std::uint8_t>(hidden);
+  ui::SetActivePage(1 - hidden);
+  DrawScoreGauge(game);
+}
+
+void Dispatch(Game& game, const Text& verb, const Text& noun) {
+  std::string_view word = verb.View();
+  if (!word.empty() && word[0] == '/') {
+    RunRawAction(game, verb);
+  } else if (word.empty()) {
+  } else if (word == "INVENTAR") {
+    ShowInventory(game);
+  } else if (word == "SNIMI" || word == "UCITAJ") {
+    if (noun.Empty()) {
+      ui::AddLine(game.window, "$Fali ime fajla.");
+    } else if (word == "SNIMI") {
+      SavePosition(game, noun);
+    } else {
+      LoadPosition(game, noun);
+    }
+  } else if (word == "ARRRGHHHH") {
+    ShowHint(game);
+  } else if (word == "HELP" || word == "POMOC") {
+    ui::AddLine(game.window, "Cemu ti sluzi help kada imas statusnu liniju? :)");
+  } else {
+    Init(game, noun, verb);
+  }
+}
+
+}  // namespace
+
+Text UpperCase(std::string_view text) {
+  Text result(text);
+  for (std::size_t i = 0; i < result.Size(); ++i) {
+    if (result[i] >= 'a' && result[i] <= 'z') {
+      result[i] = static_cast<char>(result[i] - 'a' + 'A');
+    }
+  }
+  return result;
+}
+
+void RunTurn(Game& game) {
+  RunScriptFile(game, "1spec.avd");
+  if (game.state.room != game.lastRoom) {
+    game.lastRoom = game.state.room;
+    game.roomChanged = true;
+  }
+  if (game.roomChanged) {
+    RunScriptFile(game, "1room.avd");
+    RunScriptFile(game, "2room.avd");
+    RunScriptFile(game, "3room.avd");
+  }
+  game.roomChanged = false;
+  ui::RedrawLines(game.window);
+  RefreshScoreGauge(game);
+
+  Text line;
+  std::uint8_t key = 0;
+  do {
+    ui::EditLine(game.window, game.lastCommand);
+    ui::GetInput(game.window, line, key);
+  } while (key != kEnterKey);
+  ui::ClearInput(game.window);
+
+  Text commandLine = UpperCase(line);
+  std::string_view view = commandLine.View();
+  std::size_t blank = view.find(' ');
+  Text verb(view.substr(0, blank));
+  Text noun(blank == std::string_view::npos ? std::string_view() : view.substr(blank + 1));
+
+  if (game.settings.echoCommands) {
+    std::string echo = "$ <";
+    echo += view;
+    echo += ">";
+    ui::AddLine(game.window, echo);
+  } else {
+    ui::AddLine(game.window, "$ ---");
+  }
+  Dispatch(game, verb, noun);
+  if (verb == "KRAJ") {
+    Quit();
+  }
+}
+
+void RunGame(Game& game) {
+  StartUp(game);
+  while (true) {
+    RunTurn(game);
+  }
+}
+
+int GameMain(Game& game) {
+  try {
+    RunGame(game);
+  } catch (const ui::ProgramEnd& end) {
+    ui::NoSound();
+    ui::CloseGraph();
+    return end.exitCode;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// The game: everything the main program owns for one run, start-up and the turn loop.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/command_parser.h"
+#include "engine/game_state.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "ui/text_window.h"
+
+namespace engine {
+
+struct Game {
+  GameState state;
+  CommandParser parser;
+  ui::TextWindow window;
+  Settings settings;
+  bool monoDisplay = false;
+  bool roomChanged = false;
+  std::int16_t lastScore = 0;
+  Text lastCommand;  // the input line's F3 recall
+  std::int16_t lastRoom = 0;
+};
+
+// Start-up and the turn loop in the current directory, on the attached backend. Never returns:
+// every end of the program is thrown as ui::ProgramEnd with its exit code.
+[[noreturn]] void RunGame(Game& game);
+
+// One turn after start-up: scripts, redraw, gauge, one command read and dispatched.
+void RunTurn(Game& game);
+
+// Upper-cases "a".."z"; every other byte stays.
+Text UpperCase(std::string_view text);
+
+// Runs the game and returns its exit code (graphics closed on every way out).
+int GameMain(Game& game);
+
+}  // namespace engine

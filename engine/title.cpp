@@ -1,0 +1,34 @@
+#include "engine/title.h"
+
+#include "ui/graph.h"
+
+namespace engine {
+
+void DrawGameTitle() {
+  int centre = ui::GetMaxX() - 220;
+  ui::SetTextJustify(ui::kCenterText, ui::kCenterText);
+  ui::SetTextStyle(ui::kTriplexFont, ui::kHorizDir, 8);
+  ui::SetColor(1);
+  ui::OutTextXY(centre + 5, 35, "VRAN 4");
+  ui::SetColor(15);
+  ui::OutTextXY(centre, 30, "VRAN 4");
+  ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+  ui::SetColor(1);
+  ui::OutTextXY(centre, 90, "- KOBALTIKA -");
+  ui::OutTextXY(centre, 105, "napravio VRAN tim, 2026");
+}
+
+void DrawStatusLine(bool monoDisplay) {
+  int maxX = ui::GetMaxX();
+  int maxY = ui::GetMaxY();
+  ui::SetFillStyle(ui::kSolidFill, 15);
+  ui::Bar(0, maxY - 11, maxX, maxY);
+  ui::SetTextStyle(ui::kSmallFont, ui::kHorizDir, 4);
+  ui::SetTextJustify(ui::kCenterText, ui::kBottomText);
+  ui::SetColor(monoDisplay ? 0 : 1);
+  ui::OutTextXY(maxX / 2, maxY - 3,
+                "F1 HELP | F2 MAPA | F3 L.KOM | F4 INVENTAR | F5 ARGH | F6 BUS | F7 PRICAJ | "
+                "F8 SNIMI | F9 UCITAJ | F10 KRAJ");
+}
+
+}  // namespace engine

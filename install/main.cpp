@@ -1,0 +1,2 @@
+// install: placeholder until the configuration program is built.
+int main() { return 0; }

@@ -1,0 +1,75 @@
+// The framed message window: a title bar with the player's name, twelve line slots holding
+// the newest eleven lines, and the bevelled input box where commands are typed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/text.h"
+
+namespace ui {
+
+using engine::Text;
+
+constexpr int kWindowSlots = 12;
+
+struct TextWindow {
+  bool lowercaseInput = false;
+  std::uint8_t visiblePage = 0;
+  std::int16_t left = 0;
+  std::int16_t top = 0;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  std::int16_t inputBoxLeft = 25;
+  std::int16_t inputBoxTop = 0;
+  std::uint8_t bevelDepth = 5;
+  std::uint8_t frameDepth = 5;
+  std::uint8_t lineAreaHeight = 0;
+  std::uint8_t titleBarHeight = 20;
+  std::uint8_t inputBoxHeight = 30;
+  std::uint8_t titleIndent = 12;
+  std::uint8_t frameInset = 4;
+  Text title;
+  std::int16_t lineSpacing = 11;
+  std::int16_t lineLeft = 30;
+  std::int16_t lineTop = 44;
+  std::array<Text, kWindowSlots + 1> lines;  // slots 1..12; 0 unused
+  std::uint8_t nextLine = 1;
+  Text input;
+  std::uint8_t lastKey = 0;
+  std::int16_t charWidth = 8;
+  std::uint8_t textColour = 7;
+  std::uint8_t headingColour = 3;
+  std::uint8_t echoColour = 1;
+  bool mono = false;
+};
+
+// Sets every field for a window at this place and size; draws nothing.
+void Init(TextWindow& window, int left, int top, int width, int height, bool lowercaseInput,
+          bool mono);
+void SetTitle(TextWindow& window, std::string_view title);
+// Appends one line to the message buffer (scrolling after eleven); draws nothing.
+void AddLine(TextWindow& window, std::string_view text);
+// Draws the whole window into both pages and shows page 0.
+void Show(TextWindow& window);
+// Redraws the message area on both pages with one page flip.
+void RedrawLines(TextWindow& window);
+
+// Edits the input line until Enter or Esc, on the shown page; `lastCommand` is the F3 recall
+// and receives the line as it stands at the end.
+void EditLine(TextWindow& window, Text& lastCommand);
+// The line and the key (13 or 27) that ended it.
+void GetInput(const TextWindow& window, Text& line, std::uint8_t& key);
+// Empties the line and clears its field on the active page.
+void ClearInput(TextWindow& window);
+// The line with its verb or noun completed from the story's command or object list.
+Text CompleteWord(std::string_view line, bool lowercase);
+char ToLower(char c);
+
+// Every line added to a window is also given to this listener (for scripted runs); an empty
+// function removes it.
+void SetLineListener(std::function<void(std::string_view)> listener);
+
+}  // namespace ui
