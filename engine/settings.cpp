@@ -14,7 +14,7 @@ namespace {
 std::uint8_t ReadSettingsByte(std::FILE* file) {
   int c = std::fgetc(file);
   if (c == EOF) {
-    int code = std::ferror(file) ? DosErrorFromErrno(errno) : kDosReadPastEnd;
+    int code = std::ferror(file) ? ui::DosErrorFromErrno(errno) : ui::kDosReadPastEnd;
     std::fclose(file);
     RuntimeError(code, IoSite::kSettingsRead);
   }
