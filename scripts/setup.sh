@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
-# Usage: scripts/setup.sh [--sanitize]   (the sanitizer build goes to build-sanitize/)
+# Usage: scripts/setup.sh [--sanitize | --fuzz]   (the sanitizer build goes to build-sanitize/,
+#        the clang build of the fuzz targets to build-fuzz/)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,10 +10,14 @@ cmake_flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
   build_dir="$root/build-sanitize"
   cmake_flags+=(-DVRAN_SANITIZE=ON -DVRAN_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
+elif [[ "${1:-}" == "--fuzz" ]]; then
+  build_dir="$root/build-fuzz"
+  cmake_flags+=(-DVRAN_FUZZ=ON -DVRAN_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                -DCMAKE_CXX_COMPILER=clang++)
 fi
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
-          libbenchmark-dev xfonts-base hershey-fonts-data xvfb xauth)
+          libbenchmark-dev xfonts-base hershey-fonts-data xvfb xauth clang libclang-rt-dev)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -75,7 +75,6 @@ constexpr std::uint32_t kPcfScanUnitShift = 4;
 constexpr std::uint32_t kPcfCompressedMetrics = 0x100;
 constexpr std::uint32_t kPcfFormatMask = 0xFFFFFF00u;
 constexpr std::uint32_t kPcfDefaultFormat = 0x000;
-constexpr std::uint32_t kPcfInkBounds = 0x200;
 constexpr std::uint32_t kPcfAccelWithInkBounds = 0x100;
 
 // Reads numbers out of a PCF file, checking every read against the file's end.

@@ -1,0 +1,28 @@
+// What every fuzz target shares: a scratch directory holding a small story, a headless device,
+// and one game record whose window is set up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/game.h"
+
+namespace fuzzing {
+
+// Makes (once) a scratch directory with a small scrambled story, enters it, opens the headless
+// device and sets up the game's window. Returns the game record.
+engine::Game& PrepareStory();
+
+// Writes bytes as they are to a file of the scratch directory.
+void WriteRaw(const std::string& name, std::string_view bytes);
+
+// Runs `body`, taking every way the program can end (fatal errors, runtime errors, the end of
+// the game, a wait for a key that never comes) as a normal outcome of the input.
+template <typename Body>
+void RunGuarded(Body&& body);
+
+}  // namespace fuzzing
+
+#include "tests/fuzz/fuzz_story_inl.h"
