@@ -1,0 +1,146 @@
+// The scrambled line format, the data-file reader and the records of position files.
+#include "engine/data_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ui/console.h"
+#include "ui/program_end.h"
+
+namespace engine {
+namespace {
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vran-data-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    ui::SetConsoleSink([this](std::string_view text) { console_ += text; });
+  }
+  void TearDown() override {
+    ui::SetConsoleSink({});
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  static std::string Scrambled(std::string plain) {
+    ScrambleLine(plain);
+    return plain;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_;
+  std::string console_;
+};
+
+TEST(ScrambleTest, ScrambleValuesFallByOneAndWrap) {
+  EXPECT_EQ(ScrambleValue(1), static_cast<std::uint8_t>(kDescrambleKey - 1));
+  EXPECT_EQ(ScrambleValue(kDescrambleKey), 0);
+  EXPECT_EQ(ScrambleValue(kDescrambleKey + 1), 255);
+  EXPECT_EQ(ScrambleValue(255), static_cast<std::uint8_t>(kDescrambleKey - 255));
+}
+
+TEST(ScrambleTest, EveryPrintableByteAtEveryPositionReadsBack) {
+  std::string plain;
+  for (int i = 0; i < 255; ++i) {
+    plain.push_back(static_cast<char>(32 + (i * 7) % 224));
+  }
+  std::string stored = plain;
+  ScrambleLine(stored);
+  for (unsigned char c : stored) {
+    EXPECT_GE(c, 32);
+  }
+  DescrambleLine(stored);
+  EXPECT_EQ(stored, plain);
+}
+
+TEST(ScrambleTest, StoredByteWhosePlainValueIsControlIsItsOwnPlainValue) {
+  // At position 1 the plain value of the stored byte (K - 1) ^ 5 is 5.
+  std::string stored(1, static_cast<char>(ScrambleValue(1) ^ 5));
+  ASSERT_GE(static_cast<unsigned char>(stored[0]), 32);
+  DescrambleLine(stored);
+  EXPECT_EQ(stored[0], static_cast<char>(ScrambleValue(1) ^ 5));
+}
+
+TEST_F(DataFileTest, LinesEndAtCarriageReturnsWithOrWithoutLineFeed) {
+  WriteBytes("a.avd", Scrambled("PRVA") + "\r\n" + Scrambled("DRUGA") + "\r" + "\r\n" +
+                          Scrambled("X") + "\n" + Scrambled("XXY").substr(2) + "\r\n");
+  DataFile file = OpenDataFile("a.avd");
+  EXPECT_EQ(ReadDataLine(file), "PRVA");
+  EXPECT_EQ(ReadDataLine(file), "DRUGA");
+  EXPECT_EQ(ReadDataLine(file), "");
+  EXPECT_FALSE(EndOfDataFile(file));
+  // A line feed alone does not end a line.
+  std::string third = ReadDataLine(file).Str();
+  ASSERT_EQ(third.size(), 3u);
+  EXPECT_EQ(third[0], 'X');
+  EXPECT_EQ(third[2], 'Y');
+  EXPECT_TRUE(EndOfDataFile(file));
+  EXPECT_EQ(ReadDataLine(file), "");
+}
+
+TEST_F(DataFileTest, Byte26EndsTheFile) {
+  WriteBytes("a.avd", Scrambled("JEDAN") + "\r\n" + std::string(1, '\x1a') + Scrambled("DVA"));
+  DataFile file = OpenDataFile("a.avd");
+  EXPECT_EQ(ReadDataLine(file), "JEDAN");
+  EXPECT_TRUE(EndOfDataFile(file));
+  EXPECT_EQ(ReadDataLine(file), "");
+}
+
+TEST_F(DataFileTest, LongLinesKeepTheir255FirstBytesAndTheNextReadStartsOnTheNextLine) {
+  std::string long_line(300, 'A');
+  WriteBytes("a.avd", Scrambled(long_line) + "\r\n" + Scrambled("KRAJ") + "\r\n");
+  DataFile file = OpenDataFile("a.avd");
+  EXPECT_EQ(ReadDataLine(file), std::string(255, 'A'));
+  EXPECT_EQ(ReadDataLine(file), "KRAJ");
+}
+
+TEST_F(DataFileTest, MissingFileIsAFatalError) {
+  try {
+    OpenDataFile("nema.avd");
+    FAIL() << "a missing file must end the program";
+  } catch (const ui::ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode, 0);
+  }
+  EXPECT_EQ(console_, "ERROR: File is missing.\n");
+}
+
+TEST_F(DataFileTest, ReadingADirectoryIsABadDataFile) {
+  std::filesystem::create_directory("folder.avd");
+  DataFile file;
+  if (!TryOpenDataFile("folder.avd", file)) {
+    GTEST_SKIP() << "this system does not open directories as files";
+  }
+  EXPECT_THROW(ReadDataLine(file), ui::ProgramEnd);
+  EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
+}
+
+TEST_F(DataFileTest, RecordsAreSigned16BitLeastSignificantFirstAndTheEndIsABadFile) {
+  WriteBytes("pos", std::string("\x34\x12\xFE\xFF\x01", 5));
+  std::FILE* file = std::fopen("pos", "rb");
+  EXPECT_EQ(ReadRecord(file), 0x1234);
+  EXPECT_EQ(ReadRecord(file), -2);
+  EXPECT_THROW(ReadRecord(file), ui::ProgramEnd);
+  std::fclose(file);
+  EXPECT_EQ(console_, "ERROR: Bad file.\n");
+}
+
+TEST(DataFileNameTest, NumberWithoutLeadingZerosThenTheFixedPart) {
+  EXPECT_EQ(DataFileName(12, "obj.avd"), "12obj.avd");
+  EXPECT_EQ(DataFileName(1, "room.avd"), "1room.avd");
+}
+
+}  // namespace
+}  // namespace engine
