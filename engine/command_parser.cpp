@@ -1,25 +1,134 @@
-// Placeholder until the parser is built.
+// The command parser: the verb and the noun through the story's word lists, then the action
+// file's pair of lines for the object, alternative by alternative.
 #include "engine/command_parser.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/data_file.h"
 #include "engine/game.h"
+#include "engine/script.h"
 
 namespace engine {
+
+namespace {
+
+// Pair 59 of an action file (lines 117 and 118) is used when no object was recognised.
+constexpr int kNoObjectConditionLine = 117;
+
+bool IsNoObjectCommand(int commandNumber) {
+  return std::find(kNoObjectCommands.begin(), kNoObjectCommands.end(), commandNumber) !=
+         kNoObjectCommands.end();
+}
+
+// Scans the synonyms of one list line from the left: each is the text before the next ';'.
+// An empty line is one empty synonym; text after the last ';' counts as a last synonym.
+bool HoldsSynonym(std::string_view line, std::string_view word) {
+  do {
+    std::string_view synonym = BeforeSemicolon(line);
+    if (synonym == word) {
+      return true;
+    }
+    line.remove_prefix(std::min(line.size(), synonym.size() + 1));
+  } while (!line.empty());
+  return false;
+}
+
+const char* FallbackMessage(const CommandParser& record) {
+  if (record.commandNumber != 0) {
+    return "Ne ide bas...";
+  }
+  return record.objectNumber != 0 ? "Nisam te bas potpuno shvatio." : "Nisam te uopste shvatio.";
+}
+
+// Reads the condition line and the action line of the pair that belongs to the object.
+void ReadPair(DataFile& file, int objectNumber, Text& conditionLine, Text& actionLine) {
+  int linesBefore = objectNumber != 0 ? 2 * objectNumber - 1 : kNoObjectConditionLine;
+  for (int i = 1; i <= linesBefore; ++i) {
+    conditionLine = ReadDataLine(file);
+  }
+  actionLine = ReadDataLine(file);
+}
+
+}  // namespace
 
 void ClearResponses(CommandParser& record) {
   for (Text& line : record.responseLines) {
     line.Clear();
   }
 }
+
 void PrintResponses(const CommandParser& record, ui::TextWindow& window) {
   for (int k = 1; k <= kResponseLineCount && !record.responseLines[k].Empty(); ++k) {
     ui::AddLine(window, record.responseLines[k]);
   }
 }
-void Init(Game&, std::string_view, std::string_view) {}
-void FindCommand(CommandParser&) {}
-void FindObject(CommandParser&) {}
-void RunCommand(Game&) {}
-std::int16_t FindWord(std::string_view, std::string_view) { return 0; }
-Text TakeAlternative(Text&) { return {}; }
+
+void Init(Game& game, std::string_view noun, std::string_view verb) {
+  CommandParser& record = game.parser;
+  record.noun = noun;
+  record.verb = verb;
+  ClearResponses(record);
+  record.actionAlternative.Clear();
+  RunCommand(game);
+}
+
+std::int16_t FindWord(std::string_view listName, std::string_view word) {
+  DataFile file = OpenDataFile(listName);
+  // Line numbers are signed 16-bit: lines after the 32767th are never searched.
+  int number = 0;
+  bool found = false;
+  while (!found && number < std::numeric_limits<std::int16_t>::max() && !EndOfDataFile(file)) {
+    Text line = ReadDataLine(file);
+    ++number;
+    found = HoldsSynonym(line, word);
+  }
+  file.Close();
+  return static_cast<std::int16_t>(found ? number : 0);
+}
+
+void FindCommand(CommandParser& record) {
+  record.commandNumber = FindWord("komande.avd", record.verb);
+}
+
+void FindObject(CommandParser& record) {
+  record.objectNumber = FindWord("objekti.avd", record.noun);
+}
+
+Text TakeAlternative(Text& line) {
+  std::size_t semicolon = line.View().find(';');
+  if (semicolon == std::string_view::npos) {
+    return Text();
+  }
+  Text alternative(line.View().substr(0, semicolon));
+  line.EraseFront(semicolon + 1);
+  return alternative;
+}
+
+void RunCommand(Game& game) {
+  CommandParser& record = game.parser;
+  FindCommand(record);
+  FindObject(record);
+  bool success = false;
+  if (record.commandNumber != 0 &&
+      (record.objectNumber != 0 || IsNoObjectCommand(record.commandNumber))) {
+    DataFile file = OpenDataFile(DataFileName(record.commandNumber, "obj.avd"));
+    Text conditionLine;
+    Text actionLine;
+    ReadPair(file, record.objectNumber, conditionLine, actionLine);
+    // At least one alternative runs, so an empty pair answers with the default answer. A
+    // condition line without ';' gives an empty alternative, which succeeds: the loop ends.
+    do {
+      record.conditionAlternative = TakeAlternative(conditionLine);
+      record.actionAlternative = TakeAlternative(actionLine);
+      RunCommandAlternative(game, success, record);
+    } while (!conditionLine.Empty() && !success);
+    file.Close();
+  }
+  if (!success) {
+    record.responseLines[1] = FallbackMessage(record);
+  }
+  PrintResponses(record, game.window);
+}
 
 }  // namespace engine

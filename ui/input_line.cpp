@@ -1,25 +1,260 @@
-// Placeholder until the input line is built.
+// The command input line: a blinking cursor, the accepted keys, the function and arrow keys that
+// put ready-made commands into the line, and Tab completion against the story's word lists.
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/data_file.h"
+#include "engine/program_exit.h"
+#include "ui/dos_error.h"
+#include "ui/graph.h"
 #include "ui/input.h"
 #include "ui/text_window.h"
 
 namespace ui {
-void EditLine(TextWindow& window, Text& lastCommand) {
-  window.input.Clear();
-  while (true) {
-    std::uint8_t key = ReadKey();
-    if (key == 13 || key == 27) {
-      window.lastKey = key;
-      break;
+
+// From text_window_draw.cpp: the viewport of the window's rectangle, and back to the screen.
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+
+constexpr int kFieldColour = 1;
+constexpr int kTypedColour = 15;
+constexpr int kCursorPolls = 130;  // waiting-key tests per blink phase
+
+// An extended key that puts a ready-made command into the line; `submit` ends the line as
+// Enter would. The texts are small letters whatever the lowercase setting says.
+struct FunctionKey {
+  std::uint8_t scanCode;
+  const char* text;  // nullptr: the last command (F3)
+  bool submit;
+};
+
+constexpr FunctionKey kFunctionKeys[] = {
+    {59, "help", true},          {60, "ispitaj mapu", true}, {61, nullptr, false},
+    {62, "inventar", true},      {63, "arrrghhhh", true},    {64, "cekaj autobus", true},
+    {65, "pricaj", true},        {66, "snimi ", false},      {67, "ucitaj ", false},
+    {68, "kraj", true},          {kScanUp, "sever", true},   {kScanLeft, "zapad", true},
+    {kScanRight, "istok", true}, {kScanDown, "jug", true},
+};
+
+const FunctionKey* FindFunctionKey(std::uint8_t scanCode) {
+  for (const FunctionKey& key : kFunctionKeys) {
+    if (key.scanCode == scanCode) {
+      return &key;
     }
-    window.input.Append(static_cast<char>(key));
   }
+  return nullptr;
+}
+
+char ToUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsAccepted(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+         c == '/';
+}
+
+// Where the typed text starts, and the field cleared before it is redrawn (window coordinates).
+int TextX(const TextWindow& window) {
+  return window.inputBoxLeft + window.bevelDepth + window.charWidth;
+}
+int TextY(const TextWindow& window) {
+  return window.inputBoxTop + window.inputBoxHeight / 2;
+}
+
+void ClearField(const TextWindow& window) {
+  const int d = window.bevelDepth;
+  SetFillStyle(kSolidFill, kFieldColour);
+  Bar(TextX(window), window.inputBoxTop + d + 1,
+      window.width - window.inputBoxLeft - 2 * d - window.charWidth - 2,
+      window.inputBoxTop + window.inputBoxHeight - d - 2);
+}
+
+// Tests up to kCursorPolls times whether a key is waiting; true at the first yes.
+bool PollForKey() {
+  for (int i = 0; i < kCursorPolls; ++i) {
+    if (KeyPressed()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Blinks "_" at the current position of the page until a key is waiting; the key stays waiting.
+void BlinkCursor(int page, bool mono) {
+  SetActivePage(page);
+  const int x = GetX();
+  const int y = GetY();
+  SetTextJustify(kLeftText, kCenterText);
+  bool waiting = false;
+  do {
+    SetColor(kTypedColour);
+    OutTextXY(x, y, "_");
+    PollForKey();
+    SetColor(mono ? 0 : kFieldColour);
+    OutTextXY(x, y, "_");
+    waiting = PollForKey();
+  } while (!waiting);
+  SetColor(kFieldColour);
+  OutTextXY(x, y, "_");
+  MoveTo(x, y);
+}
+
+// One key as the line editor sees it: a character, or the scan code of an extended key.
+struct Key {
+  std::uint8_t code = 0;
+  bool extended = false;
+};
+
+Key ReadEditKey(bool lowercase) {
+  Key key;
+  key.code = ReadKey();
+  if (key.code == 0) {
+    key.code = ReadKey();
+    key.extended = true;
+    return key;
+  }
+  const char c = static_cast<char>(key.code);
+  key.code = static_cast<std::uint8_t>(lowercase ? ToLower(c) : ToUpper(c));
+  return key;
+}
+
+// Applies one key to the line; true when it ends the line, with `ending` the key that ended it.
+bool ApplyKey(const Key& key, Text& line, const Text& lastCommand, bool lowercase,
+              std::uint8_t& ending) {
+  if (key.extended) {
+    const FunctionKey* function = FindFunctionKey(key.code);
+    if (function == nullptr) {
+      return false;
+    }
+    line = function->text != nullptr ? Text(function->text) : lastCommand;
+    if (function->submit) {
+      ending = kEnter;
+    }
+    return function->submit;
+  }
+  const char c = static_cast<char>(key.code);
+  if (IsAccepted(c)) {
+    line.Append(c);
+  } else if (key.code == kEsc) {
+    line.Clear();
+  } else if (key.code == kBackspace) {
+    line.PopBack();
+  } else if (key.code == kTab) {
+    line = CompleteWord(line, lowercase);
+  }
+  ending = key.code;
+  return key.code == kEnter || key.code == kEsc;
+}
+
+// Names in a list line, each followed by ";": the next one, removed from the front of the line.
+// A last name without its ";" is taken whole, so a damaged list cannot stop the scan.
+std::string_view TakeName(std::string_view& rest) {
+  const std::size_t semicolon = rest.find(';');
+  std::string_view name = rest.substr(0, semicolon);
+  rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
+  return name;
+}
+
+// The first non-empty name of the list, in file order, that begins with the prefix.
+bool FindCompletion(std::string_view listName, std::string_view prefix, std::string& found) {
+  engine::DataFile list;
+  if (!engine::TryOpenDataFile(listName, list)) {
+    engine::RuntimeError(DosErrorFromErrno(errno), engine::IoSite::kCompletionOpen);
+  }
+  while (!engine::EndOfDataFile(list)) {
+    const Text line = engine::ReadDataLine(list);
+    std::string_view rest = line.View();
+    while (!rest.empty()) {
+      std::string_view name = TakeName(rest);
+      if (!name.empty() && name.starts_with(prefix)) {
+        found.assign(name);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+char ToLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+Text CompleteWord(std::string_view line, bool lowercase) {
+  std::string upper(line);
+  for (char& c : upper) {
+    c = ToUpper(c);
+  }
+  const std::size_t blank = upper.find(' ');
+  const bool noun = blank != std::string::npos;
+  const std::string_view prefix =
+      noun ? std::string_view(upper).substr(blank + 1) : std::string_view(upper);
+  std::string name;
+  if (!FindCompletion(noun ? "objekti.avd" : "komande.avd", prefix, name)) {
+    return Text(line);
+  }
+  if (lowercase) {
+    for (char& c : name) {
+      c = ToLower(c);
+    }
+    for (char& c : upper) {
+      c = ToLower(c);
+    }
+  }
+  Text result;
+  if (noun) {
+    result.Assign(std::string_view(upper).substr(0, blank + 1));
+    result.Append(name);
+  } else {
+    result.Assign(name);
+    result.Append(' ');
+  }
+  return result;
+}
+
+void EditLine(TextWindow& window, Text& lastCommand) {
+  UseWindowViewport(window);
+  SetFillStyle(kSolidFill, kFieldColour);
+  SetTextJustify(kLeftText, kCenterText);
+  SetTextStyle(kDefaultFont, kHorizDir, 1);
+  SetColor(kTypedColour);
+  MoveTo(TextX(window), TextY(window));
+  OutText(window.input.View());
+  std::uint8_t ending = 0;
+  bool ended = false;
+  while (!ended) {
+    BlinkCursor(window.visiblePage, window.mono);
+    const Key key = ReadEditKey(window.lowercaseInput);
+    ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
+    SetColor(window.mono ? 0 : kTypedColour);
+    ClearField(window);
+    MoveTo(TextX(window), TextY(window));
+    OutText(window.input.View());
+  }
+  window.lastKey = ending;
+  UseScreenViewport();
   lastCommand = window.input;
 }
+
 void GetInput(const TextWindow& window, Text& line, std::uint8_t& key) {
   line = window.input;
   key = window.lastKey;
 }
-void ClearInput(TextWindow& window) { window.input.Clear(); }
-Text CompleteWord(std::string_view line, bool) { return Text(line); }
-char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void ClearInput(TextWindow& window) {
+  UseWindowViewport(window);
+  window.input.Clear();
+  ClearField(window);
+  UseScreenViewport();
+}
+
 }  // namespace ui

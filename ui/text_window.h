@@ -57,6 +57,11 @@ void Show(TextWindow& window);
 // Redraws the message area on both pages with one page flip.
 void RedrawLines(TextWindow& window);
 
+// Drawing inside the window: the viewport is the window's rectangle with clipping, and back to
+// the whole screen.
+void UseWindowViewport(const TextWindow& window);
+void UseScreenViewport();
+
 // Edits the input line until Enter or Esc, on the shown page; `lastCommand` is the F3 recall
 // and receives the line as it stands at the end.
 void EditLine(TextWindow& window, Text& lastCommand);

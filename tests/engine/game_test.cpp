@@ -1,0 +1,214 @@
+// Start-up and the turn loop: the order of scripts in a turn, the built-in commands, the echo,
+// the inventory layout, quitting and the ways start-up can fail.
+#include "engine/game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/engine/story_dir.h"
+#include "ui/graph.h"
+#include "ui/headless_backend.h"
+#include "ui/input.h"
+
+namespace engine {
+namespace {
+
+class GameTest : public testing::StoryTest {
+ protected:
+  void SetUp() override {
+    StoryTest::SetUp();
+    WriteDataFile("komande.avd", {"UZMI;", "GLEDAJ;", "KRAJ;", "SEVER;"});
+    std::vector<std::string> objects(kObjectCount, "");
+    objects[0] = "ABCDE;";
+    objects[1] = "FGHIJKLM;";
+    objects[2] = "KAPA SA SIROKIM OBODOM I PERCEM;";
+    objects[3] = "KLJUC;MALI KLJUC;";
+    objects[4] = ";NEVIDLJIVO;";
+    objects[5] = "MAPA;";
+    WriteDataFile("objekti.avd", objects);
+    std::vector<std::string> take(118, "");
+    take[2 * 4 - 2] = ";";
+    take[2 * 4 - 1] = "N4X010404;";
+    WriteDataFile("1obj.avd", take);
+    std::vector<std::string> quit(118, "");
+    quit[116] = ";";
+    quit[117] = "F20;";
+    WriteDataFile("3obj.avd", quit);
+    WriteDataFile("01txt.avd", {"Novi potez", "Soba dva", "Soba jedan", "Uzeo si kljuc."});
+    WriteDataFile("1spec.avd", {"S1", "X010101", "F5G6", "S2F6"});
+    WriteDataFile("1room.avd", {"S2", "X010202", "S1", "X010303"});
+    WriteDataFile("2room.avd", {});
+    WriteDataFile("3room.avd", {});
+    WriteDataFile("poeni.avd", {std::string(122, ' ')});
+    WriteConfig(false, false);
+  }
+
+  static void WriteConfig(bool echo, bool sound) {
+    std::string bytes = {0, static_cast<char>(echo), 5, 'i', 'g', 'r', 'a', 'c'};
+    bytes.resize(14, '\0');
+    bytes.push_back(static_cast<char>(sound));
+    WriteBytes("config.avd", bytes);
+  }
+
+  // Plays the typed text as keys; returns the exit code, or -1 when the game waited for more.
+  int Play(std::string_view keys) {
+    ui::DiscardWaitingKeys();
+    backend->QueueText(keys);
+    try {
+      return GameMain(game);
+    } catch (const ui::OutOfKeys&) {
+      return -1;
+    }
+  }
+
+  int Count(std::string_view line) const {
+    return static_cast<int>(std::count(shown.begin(), shown.end(), line));
+  }
+  // Index of the first shown line equal to `line` at or after `from` (-1 when none).
+  int Find(std::string_view line, int from = 0) const {
+    for (int i = from; i < static_cast<int>(shown.size()); ++i) {
+      if (shown[i] == line) {
+        return i;
+      }
+    }
+    return -1;
+  }
+};
+
+TEST_F(GameTest, EmptyLineIsAFullTurnWithItsEcho) {
+  EXPECT_EQ(Play("\r\r"), -1);
+  // Turn 1 runs the room scripts too; every turn runs the every-turn script.
+  std::vector<std::string> expected = {"Novi potez", "Soba jedan", "$ ---", "Novi potez",
+                                       "$ ---",      "Novi potez"};
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(GameTest, QuitWordInAnyCaseWithANounQuitsAfterTheParserSawIt) {
+  EXPECT_EQ(Play("kRaJ sada\r"), 0);
+  EXPECT_EQ(game.state.flags[20], 1) << "the no-object pair of the quit command ran";
+  EXPECT_EQ(console, "\xCE\xB1 ~\xC3\xA5\xE2\x96\x8C\nNO CARRIER\n\n+++ ATH0\nOK\n\n Play VRAN 4!\n\n");
+}
+
+TEST_F(GameTest, BuiltInsAreWholeWordsAndTheRestGoesToTheParser) {
+  EXPECT_EQ(Play("inv\rinventarx\rhelp\rpomoc\rsnimi\rucitaj\rarrrghhhh\r"), -1);
+  // The empty noun is the empty synonym of object 5.
+  EXPECT_EQ(Count("Nisam te bas potpuno shvatio."), 2);
+  EXPECT_EQ(Count("Cemu ti sluzi help kada imas statusnu liniju? :)"), 2);
+  EXPECT_EQ(Count("$Fali ime fajla."), 2);
+  // The hint is the answer to the last command.
+  ASSERT_GE(shown.size(), 2u);
+  const std::string& hint = shown[shown.size() - 2];
+  const std::vector<std::string> hints = {
+      "Probaj da ides na jug.",      "Probaj da ides na istok.",    "Probaj da ides na sever.",
+      "Probaj da ides na zapad.",    "Probaj da ides gore.",        "Probaj da ides kod obucara.",
+      "Probaj da ides na fakultet.", "Probaj da ides do druga u zatvoru."};
+  EXPECT_NE(std::find(hints.begin(), hints.end(), hint), hints.end()) << hint;
+}
+
+TEST_F(GameTest, EchoShowsTheUpperCasedLineWhenOn) {
+  WriteConfig(true, false);
+  EXPECT_EQ(Play("uzmi mali kljuc\r\r"), -1);
+  int echo = Find("$ <UZMI MALI KLJUC>");
+  ASSERT_GE(echo, 0);
+  EXPECT_EQ(shown[echo + 1], "Uzeo si kljuc.");
+  EXPECT_EQ(game.state.carried[4], 1);
+  EXPECT_GE(Find("$ <>"), 0);
+}
+
+TEST_F(GameTest, SaveNameKeepsItsBlanksInCapitals) {
+  EXPECT_EQ(Play("snimi moja poz\r"), -1);
+  EXPECT_GE(Find("Pozicija smiljena."), 0);
+  EXPECT_EQ(ReadBytes("MOJA POZ").size(), 244u);
+}
+
+TEST_F(GameTest, RoomChangeByTheEveryTurnScriptRunsTheRoomScriptsInTheSameTurn) {
+  // Turn 2 runs the every-turn script, which moves to room 2; the room scripts follow at once.
+  EXPECT_EQ(Play("/F5\r"), -1);
+  EXPECT_EQ(game.state.room, 2);
+  int echo = Find("$ ---");
+  EXPECT_EQ(shown[echo + 1], "Novi potez");
+  EXPECT_EQ(shown[echo + 2], "Soba dva");
+}
+
+TEST_F(GameTest, RoomChangeByACommandRunsTheRoomScriptsAtTheStartOfTheNextTurn) {
+  EXPECT_EQ(Play("/S2\r"), -1);
+  int echo = Find("$ ---");
+  EXPECT_EQ(shown[echo + 1], "Soba dva");
+}
+
+TEST_F(GameTest, LoadingAPositionOfTheSameRoomRunsTheRoomScriptsAgain) {
+  EXPECT_EQ(Play("snimi a\rucitaj a\r"), -1);
+  int loaded = Find("Pozicija ucitana.");
+  ASSERT_GT(loaded, 0);
+  EXPECT_EQ(Find("Soba jedan", loaded), loaded + 2);
+}
+
+TEST_F(GameTest, RawActionActsAtOnceAndPrintsNothing) {
+  EXPECT_EQ(Play("/F12N3X010104\r"), -1);
+  EXPECT_EQ(game.state.flags[12], 1);
+  EXPECT_EQ(game.state.carried[3], 1);
+  EXPECT_EQ(Count("Uzeo si kljuc."), 0);
+}
+
+TEST_F(GameTest, InventoryListsTwoNamesToALine) {
+  EXPECT_EQ(Play("/N2N3N4N5N6\rinventar\r"), -1);
+  int heading = Find("#Sa sobom nosis: ");
+  ASSERT_GE(heading, 0);
+  // Objects 1 and 2 (names of 5 and 8 characters) share a line: the second starts in column 32.
+  EXPECT_EQ(shown[heading + 1], "ABCDE" + std::string(26, ' ') + "FGHIJKLM");
+  // A first name of 31 characters is followed directly by the second.
+  EXPECT_EQ(shown[heading + 2], "KAPA SA SIROKIM OBODOM I PERCEMKLJUC");
+  // Object 5's display name is empty: it leaves the pending name empty, and object 6 ends alone.
+  EXPECT_EQ(shown[heading + 3], "MAPA" + std::string(27, ' '));
+  EXPECT_EQ(shown[heading + 4], "Novi potez");
+}
+
+TEST_F(GameTest, InventoryWithAnOddCountPadsTheLastName) {
+  EXPECT_EQ(Play("inventar\r"), -1);
+  int heading = Find("#Sa sobom nosis: ");
+  EXPECT_EQ(shown[heading + 1], "ABCDE" + std::string(26, ' '));
+}
+
+TEST_F(GameTest, MissingConfigurationEndsTheProgram) {
+  std::filesystem::remove("config.avd");
+  EXPECT_EQ(Play(""), 0);
+  EXPECT_EQ(console, "ERROR: config.avd is missing. Start install.exe.\n");
+}
+
+TEST_F(GameTest, FailedBuiltInPieceIsReportedWithItsLabel) {
+  ui::WithholdBuiltIn(ui::BuiltIn::kTriplexFont, true);
+  int code = Play("");
+  ui::WithholdBuiltIn(ui::BuiltIn::kTriplexFont, false);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(console.rfind("Triplex: ", 0), 0u) << console;
+}
+
+TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
+  for (ui::Adapter adapter : {ui::Adapter::kNone, ui::Adapter::kCga, ui::Adapter::kEga64}) {
+    console.clear();
+    ui::HeadlessBackend other(adapter);
+    ui::AttachBackend(&other);
+    int code = Play("");
+    ui::AttachBackend(backend.get());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(console, "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.\n");
+  }
+}
+
+TEST_F(GameTest, HerculesIsMonoAndEgaMonoIsNot) {
+  for (auto [adapter, mono] : {std::pair{ui::Adapter::kHercules, true},
+                               std::pair{ui::Adapter::kEgaMono, false},
+                               std::pair{ui::Adapter::kVga, false}}) {
+    ui::HeadlessBackend other(adapter);
+    ui::AttachBackend(&other);
+    EXPECT_EQ(Play(""), -1);
+    ui::AttachBackend(backend.get());
+    EXPECT_EQ(game.monoDisplay, mono);
+  }
+}
+
+}  // namespace
+}  // namespace engine
