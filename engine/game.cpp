@@ -86,6 +86,8 @@ void ClearBothPages() {
   ui::SetActivePage(0);
 }
 
+}  // namespace
+
 void StartUp(Game& game) {
   game.lastScore = 0;
   game.lastCommand.Clear();
@@ -109,6 +111,8 @@ void StartUp(Game& game) {
     DrawStatusLine(game.monoDisplay);
   }
 }
+
+namespace {
 
 // Pads a name to 31 characters when it has at most 30.
 void PadInventoryName(Text& pending) {

@@ -27,6 +27,9 @@ struct Game {
 // every end of the program is thrown as ui::ProgramEnd with its exit code.
 [[noreturn]] void RunGame(Game& game);
 
+// Start-up: graphics, settings, the window, the start values and the fixed parts of the screen.
+void StartUp(Game& game);
+
 // One turn after start-up: scripts, redraw, gauge, one command read and dispatched.
 void RunTurn(Game& game);
 

@@ -1,2 +1,17 @@
-// install: placeholder until the configuration program is built.
-int main() { return 0; }
+// install: asks the player's four settings and writes them to "config.avd".
+#include "install/install.h"
+#include "install/settings_file.h"
+#include "ui/program_end.h"
+#include "ui/terminal.h"
+
+int main() {
+  ui::StartTerminal(install::RemoveTemporarySettings);
+  int code = 0;
+  try {
+    install::RunInstall();
+  } catch (const ui::ProgramEnd& end) {
+    code = end.exitCode;
+  }
+  ui::RestoreTerminal();
+  return code;
+}

@@ -40,18 +40,28 @@ void HeadlessBackend::Present(const Frame& frame) {
   shownPalette_ = frame.palette;
 }
 
+bool HeadlessBackend::KeyDue(std::uint64_t deadlineMicros) const {
+  return !script_.empty() && script_.front().atMicros <= std::max(now_, deadlineMicros);
+}
+
 WaitResult HeadlessBackend::WaitForKeys(std::uint64_t deadlineMicros,
                                         std::deque<std::uint8_t>& keys) {
   if (quitRequested_) {
     quitRequested_ = false;
     return WaitResult::kQuit;
   }
-  bool due = !script_.empty() && script_.front().atMicros <= std::max(now_, deadlineMicros);
+  bool blocking = deadlineMicros == kForever;
+  bool due = KeyDue(deadlineMicros);
+  // A poll (deadline now) or a blocking wait with no key waiting is the program waiting for a
+  // key; a wait with a later deadline is a delay or a pause until the next refresh.
+  bool waitingForKey = keys.empty() && (blocking || deadlineMicros <= now_);
+  if (!due && waitingForKey && onWait_) {
+    waitBlocking_ = blocking;
+    onWait_();
+    waitBlocking_ = false;
+    due = KeyDue(deadlineMicros);
+  }
   if (!due) {
-    if (onWait_) {
-      onWait_();
-    }
-    bool blocking = deadlineMicros == kForever;
     bool idleTooLong = script_.empty() && deadlineMicros > lastKeyMicros_ + idleLimit_;
     if (blocking || idleTooLong) {
       throw OutOfKeys{};
@@ -74,6 +84,9 @@ void HeadlessBackend::CloseTone() {
   if (toneOn_) {
     tones_.back().durationMicros = now_ - tones_.back().startMicros;
     toneOn_ = false;
+    if (onTone_) {
+      onTone_(tones_.back());
+    }
   }
 }
 

@@ -40,8 +40,15 @@ class HeadlessBackend : public Backend {
   // After the last scripted key, a program that keeps polling for this long of virtual time
   // without one is taken as waiting: OutOfKeys is thrown. A blocking wait throws at once.
   void SetIdleLimitMicros(std::uint64_t micros) { idleLimit_ = micros; }
-  // Called each time the program starts waiting for a key that has not arrived.
+  // Called when the program polls or blocks for a key while none is waiting and none is due
+  // (not during plain delays). The callback may queue keys: a key it makes due is delivered
+  // at once, and only a blocking wait that still has none throws OutOfKeys.
   void SetOnWaitForKey(std::function<void()> callback) { onWait_ = std::move(callback); }
+  // During the wait callback: true when the program waits without a deadline (ReadKey), false
+  // when it only polls.
+  bool WaitIsBlocking() const { return waitBlocking_; }
+  // Called with each tone as it ends (the next tone, silence, or the end of the run).
+  void SetOnTone(std::function<void(const ToneRecord&)> callback) { onTone_ = std::move(callback); }
   // Makes the next WaitForKeys report that the window was closed.
   void RequestQuit() { quitRequested_ = true; }
   void SetTimeOfDaySeed(std::uint32_t seed) { seed_ = seed; }
@@ -66,6 +73,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void CloseTone();
+  bool KeyDue(std::uint64_t deadlineMicros) const;
 
   Adapter adapter_;
   std::uint64_t now_ = 0;
@@ -74,6 +82,8 @@ class HeadlessBackend : public Backend {
   std::uint64_t idleLimit_ = 60'000'000;
   std::uint64_t lastKeyMicros_ = 0;
   std::function<void()> onWait_;
+  bool waitBlocking_ = false;
+  std::function<void(const ToneRecord&)> onTone_;
   bool quitRequested_ = false;
   bool screenOpen_ = false;
   int presentedFrames_ = 0;

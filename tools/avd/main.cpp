@@ -1,2 +1,71 @@
-// avd: placeholder until the story tools are built.
-int main() { return 0; }
+// avd: the story tools. Scrambles and descrambles data files, writes settings files and runs
+// a story headless from a file of keys.
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/avd/config_tool.h"
+#include "tools/avd/run_tool.h"
+#include "tools/avd/scramble_tool.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage:\n"
+    "  avd scramble IN OUT      plain text file to a scrambled data file (.avd)\n"
+    "  avd descramble IN OUT    scrambled data file to plain text\n"
+    "  avd config IN OUT        settings file config.avd from a description with the lines\n"
+    "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n"
+    "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
+    "          [--screenshot FILE.png] KEYS\n"
+    "                           plays the story in DIR (default: here) headless, typing the\n"
+    "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
+    "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
+    "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} holds back the\n"
+    "                           keys after it; {Shot FILE.png} photographs the next wait\n";
+
+int BadCommandLine(std::string_view message) {
+  std::cerr << "avd: " << message << "\n" << kUsage;
+  return 2;
+}
+
+// The commands that turn one file into another.
+int RunFileCommand(std::string_view command, const std::vector<std::string>& arguments) {
+  if (arguments.size() != 2) {
+    return BadCommandLine(std::string(command) + " takes IN and OUT");
+  }
+  if (command == "scramble") {
+    return avd::ScrambleFile(arguments[0], arguments[1], std::cerr);
+  }
+  if (command == "descramble") {
+    return avd::DescrambleFile(arguments[0], arguments[1], std::cerr);
+  }
+  return avd::ConfigFile(arguments[0], arguments[1], std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    return BadCommandLine("no command given");
+  }
+  std::string_view command = argv[1];
+  std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (command == "scramble" || command == "descramble" || command == "config") {
+    return RunFileCommand(command, arguments);
+  }
+  if (command == "run") {
+    avd::RunOptions options;
+    std::string error;
+    if (!avd::ParseRunArguments(arguments, options, error)) {
+      return BadCommandLine(error);
+    }
+    return avd::RunStory(options, std::cout, std::cerr);
+  }
+  if (command == "help" || command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  return BadCommandLine("unknown command \"" + std::string(command) + "\"");
+}

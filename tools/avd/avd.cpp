@@ -1,1 +1,0 @@
-// Placeholder until the story tools are built.

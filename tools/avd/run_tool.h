@@ -1,0 +1,40 @@
+// `avd run`: plays the story of a directory headless, keys from a file, on a virtual clock,
+// and reports what the game said and how it ended.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+
+namespace avd {
+
+struct RunOptions {
+  std::string dir;  // empty: the current directory
+  ui::Adapter adapter = ui::Adapter::kVga;
+  std::uint32_t seed = 1;
+  bool tones = false;
+  std::string screenshot;  // empty: none
+  std::string keysFile;
+};
+
+// The arguments after "run":
+//   [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones] [--screenshot FILE.png]
+//   KEYS
+// Returns false with a message when they do not fit.
+bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
+                       std::string& error);
+
+// Runs the game once. Standard output, in order:
+//   "| LINE"   each line added to the message window, marker included
+//   "> LINE"   each line written on the console
+//   "~ HZ MS"  each tone as it ends (with --tones)
+//   "= end: exit N" or "= end: out of keys", then "= room R", "= flags ...", "= carried ...",
+//   "= score S" (or "= score none" when "poeni.avd" is missing).
+// Returns 0 when the run happened, 1 when a screenshot could not be written, 2 when the keys
+// file or the directory is unusable.
+int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace avd

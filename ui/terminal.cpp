@@ -1,0 +1,396 @@
+// The text terminal as a keyboard: raw and cooked modes, escape sequences as PC scan codes, and
+// the terminal's state put back on every way out.
+#include "ui/terminal.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "ui/console.h"
+#include "ui/input.h"
+
+namespace ui {
+namespace {
+
+// How long the rest of an escape sequence may take to follow its Esc. A terminal sends a
+// sequence in one go; a person cannot type Esc and the next key this fast.
+constexpr int kEscapeWaitMilliseconds = 100;
+constexpr int kEscape = 27;
+
+enum class Mode { kFound, kKeys, kLine };
+
+bool isTerminal = false;
+termios foundState{};
+// Set once the terminal's state was changed; read by the signal handler.
+volatile std::sig_atomic_t stateChanged = 0;
+Mode mode = Mode::kFound;
+void (*interruptHook)() = nullptr;
+// The scan code of an extended key whose 0 was handed out, or -1.
+int waitingScanCode = -1;
+// A byte that followed an Esc without continuing a sequence, read again next, or -1.
+int unreadByte = -1;
+
+extern "C" void OnEndingSignal(int signalNumber) {
+  if (stateChanged != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundState);
+  }
+  if (interruptHook != nullptr) {
+    interruptHook();
+  }
+  // The handler was reset to the default action on entry: the signal, blocked while the handler
+  // runs, ends the program as soon as the handler returns.
+  std::raise(signalNumber);
+}
+
+void SetMode(Mode wanted) {
+  if (!isTerminal || mode == wanted) {
+    return;
+  }
+  termios state = foundState;
+  if (wanted == Mode::kKeys) {
+    state.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    // Enter is the key 13, as on the PC; Ctrl+Z is a key, since nothing here can be suspended.
+    state.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    state.c_cc[VSUSP] = _POSIX_VDISABLE;
+    state.c_cc[VMIN] = 1;
+    state.c_cc[VTIME] = 0;
+  } else if (wanted == Mode::kLine) {
+    state.c_lflag |= ICANON | ECHO;
+    state.c_iflag |= ICRNL;
+  }
+  stateChanged = 1;
+  tcsetattr(STDIN_FILENO, TCSANOW, &state);
+  mode = wanted;
+}
+
+// One byte of standard input; -1 at its end or when it cannot be read any more.
+int ReadByte() {
+  if (unreadByte >= 0) {
+    const int byte = unreadByte;
+    unreadByte = -1;
+    return byte;
+  }
+  unsigned char byte = 0;
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, &byte, 1);
+    if (count == 1) {
+      return byte;
+    }
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    return -1;
+  }
+}
+
+// The next byte if it comes within the escape wait, else -1.
+int ReadByteSoon() {
+  if (unreadByte >= 0) {
+    return ReadByte();
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&input, 1, kEscapeWaitMilliseconds);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 ? ReadByte() : -1;
+}
+
+// The PC scan codes of one key: alone, with Shift, with Ctrl and with Alt.
+struct PcKey {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr std::array<PcKey, 12> kFunctionKeys = {{{59, 84, 94, 104},
+                                                  {60, 85, 95, 105},
+                                                  {61, 86, 96, 106},
+                                                  {62, 87, 97, 107},
+                                                  {63, 88, 98, 108},
+                                                  {64, 89, 99, 109},
+                                                  {65, 90, 100, 110},
+                                                  {66, 91, 101, 111},
+                                                  {67, 92, 102, 112},
+                                                  {68, 93, 103, 113},
+                                                  {133, 135, 137, 139},
+                                                  {134, 136, 138, 140}}};
+constexpr PcKey kUp{kScanUp, kScanUp, 141, 152};
+constexpr PcKey kDown{kScanDown, kScanDown, 145, 160};
+constexpr PcKey kLeft{kScanLeft, kScanLeft, 115, 155};
+constexpr PcKey kRight{kScanRight, kScanRight, 116, 157};
+constexpr PcKey kHome{kScanHome, kScanHome, 119, 151};
+constexpr PcKey kEnd{kScanEnd, kScanEnd, 117, 159};
+constexpr PcKey kPgUp{kScanPgUp, kScanPgUp, 132, 153};
+constexpr PcKey kPgDn{kScanPgDn, kScanPgDn, 118, 161};
+constexpr PcKey kIns{kScanIns, kScanIns, 146, 162};
+constexpr PcKey kDel{kScanDel, kScanDel, 147, 163};
+constexpr PcKey kNoKey{0, 0, 0, 0};
+
+// The key of "Esc [ n ~" (VT220 style: editing keys and F1-F12).
+PcKey KeyOfNumber(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kFunctionKeys[static_cast<std::size_t>(number - 11)];
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kFunctionKeys[static_cast<std::size_t>(number - 12)];
+    case 23:
+    case 24:
+      return kFunctionKeys[static_cast<std::size_t>(number - 13)];
+    default:
+      return kNoKey;
+  }
+}
+
+// The key of a sequence ending in a letter: "Esc [ A", "Esc O A" (cursor keys), "Esc O P"
+// (F1-F4), "Esc [ 1 ; 5 C" (with modifiers).
+PcKey KeyOfLetter(char letter) {
+  switch (letter) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return kFunctionKeys[static_cast<std::size_t>(letter - 'P')];
+    default:
+      return kNoKey;
+  }
+}
+
+// The scan code of a key with an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8);
+// as on the PC, Alt goes before Ctrl and Ctrl before Shift.
+int ScanCodeWithModifier(PcKey key, int modifier) {
+  const int bits = modifier > 0 ? modifier - 1 : 0;
+  if ((bits & (2 | 8)) != 0) {
+    return key.alt;
+  }
+  if ((bits & 4) != 0) {
+    return key.ctrl;
+  }
+  return (bits & 1) != 0 ? key.shift : key.plain;
+}
+
+// The numbers of a sequence's parameters ("1;5" gives 1 and 5; an empty one counts as 0).
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> numbers{0};
+  for (char c : text) {
+    if (c == ';') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+// The scan code of a whole sequence after its Esc, 0 for sequences of no known key.
+// `introducer` is '[' (CSI) or 'O' (SS3).
+int ScanCodeOf(char introducer, std::string_view parameters, char final) {
+  const std::vector<int> numbers = Parameters(parameters);
+  if (introducer == '[' && final == '~') {
+    return ScanCodeWithModifier(KeyOfNumber(numbers[0]), numbers.size() > 1 ? numbers[1] : 1);
+  }
+  // "Esc [ 1 ; 2 P" and "Esc O 2 P" both carry the modifier last.
+  const int modifier = parameters.empty() ? 1 : numbers.back();
+  return ScanCodeWithModifier(KeyOfLetter(final), modifier);
+}
+
+// Reads the rest of a sequence that began with Esc. Returns 27 for a lone Esc, 0 for a known
+// key (its scan code follows on the next call), -1 when the sequence stood for no known key.
+int ReadEscape() {
+  const int introducer = ReadByteSoon();
+  if (introducer < 0) {
+    return kEscape;
+  }
+  if (introducer != '[' && introducer != 'O') {
+    unreadByte = introducer;
+    return kEscape;
+  }
+  // Parameter bytes, intermediate bytes, then one final byte.
+  std::string parameters;
+  int byte = ReadByteSoon();
+  while (byte >= 0x20 && byte <= 0x3F) {
+    parameters += static_cast<char>(byte);
+    byte = ReadByteSoon();
+  }
+  if (byte < 0x40 || byte > 0x7E) {
+    if (byte >= 0) {
+      unreadByte = byte;
+    }
+    return -1;
+  }
+  int scanCode = 0;
+  if (introducer == '[' && byte == '[' && parameters.empty()) {
+    // The Linux console's F1-F5: "Esc [ [ A" to "Esc [ [ E".
+    const int letter = ReadByteSoon();
+    if (letter >= 'A' && letter <= 'E') {
+      scanCode = kFunctionKeys[static_cast<std::size_t>(letter - 'A')].plain;
+    }
+  } else {
+    scanCode = ScanCodeOf(static_cast<char>(introducer), parameters, static_cast<char>(byte));
+  }
+  if (scanCode == 0) {
+    return -1;
+  }
+  waitingScanCode = scanCode;
+  return 0;
+}
+
+bool LocaleSpeaksUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      const std::string_view text(value);
+      return text.find("UTF-8") != text.npos || text.find("utf-8") != text.npos ||
+             text.find("UTF8") != text.npos || text.find("utf8") != text.npos;
+    }
+  }
+  return false;
+}
+
+// The byte length of the UTF-8 character that starts with `lead` (1 for stray bytes).
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF0 && lead < 0xF8) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return lead < 0xF0 ? 3 : 1;
+  }
+  return lead >= 0xC0 ? 2 : 1;
+}
+
+// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
+// them, the rest as '?' so that the name keeps its length and shows where something was.
+std::string Utf8ToCp437(std::string_view text) {
+  std::string bytes;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      bytes += static_cast<char>(lead);
+      ++at;
+      continue;
+    }
+    const std::string_view character = text.substr(at, Utf8Length(lead));
+    char code = '?';
+    for (int candidate = 128; candidate < 256; ++candidate) {
+      if (Cp437ToUtf8(static_cast<unsigned char>(candidate)) == character) {
+        code = static_cast<char>(candidate);
+        break;
+      }
+    }
+    bytes += code;
+    at += character.size();
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void StartTerminal(void (*onInterrupt)()) {
+  interruptHook = onInterrupt;
+  isTerminal = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &foundState) == 0;
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&action.sa_mask, signalNumber);
+  }
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // A signal the starting program chose to ignore (a background job, nohup) stays ignored.
+    struct sigaction found {};
+    if (sigaction(signalNumber, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) {
+      continue;
+    }
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+void EnterKeyMode() {
+  SetMode(Mode::kKeys);
+}
+
+void EnterLineMode() {
+  SetMode(Mode::kLine);
+}
+
+void RestoreTerminal() {
+  if (stateChanged != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &foundState);
+    stateChanged = 0;
+  }
+  mode = Mode::kFound;
+}
+
+int TerminalReadKey() {
+  EnterKeyMode();
+  for (;;) {
+    if (waitingScanCode >= 0) {
+      const int key = waitingScanCode;
+      waitingScanCode = -1;
+      return key;
+    }
+    const int byte = ReadByte();
+    if (byte != kEscape || !isTerminal) {
+      return byte;
+    }
+    if (const int key = ReadEscape(); key >= 0) {
+      return key;
+    }
+  }
+}
+
+std::string TerminalReadLine() {
+  EnterLineMode();
+  std::string line;
+  waitingScanCode = -1;
+  for (int byte = ReadByte(); byte >= 0 && byte != '\n'; byte = ReadByte()) {
+    line += static_cast<char>(byte);
+  }
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  return LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+}
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+// The text terminal as a keyboard: single keys without echo, and lines with the terminal's own
+// editing. When standard input is not a terminal, keys and lines are plain bytes read from it.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Remembers the terminal's state and catches SIGINT, SIGTERM, SIGHUP and SIGQUIT so that the
+// state is put back however the program ends. On such a signal the terminal is restored, then
+// `onInterrupt` (may be null) runs inside the signal handler, so it may only make
+// async-signal-safe calls; then the program ends by that signal. Call once, before reading.
+void StartTerminal(void (*onInterrupt)());
+
+// Single keys: no echo, no line editing, each key as soon as it is pressed; Ctrl+C still
+// interrupts. Set it before writing a prompt, so that nothing typed after the prompt is echoed.
+void EnterKeyMode();
+// Lines: the terminal's ordinary editing with echo, ended by Enter.
+void EnterLineMode();
+// Puts the terminal back as StartTerminal found it; harmless when nothing was changed.
+void RestoreTerminal();
+
+// The next key as a byte of code page 437 (0..255), or -1 when input has ended. Function and
+// cursor keys, which a terminal sends as escape sequences, arrive as 0 followed by their PC scan
+// code on the next call; a lone Esc is the key 27.
+int TerminalReadKey();
+// One line without its line end. On a UTF-8 locale its characters are turned into code page
+// 437, those the code page lacks into '?'. At the end of input it holds what was read.
+std::string TerminalReadLine();
+
+}  // namespace ui
