@@ -279,3 +279,43 @@ TEST_F(RunToolTest, TheBuiltStoryDescramblesToItsSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunToolTest, APositionSavedInOneRunLoadsInTheNext) {
+  RunResult saved = Play("uzmi kljuc\nsnimi poz1\nkraj\n");
+  ASSERT_NE(saved.out.find("| Pozicija smiljena.\n"), std::string::npos);
+  EXPECT_EQ(fs::file_size(story / "POZ1"), 244u);
+  RunResult loaded = Play("ucitaj poz1\n");
+  EXPECT_NE(loaded.out.find("| Pozicija ucitana.\n"), std::string::npos);
+  EXPECT_EQ(Lines(loaded.out, "="),
+            "= end: out of keys\n= room 1\n= flags 1 52\n= carried 1 2\n= score 10\n");
+  // The score went up with the load: the gauge's rising jingle sounds after the room scripts.
+  RunResult withTones = Play("ucitaj poz1\n", "--tones");
+  std::size_t loadedAt = withTones.out.find("| Pozicija ucitana.\n");
+  std::size_t jingleAt = withTones.out.find("~ 300 150\n~ 500 150\n");
+  ASSERT_NE(jingleAt, std::string::npos) << withTones.out;
+  EXPECT_GT(jingleAt, loadedAt);
+}
+
+TEST_F(RunToolTest, AChangedOrShortPositionEndsTheGame) {
+  Play("snimi poz1\nkraj\n");
+  std::string bytes = ReadFile(story / "POZ1");
+  ASSERT_EQ(bytes.size(), 244u);
+  bytes[2 * 5] = static_cast<char>(bytes[2 * 5] + 2);  // flag 5's word, its state bit kept
+  std::ofstream(story / "POZ1", std::ios::binary) << bytes;
+  RunResult changed = Play("ucitaj poz1\n");
+  EXPECT_EQ(Lines(changed.out, ">"), "> ERROR: POZ1 has been changed.\n");
+  EXPECT_NE(changed.out.find("= end: exit 0\n"), std::string::npos);
+
+  std::ofstream(story / "POZ1", std::ios::binary) << bytes.substr(0, 200);
+  RunResult shortFile = Play("ucitaj poz1\n");
+  EXPECT_EQ(Lines(shortFile.out, ">"), "> ERROR: Bad file.\n");
+
+  RunResult missing = Play("ucitaj nema\nsnimi\n");
+  EXPECT_NE(missing.out.find("| Nepostojeca pozicija.\n| $ <SNIMI>\n| $Fali ime fajla.\n"),
+            std::string::npos)
+      << missing.out;
+}
+
+}  // namespace
