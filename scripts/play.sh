@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets everything up, prepares a play folder with a story and plays it in the window.
+# Usage: scripts/play.sh [STORY_DIR]
+#   STORY_DIR holds a story's scrambled data files (*.avd); the default is the small demo story
+#   the build makes from tests/fixtures/mini. The play folder is play/ (kept between runs, with
+#   the settings and the saved positions); install runs there the first time.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake --build "$root/build" --target game install_program fixtures > /dev/null
+story=${1:-"$root/build/fixtures/mini"}
+play="$root/play"
+mkdir -p "$play"
+for file in "$story"/*.avd; do
+  # The player's own settings are made by install, never taken from the story.
+  if [[ $(basename "$file") != config.avd ]]; then
+    cp "$file" "$play/"
+  fi
+done
+cd "$play"
+if [[ ! -f config.avd ]]; then
+  "$root/build/install/install"
+fi
+exec "$root/build/game"
