@@ -11,8 +11,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=0"
 for target in read_data_line script_file command load_position; do
   corpus="$build_dir/corpus/$target"
+  log="$build_dir/$target.log"
   mkdir -p "$corpus"
   echo "Fuzzing $target for $seconds s"
-  "$build_dir/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
-    -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+  # The targets change into a scratch directory, so every path given to them is absolute.
+  if ! "$build_dir/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+      -artifact_prefix="$build_dir/" "$corpus" > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "Fuzzing $target found a fault; the input is in $build_dir/" >&2
+    exit 1
+  fi
+  grep -E "^#[0-9]+[[:space:]]+DONE" "$log" || tail -n 5 "$log"
 done
