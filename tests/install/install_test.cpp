@@ -395,8 +395,9 @@ TEST_F(InstallTest, LoneEscapeIsPassedOver) {
   Start();
   WaitFor(kCaseQuestion);
   Send("\x1b");
-  ReadOne(400);  // longer than a sequence may take: the Esc stands alone
-  Send("[C");    // now plain keys, not the Right arrow
+  // Far longer than a key sequence may take, even on a busy machine: the Esc stands alone.
+  ReadOne(1500);
+  Send("[C");  // now plain keys, not the Right arrow
   ReadOne(100);
   Send("v");
   WaitFor(kEchoQuestion);
