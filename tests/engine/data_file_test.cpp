@@ -2,13 +2,12 @@
 #include "engine/data_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "ui/console.h"
+#include "tests/engine/scratch_dir.h"
 #include "ui/program_end.h"
 
 namespace engine {
@@ -16,33 +15,16 @@ namespace {
 
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vran-data-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ui::SetConsoleSink([this](std::string_view text) { console_ += text; });
-  }
-  void TearDown() override {
-    ui::SetConsoleSink({});
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   static void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    testing::ScratchDir::WriteBytes(name, bytes);
   }
   static std::string Scrambled(std::string plain) {
     ScrambleLine(plain);
     return plain;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_;
-  std::string console_;
+  testing::ScratchDir scratch;
+  std::string& console_ = scratch.console;
 };
 
 TEST(ScrambleTest, ScrambleValuesFallByOneAndWrap) {

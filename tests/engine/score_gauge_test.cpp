@@ -14,6 +14,7 @@
 
 #include "engine/data_file.h"
 #include "engine/game.h"
+#include "tests/engine/scratch_dir.h"
 #include "tests/ui/screen_fixture.h"
 #include "ui/console.h"
 #include "ui/graph.h"
@@ -43,33 +44,9 @@ TEST(PairPointsTest, ReadsAPairAsOneWholeNumber) {
 // Each test runs in a fresh temporary directory holding its own "poeni.avd".
 class ScoreTest : public ui::testing::ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vran-score-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ui::SetConsoleSink([this](std::string_view text) { console_ += text; });
-  }
-  void TearDown() override {
-    ui::SetConsoleSink({});
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-    ScreenTest::TearDown();
-  }
-
   // Writes the plain lines scrambled, each ended by CR LF.
   static void WritePoints(std::initializer_list<std::string> lines) {
-    std::string bytes;
-    for (std::string line : lines) {
-      ScrambleLine(line);
-      bytes += line + "\r\n";
-    }
-    std::FILE* file = std::fopen("poeni.avd", "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    testing::ScratchDir::WriteDataFile("poeni.avd", lines);
   }
 
   // A full first line of 122 blanks with the given pairs: (flag, two characters).
@@ -89,9 +66,8 @@ class ScoreTest : public ui::testing::ScreenTest {
     return state;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_;
-  std::string console_;
+  testing::ScratchDir scratch;
+  std::string& console_ = scratch.console;
 };
 
 TEST_F(ScoreTest, SumsThePointsOfTheSetFlagsOfTheFirstLine) {

@@ -2,13 +2,12 @@
 #include "engine/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "ui/console.h"
+#include "tests/engine/scratch_dir.h"
 #include "ui/program_end.h"
 
 namespace engine {
@@ -16,24 +15,8 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vran-settings-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    ui::SetConsoleSink([this](std::string_view text) { console_ += text; });
-  }
-  void TearDown() override {
-    ui::SetConsoleSink({});
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   static void WriteConfig(const std::string& bytes) {
-    std::FILE* file = std::fopen("config.avd", "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    testing::ScratchDir::WriteBytes("config.avd", bytes);
   }
   int ExitCodeOfReading() {
     try {
@@ -44,9 +27,8 @@ class SettingsTest : public ::testing::Test {
     return -1;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path old_;
-  std::string console_;
+  testing::ScratchDir scratch;
+  std::string& console_ = scratch.console;
 };
 
 TEST_F(SettingsTest, ReadsTheFourValuesInFileOrder) {

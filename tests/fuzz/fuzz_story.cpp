@@ -48,6 +48,27 @@ void WriteStory() {
 
 }  // namespace
 
+std::string ScrambledLines(std::string_view plain, char forControl) {
+  std::string file;
+  std::size_t start = 0;
+  while (start <= plain.size()) {
+    std::size_t end = plain.find('\n', start);
+    std::string line(plain.substr(start, end == std::string_view::npos ? plain.npos : end - start));
+    for (char& c : line) {
+      if (static_cast<unsigned char>(c) < 32) {
+        c = forControl;
+      }
+    }
+    engine::ScrambleLine(line);
+    file += line + "\r\n";
+    if (end == std::string_view::npos) {
+      break;
+    }
+    start = end + 1;
+  }
+  return file;
+}
+
 void WriteRaw(const std::string& name, std::string_view bytes) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) {

@@ -15,6 +15,10 @@ namespace fuzzing {
 // device and sets up the game's window. Returns the game record.
 engine::Game& PrepareStory();
 
+// The input's lines (split at line feeds) as a scrambled data file; control characters, which
+// plain story text cannot hold, become `forControl`.
+std::string ScrambledLines(std::string_view plain, char forControl);
+
 // Writes bytes as they are to a file of the scratch directory.
 void WriteRaw(const std::string& name, std::string_view bytes);
 
