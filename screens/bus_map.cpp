@@ -71,7 +71,7 @@ struct BusLine {
   int startX;
   int startY;
   int moveCount;
-  int moves[5][2];
+  int moves[4][2];
 };
 
 constexpr int kSwatchLeft = 225;
@@ -82,7 +82,7 @@ constexpr int kLabelX = 250;
 constexpr BusLine kBusLines[] = {
     {ui::kDottedLn, ui::kNormWidth, 202, "17 \\", 109, 7, 2, {{0, 75}, {240, 0}}},
     {ui::kSolidLn, 0, 210, "19 -", 100, 155, 4, {{0, -75}, {150, 0}, {0, 50}, {30, 0}}},
-    {ui::kDashedLn, ui::kNormWidth, 218, "23 /", 52, 60, 5, {{0, 25}, {120, 0}, {0, 50}, {30, 0}}},
+    {ui::kDashedLn, ui::kNormWidth, 218, "23 /", 52, 60, 4, {{0, 25}, {120, 0}, {0, 50}, {30, 0}}},
 };
 constexpr int kRouteOrder[] = {2, 0, 1};
 

@@ -246,6 +246,16 @@ TEST_F(BusMapTest, BusLinesAreBlueOrBlackAtNormalWidth) {
   }
 }
 
+// Line 23's last stretch, from (172,135) to (202,135), is dashed to its end and no further.
+TEST_F(BusMapTest, LastStretchOfLine23EndsWithItsDashPattern) {
+  DrawBothModes();
+  for (int step = 0; step <= 30; ++step) {
+    bool on = ((0xF8F8 >> (15 - (step & 15))) & 1) != 0;
+    EXPECT_EQ(MapPixel(0, 172 + step, 135), on ? 1 : 15) << step;
+    EXPECT_EQ(MapPixel(1, 172 + step, 135), on ? 0 : 15) << step;
+  }
+}
+
 // The legend is white in both modes; the swatch of line 19 is one pixel high (width value 0).
 TEST_F(BusMapTest, LegendIsWhiteAndSwatchesAreThin) {
   DrawBothModes();
