@@ -12,16 +12,20 @@ constexpr int kLineEnd = 13;
 constexpr int kLineFeed = 10;
 constexpr int kFileEnd = 26;
 
-}  // namespace
-
-void DescrambleLine(std::string& line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    auto plain = static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ ScrambleValue(i + 1));
+// Each byte XOR the scramble value of its position, unless that gives a control character.
+template <typename Bytes>
+void DescrambleInPlace(Bytes& bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    auto plain = static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i]) ^ ScrambleValue(i + 1));
     if (plain >= 32) {
-      line[i] = static_cast<char>(plain);
+      bytes[i] = static_cast<char>(plain);
     }
   }
 }
+
+}  // namespace
+
+void DescrambleLine(std::string& line) { DescrambleInPlace(line, line.size()); }
 
 void ScrambleLine(std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -66,6 +70,9 @@ bool EndOfDataFile(DataFile& file) {
     return true;
   }
   int next = std::fgetc(file.handle);
+  if (next == EOF && std::ferror(file.handle)) {
+    FatalError("ERROR: Bad *.avd file.");
+  }
   if (next == EOF || next == kFileEnd) {
     file.atEnd = true;
     return true;
@@ -75,9 +82,9 @@ bool EndOfDataFile(DataFile& file) {
 }
 
 Text ReadDataLine(DataFile& file) {
-  std::string line;
+  Text line;
   if (file.handle == nullptr || file.atEnd) {
-    return Text();
+    return line;
   }
   int c = 0;
   while (true) {
@@ -85,9 +92,7 @@ Text ReadDataLine(DataFile& file) {
     if (c == EOF || c == kFileEnd || c == kLineEnd) {
       break;
     }
-    if (line.size() < Text::kCapacity) {
-      line.push_back(static_cast<char>(c));
-    }
+    line.Append(static_cast<char>(c));  // bytes past the 255th are skipped
   }
   if (c == EOF && std::ferror(file.handle)) {
     FatalError("ERROR: Bad *.avd file.");
@@ -96,12 +101,15 @@ Text ReadDataLine(DataFile& file) {
     file.atEnd = true;
   } else {
     int next = std::fgetc(file.handle);
+    if (next == EOF && std::ferror(file.handle)) {
+      FatalError("ERROR: Bad *.avd file.");
+    }
     if (next != kLineFeed && next != EOF) {
       std::ungetc(next, file.handle);
     }
   }
-  DescrambleLine(line);
-  return Text(line);
+  DescrambleInPlace(line, line.Size());
+  return line;
 }
 
 std::int16_t ReadRecord(std::FILE* file) {

@@ -1,6 +1,9 @@
 // Save and load: the game state as 122 two-byte records with random filler and a checksum.
 #include "engine/save_load.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -76,10 +79,42 @@ PositionBytes EncodePosition(const GameState& state) {
   return bytes;
 }
 
-// A failure after the temporary file was made: it goes, the earlier save of the name stays,
-// and the program ends as on any unchecked I/O failure.
-[[noreturn]] void FailSave(int error, const std::string& temporary, IoSite site) {
+// The file a save of this name writes: the name itself, or the file it links to, so that the
+// rename replaces what the name stands for and never the link.
+std::string SaveTarget(std::string_view fileName) {
+  std::string name(fileName);
+  std::error_code error;
+  if (std::filesystem::is_symlink(name, error)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(name, error);
+    if (!error) {
+      return resolved.string();
+    }
+  }
+  return name;
+}
+
+// True when a file of this name can be made or replaced, as when the position is written to it
+// directly: not a directory, not write-protected, in a directory that exists. Nothing already
+// there is changed; a new empty file is left, to be replaced by the position.
+bool CanCreate(const std::string& target, bool& existed) {
+  existed = ::access(target.c_str(), F_OK) == 0;
+  int descriptor = ::open(target.c_str(), O_WRONLY | O_CREAT, 0666);
+  if (descriptor < 0) {
+    return false;
+  }
+  ::close(descriptor);
+  return true;
+}
+
+// A failure after the temporary file was made: it goes, the earlier save of the name stays
+// (a file made only for this save goes too), and the program ends as on any unchecked I/O
+// failure.
+[[noreturn]] void FailSave(int error, const std::string& temporary, const std::string& target,
+                           bool existed, IoSite site) {
   std::remove(temporary.c_str());
+  if (!existed) {
+    std::remove(target.c_str());
+  }
   RuntimeError(ui::DosErrorFromErrno(error), site);
 }
 
@@ -95,10 +130,18 @@ PositionBytes EncodePosition(const GameState& state) {
 // The position is written to "<name>.tmp" in the same directory and renamed over the name only
 // when complete and closed, so a failed save never destroys an earlier one of that name.
 void SavePosition(Game& game, std::string_view fileName) {
-  std::string target(fileName);
+  std::string target = SaveTarget(fileName);
+  bool existed = false;
+  if (!CanCreate(target, existed)) {
+    ui::AddLine(game.window, "Neispravno ime.");
+    return;
+  }
   std::string temporary = target + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
+    if (!existed) {
+      std::remove(target.c_str());
+    }
     ui::AddLine(game.window, "Neispravno ime.");
     return;
   }
@@ -106,13 +149,13 @@ void SavePosition(Game& game, std::string_view fileName) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
     int error = errno;
     std::fclose(file);
-    FailSave(error, temporary, IoSite::kPositionWrite);
+    FailSave(error, temporary, target, existed, IoSite::kPositionWrite);
   }
   if (std::fclose(file) != 0) {
-    FailSave(errno, temporary, IoSite::kPositionClose);
+    FailSave(errno, temporary, target, existed, IoSite::kPositionClose);
   }
   if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    FailSave(errno, temporary, IoSite::kPositionClose);
+    FailSave(errno, temporary, target, existed, IoSite::kPositionClose);
   }
   ui::AddLine(game.window, "Pozicija smiljena.");
 }

@@ -1,5 +1,7 @@
 #include "engine/settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -25,6 +27,12 @@ std::uint8_t ReadSettingsByte(std::FILE* file) {
 
 Settings ReadSettings() {
   std::FILE* file = std::fopen("config.avd", "rb");
+  // A directory of that name opens here but is no settings file: it is missing, as on DOS.
+  struct stat status {};
+  if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) {
     FatalError("ERROR: config.avd is missing. Start install.exe.");
   }

@@ -18,30 +18,32 @@ char UpCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Writes the question, waits for a key whose upper-case form is `yes` or `no` (any other key is
-// passed over without a sign), echoes it as typed and ends the line. Returns the byte to store:
-// 1 for `yes`, 0 for `no`.
-char AskKey(SettingsFile& file, std::string_view question, char yes, char no) {
+// Input ended before the last answer: the old settings stay.
+[[noreturn]] void EndOfInput(SettingsFile& file) {
+  ui::ConsoleWriteLine("");
+  AbandonSettingsFile(file);
+  throw ui::ProgramEnd{kInputEndedCode};
+}
+
+// Writes the question and waits for a key whose upper-case form is `yes` or `no` (any other key
+// is passed over without a sign). Its byte (1 for `yes`, 0 for `no`) is written to the file at
+// once; then the key is echoed as typed and the line ends.
+void AskAndWrite(SettingsFile& file, std::string_view question, char yes, char no) {
   ui::EnterKeyMode();
   ui::ConsoleWrite(question);
   for (;;) {
     const int key = ui::TerminalReadKey();
     if (key < 0) {
-      ui::ConsoleWriteLine("");
-      AbandonSettingsFile(file);
-      throw ui::ProgramEnd{kInputEndedCode};
+      EndOfInput(file);
     }
     const char typed = static_cast<char>(key);
     if (UpCase(typed) == yes || UpCase(typed) == no) {
+      const char answer = UpCase(typed) == yes ? 1 : 0;
+      WriteSettingsBytes(file, std::string_view(&answer, 1));
       ui::ConsoleWriteLine(std::string_view(&typed, 1));
-      return UpCase(typed) == yes ? 1 : 0;
+      return;
     }
   }
-}
-
-void AskAndWrite(SettingsFile& file, std::string_view question, char yes, char no) {
-  const char answer = AskKey(file, question, yes, no);
-  WriteSettingsBytes(file, std::string_view(&answer, 1));
 }
 
 }  // namespace
@@ -54,9 +56,13 @@ void RunInstall() {
   AskAndWrite(file, "Hoces li da pises malim ili velikim slovima? (m/V)", 'M', 'V');
   AskAndWrite(file, "Hoces li da se komande koje si otkucao vide pored teksta odgovora? (d/n)", 'D',
               'N');
-  ui::EnterLineMode();
+  ui::EnterKeyMode();
   ui::ConsoleWrite("Upisi svoj juzernejm (max 12): ");
-  WriteSettingsBytes(file, UserNameField(ui::TerminalReadLine()));
+  std::string name;
+  if (!ui::TerminalReadLine(name)) {
+    EndOfInput(file);
+  }
+  WriteSettingsBytes(file, UserNameField(name));
   AskAndWrite(file, "Zelis li zvuk? (d/n)", 'D', 'N');
   CloseSettingsFile(file);
   ui::RestoreTerminal();

@@ -30,6 +30,15 @@ volatile std::sig_atomic_t temporaryMayExist = 0;
 }  // namespace
 
 void CreateSettingsFile(SettingsFile& file) {
+  // Old settings that could not be replaced by writing over them (write-protected, or a
+  // directory of that name) fail here, before any question, as a direct create would.
+  if (access(kSettingsFileName, F_OK) == 0) {
+    const int old = open(kSettingsFileName, O_WRONLY | O_CLOEXEC);
+    if (old < 0) {
+      RuntimeError(file, errno, IoSite::kCreate);
+    }
+    close(old);
+  }
   temporaryMayExist = 1;
   // Removed first and then created anew, so that a leftover that is a link cannot lead the
   // writes into another file.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,13 @@ namespace {
 // sequence in one go; a person cannot type Esc and the next key this fast.
 constexpr int kEscapeWaitMilliseconds = 100;
 constexpr int kEscape = 27;
+// Keys of the name's line editing.
+constexpr int kEndOfText = 4;  // Ctrl+D
+constexpr int kBackspace = 8;
+constexpr int kKillLine = 21;  // Ctrl+U
+constexpr int kDelete = 127;
 
-enum class Mode { kFound, kKeys, kLine };
+enum class Mode { kFound, kKeys };
 
 bool isTerminal = false;
 termios foundState{};
@@ -37,6 +43,8 @@ void (*interruptHook)() = nullptr;
 int waitingScanCode = -1;
 // A byte that followed an Esc without continuing a sequence, read again next, or -1.
 int unreadByte = -1;
+// Set when the player ended the input (Ctrl+D on an empty name): every later read finds its end.
+bool inputEnded = false;
 
 extern "C" void OnEndingSignal(int signalNumber) {
   if (stateChanged != 0) {
@@ -57,14 +65,12 @@ void SetMode(Mode wanted) {
   termios state = foundState;
   if (wanted == Mode::kKeys) {
     state.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    // Enter is the key 13, as on the PC; Ctrl+Z is a key, since nothing here can be suspended.
-    state.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    // Enter is the key 13, as on the PC; Ctrl+Z is a key, since nothing here can be suspended;
+    // Ctrl+S and Ctrl+Q are keys too, never a pause of the output.
+    state.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
     state.c_cc[VSUSP] = _POSIX_VDISABLE;
     state.c_cc[VMIN] = 1;
     state.c_cc[VTIME] = 0;
-  } else if (wanted == Mode::kLine) {
-    state.c_lflag |= ICANON | ECHO;
-    state.c_iflag |= ICRNL;
   }
   stateChanged = 1;
   tcsetattr(STDIN_FILENO, TCSANOW, &state);
@@ -73,6 +79,9 @@ void SetMode(Mode wanted) {
 
 // One byte of standard input; -1 at its end or when it cannot be read any more.
 int ReadByte() {
+  if (inputEnded) {
+    return -1;
+  }
   if (unreadByte >= 0) {
     const int byte = unreadByte;
     unreadByte = -1;
@@ -350,9 +359,6 @@ void EnterKeyMode() {
   SetMode(Mode::kKeys);
 }
 
-void EnterLineMode() {
-  SetMode(Mode::kLine);
-}
 
 void RestoreTerminal() {
   if (stateChanged != 0) {
@@ -380,17 +386,85 @@ int TerminalReadKey() {
   }
 }
 
-std::string TerminalReadLine() {
-  EnterLineMode();
-  std::string line;
+namespace {
+
+// Echo of what the player types, as the bytes came (a UTF-8 character echoes as itself), after
+// whatever the console has written before.
+void ConsoleEcho(std::string_view bytes) {
+  std::fflush(stdout);
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The characters of UTF-8 text (bytes that do not continue a character).
+std::size_t CountCharacters(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) {
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool TerminalReadLine(std::string& line) {
+  line.clear();
   waitingScanCode = -1;
-  for (int byte = ReadByte(); byte >= 0 && byte != '\n'; byte = ReadByte()) {
-    line += static_cast<char>(byte);
+  if (!isTerminal) {
+    int byte = ReadByte();
+    for (; byte >= 0 && byte != '\n'; byte = ReadByte()) {
+      line += static_cast<char>(byte);
+    }
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    line = LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+    return byte >= 0;
   }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
+  // The line is edited here, in key mode, so that keys typed ahead of the prompt are read the
+  // same way as those typed after it: characters echo, Backspace takes back the last one (all
+  // bytes of a UTF-8 character), Ctrl+U the whole line, Enter ends it, Ctrl+D on an empty line
+  // ends the input.
+  EnterKeyMode();
+  for (;;) {
+    const int byte = ReadByte();
+    if (byte < 0 || (byte == kEndOfText && line.empty())) {
+      inputEnded = true;
+      return false;
+    }
+    if (byte == '\r' || byte == '\n') {
+      ConsoleEcho("\n");
+      break;
+    }
+    if (byte == kBackspace || byte == kDelete) {
+      if (!line.empty()) {
+        while (line.size() > 1 && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
+          line.pop_back();
+        }
+        line.pop_back();
+        ConsoleEcho("\b \b");
+      }
+    } else if (byte == kKillLine) {
+      for (std::size_t shown = CountCharacters(line); shown > 0; --shown) {
+        ConsoleEcho("\b \b");
+      }
+      line.clear();
+    } else if (byte >= 32 && byte != kEscape) {
+      line += static_cast<char>(byte);
+      const char echoed = static_cast<char>(byte);
+      ConsoleEcho(std::string_view(&echoed, 1));
+    }
   }
-  return LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+  line = LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+  return true;
 }
 
 }  // namespace ui

@@ -1,5 +1,5 @@
-// The text terminal as a keyboard: single keys without echo, and lines with the terminal's own
-// editing. When standard input is not a terminal, keys and lines are plain bytes read from it.
+// The text terminal as a keyboard: single keys without echo, and lines edited as on a console.
+// When standard input is not a terminal, keys and lines are plain bytes read from it.
 #pragma once
 
 #include <string>
@@ -15,8 +15,6 @@ void StartTerminal(void (*onInterrupt)());
 // Single keys: no echo, no line editing, each key as soon as it is pressed; Ctrl+C still
 // interrupts. Set it before writing a prompt, so that nothing typed after the prompt is echoed.
 void EnterKeyMode();
-// Lines: the terminal's ordinary editing with echo, ended by Enter.
-void EnterLineMode();
 // Puts the terminal back as StartTerminal found it; harmless when nothing was changed.
 void RestoreTerminal();
 
@@ -24,8 +22,11 @@ void RestoreTerminal();
 // cursor keys, which a terminal sends as escape sequences, arrive as 0 followed by their PC scan
 // code on the next call; a lone Esc is the key 27.
 int TerminalReadKey();
-// One line without its line end. On a UTF-8 locale its characters are turned into code page
-// 437, those the code page lacks into '?'. At the end of input it holds what was read.
-std::string TerminalReadLine();
+// One line without its line end, with the ordinary editing of a console line: what is typed
+// echoes, Backspace takes back a character, Ctrl+U the line, Enter ends it (keys typed ahead
+// count the same). On a UTF-8 locale its characters are turned into code page 437, those the
+// code page lacks into '?'. False when the input ended first (Ctrl+D on an empty line, or the
+// end of a pipe); later reads then find the end too.
+bool TerminalReadLine(std::string& line);
 
 }  // namespace ui

@@ -109,6 +109,16 @@ TEST_F(DataFileTest, ReadingADirectoryIsABadDataFile) {
   EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
 }
 
+TEST_F(DataFileTest, AReadErrorFoundByTheEndTestIsABadDataFile) {
+  std::filesystem::create_directory("folder.avd");
+  DataFile file;
+  if (!TryOpenDataFile("folder.avd", file)) {
+    GTEST_SKIP() << "this system does not open directories as files";
+  }
+  EXPECT_THROW(EndOfDataFile(file), ui::ProgramEnd);
+  EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
+}
+
 TEST_F(DataFileTest, RecordsAreSigned16BitLeastSignificantFirstAndTheEndIsABadFile) {
   WriteBytes("pos", std::string("\x34\x12\xFE\xFF\x01", 5));
   std::FILE* file = std::fopen("pos", "rb");

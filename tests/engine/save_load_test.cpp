@@ -258,14 +258,31 @@ TEST_F(SaveLoadTest, FailedSaveNeverDestroysTheEarlierOne) {
   }
 }
 
-TEST_F(SaveLoadTest, FailedRenameEndsTheProgramAndRemovesTheTemporaryFile) {
-  // A target that is a directory with a file in it cannot be replaced by the new file.
+TEST_F(SaveLoadTest, NamesNoFileCanBeMadeByAreInvalidAndTheGameGoesOn) {
   std::filesystem::create_directory("POZ");
   WriteBytes("POZ/unutra", "x");
-  EXPECT_EQ(ExitCodeOf([&] { SavePosition(game, "POZ"); }), 5);
-  EXPECT_EQ(console, "Runtime error 5 at 0003:01C2.\n");
-  EXPECT_FALSE(std::filesystem::exists("POZ.tmp"));
+  for (const char* name : {"POZ", ".", "..", "POZ/", "POZ/.", "NEMA/POZ"}) {
+    shown.clear();
+    SavePosition(game, name);
+    EXPECT_EQ(shown, Lines{"Neispravno ime."}) << name;
+  }
   EXPECT_EQ(ReadBytes("POZ/unutra"), "x");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    files.push_back(entry.path().generic_string());
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"./POZ", "./POZ/unutra"}));
+}
+
+TEST_F(SaveLoadTest, SavingThroughALinkReplacesTheFileItNames) {
+  std::filesystem::create_directory("MAPA");
+  WriteBytes("MAPA/STARA", "old");
+  std::filesystem::create_symlink("MAPA/STARA", "LINK");
+  SavePosition(game, "LINK");
+  EXPECT_EQ(shown, Lines{"Pozicija smiljena."});
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK"));
+  EXPECT_EQ(ReadBytes("MAPA/STARA").size(), 244u);
+  EXPECT_FALSE(std::filesystem::exists("MAPA/STARA.tmp"));
 }
 
 }  // namespace

@@ -52,11 +52,16 @@ TEST_F(SettingsTest, MissingFileTellsToStartInstall) {
   EXPECT_EQ(console_, "ERROR: config.avd is missing. Start install.exe.\n");
 }
 
+TEST_F(SettingsTest, DirectoryOfThatNameIsNoSettingsFile) {
+  std::filesystem::create_directory("config.avd");
+  EXPECT_EQ(ExitCodeOfReading(), 0);
+  EXPECT_EQ(console_, "ERROR: config.avd is missing. Start install.exe.\n");
+}
+
 TEST_F(SettingsTest, ShortFileIsAReadPastTheEnd) {
   WriteConfig(std::string("\x01\x01\x05igr", 6));
   EXPECT_EQ(ExitCodeOfReading(), 100);
-  EXPECT_EQ(console_.rfind("Runtime error 100 at ", 0), 0u) << console_;
-  EXPECT_EQ(console_.back(), '\n');
+  EXPECT_EQ(console_, "Runtime error 100 at 0001:02E9.\n");
 }
 
 }  // namespace

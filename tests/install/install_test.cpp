@@ -404,10 +404,45 @@ TEST_F(InstallTest, LoneEscapeIsPassedOver) {
   EXPECT_EQ(screen, kTitles + kCaseQuestion + "v\r\n" + kEchoQuestion);
 }
 
+TEST_F(InstallTest, KeysTypedAheadCountAsIfTypedAtTheirQuestion) {
+  Start();
+  WaitFor(kCaseQuestion);
+  Send("mdigrac\rn");
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(screen, CompleteScreen("m", "d", "igrac", "n"));
+  EXPECT_EQ(Settings(), "\1\1\5igrac\0\0\0\0\0\0\0"s);
+}
+
+TEST_F(InstallTest, CtrlSAndCtrlQAreKeysLikeAnyOther) {
+  Start();
+  WaitFor(kCaseQuestion);
+  Send("\x13m");
+  WaitFor(kEchoQuestion);
+  Send("\x11"
+       "d");
+  Answer("", "", "a\x13"
+                 "b\r", "n");
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(Settings(), "\1\1\2ab\0\0\0\0\0\0\0\0\0\0"s);
+}
+
+TEST_F(InstallTest, CtrlDOnAnEmptyNameEndsTheInputAndKeepsTheOldSettings) {
+  WriteSettings(kOldSettings);
+  Start();
+  WaitFor(kCaseQuestion);
+  Send("md");
+  WaitFor(kNamePrompt);
+  Send("\x04");
+  EXPECT_EQ(ExitCode(Finish()), 1);
+  EXPECT_EQ(Settings(), kOldSettings);
+  EXPECT_EQ(Files(), std::vector<std::string>{kSettingsFileName});
+}
+
 TEST_F(InstallTest, NameLineHasTheTerminalsEditing) {
   Start();
   Answer("m", "d",
          "igrx\x7f"
+         "ac\x15igrx\b"
          "ac\r",
          "n");
   EXPECT_EQ(ExitCode(Finish()), 0);
@@ -509,15 +544,14 @@ TEST_F(InstallTest, FailedWriteEndsAtThatAnswerAndKeepsTheOldSettings) {
   ExpectTerminalRestored();
 }
 
-TEST_F(InstallTest, SettingsThatCannotTakeTheOldOnesPlaceEndAfterTheLastAnswer) {
+TEST_F(InstallTest, SettingsThatCannotBeWrittenOverEndBeforeAnyQuestion) {
   fs::create_directories(directory / kSettingsFileName / "inside");
   Start();
-  Answer("m", "d", "igrac\r", "n");
   EXPECT_EQ(ExitCode(Finish()), ui::kDosAccessDenied);
-  EXPECT_EQ(screen.substr(screen.find(kSoundQuestion)),
-            kSoundQuestion + "n\r\n" + RuntimeErrorLine(ui::kDosAccessDenied, IoSite::kReplace));
-  EXPECT_TRUE(fs::is_directory(directory / kSettingsFileName));
+  EXPECT_EQ(screen, RuntimeErrorLine(ui::kDosAccessDenied, IoSite::kCreate));
+  EXPECT_TRUE(fs::is_directory(directory / kSettingsFileName / "inside"));
   EXPECT_FALSE(fs::exists(directory / kTemporaryFileName));
+  ExpectTerminalRestored();
 }
 
 TEST_F(InstallTest, InputFromAPipeIsReadAsPlainBytes) {
