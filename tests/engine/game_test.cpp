@@ -179,15 +179,24 @@ TEST_F(GameTest, MissingConfigurationEndsTheProgram) {
 }
 
 TEST_F(GameTest, FailedBuiltInPieceIsReportedWithItsLabel) {
-  ui::WithholdBuiltIn(ui::BuiltIn::kTriplexFont, true);
-  int code = Play("");
-  ui::WithholdBuiltIn(ui::BuiltIn::kTriplexFont, false);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(console.rfind("Triplex: ", 0), 0u) << console;
+  for (auto [piece, label] : {std::pair{ui::BuiltIn::kEgaVgaDriver, "EGA/VGA: "},
+                              std::pair{ui::BuiltIn::kHerculesDriver, "Herc: "},
+                              std::pair{ui::BuiltIn::kSmallFont, "Small: "},
+                              std::pair{ui::BuiltIn::kTriplexFont, "Triplex: "}}) {
+    console.clear();
+    ui::WithholdBuiltIn(piece, true);
+    int code = Play("");
+    ui::WithholdBuiltIn(piece, false);
+    EXPECT_EQ(code, 1) << label;
+    EXPECT_EQ(console.rfind(label, 0), 0u) << console;
+    EXPECT_GT(console.size(), std::string_view(label).size() + 1) << "the layer's error text";
+  }
 }
 
 TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
-  for (ui::Adapter adapter : {ui::Adapter::kNone, ui::Adapter::kCga, ui::Adapter::kEga64}) {
+  for (ui::Adapter adapter : {ui::Adapter::kNone, ui::Adapter::kCga, ui::Adapter::kMcga,
+                              ui::Adapter::kEga64, ui::Adapter::kIbm8514, ui::Adapter::kAtt400,
+                              ui::Adapter::kPc3270}) {
     console.clear();
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
@@ -198,9 +207,51 @@ TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
   }
 }
 
+TEST_F(GameTest, LineEndedByEscIsDiscarded) {
+  WriteConfig(true, false);
+  EXPECT_EQ(Play("uzmi\x1b" "help\r"), -1);
+  EXPECT_EQ(Count("$ <UZMI>"), 0);
+  EXPECT_EQ(Count("$ <>"), 0);
+  EXPECT_EQ(Count("$ <HELP>"), 1);
+}
+
+TEST_F(GameTest, InventoryWithoutTheObjectListIsAFatalError) {
+  std::filesystem::remove("objekti.avd");
+  EXPECT_EQ(Play("inventar\r"), 0);
+  EXPECT_EQ(console, "ERROR: File is missing.\n");
+}
+
+TEST_F(GameTest, FirstDrawingOfTheGaugePlaysTheRisingJingleForPointsOfTheStartFlags) {
+  WriteConfig(false, true);
+  std::string points(122, ' ');
+  points.replace(2 * 52 - 2, 2, " 4");
+  WriteDataFile("poeni.avd", {points});
+  EXPECT_EQ(Play(""), -1);
+  std::vector<int> heard;
+  for (const ui::ToneRecord& tone : backend->Tones()) {
+    heard.push_back(tone.hertz);
+  }
+  EXPECT_EQ(heard, (std::vector<int>{300, 500, 300, 500, 300, 500, 700}));
+}
+
+TEST_F(GameTest, LoadingALowerScoreSoundsTheFallingJingle) {
+  WriteConfig(false, true);
+  std::string points(122, ' ');
+  points.replace(0, 2, "10");
+  WriteDataFile("poeni.avd", {points});
+  EXPECT_EQ(Play("snimi a\r/F1\rucitaj a\r"), -1);
+  std::vector<int> heard;
+  for (const ui::ToneRecord& tone : backend->Tones()) {
+    heard.push_back(tone.hertz);
+  }
+  EXPECT_EQ(heard, (std::vector<int>{300, 500, 300, 500, 300, 500, 700,  //
+                                     500, 300, 500, 300, 500, 300, 100}));
+}
+
 TEST_F(GameTest, HerculesIsMonoAndEgaMonoIsNot) {
   for (auto [adapter, mono] : {std::pair{ui::Adapter::kHercules, true},
                                std::pair{ui::Adapter::kEgaMono, false},
+                               std::pair{ui::Adapter::kEga, false},
                                std::pair{ui::Adapter::kVga, false}}) {
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
