@@ -1,6 +1,7 @@
 // Keyboard, speaker, delays and the random generator, as the game calls them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ui {
@@ -11,6 +12,8 @@ bool KeyPressed();
 std::uint8_t ReadKey();
 // Forgets every key that arrived and was not read (a new run starts with none).
 void DiscardWaitingKeys();
+// How many codes of keys that arrived are waiting unread (an extended key counts two).
+std::size_t WaitingKeyCodes();
 
 // Waits this many milliseconds; keys typed meanwhile stay waiting.
 void Delay(int milliseconds);

@@ -152,4 +152,8 @@ void DiscardWaitingKeys() {
   waitingKeys.clear();
 }
 
+std::size_t WaitingKeyCodes() {
+  return waitingKeys.size();
+}
+
 }  // namespace ui

@@ -190,10 +190,41 @@ TEST_F(RunToolTest, ScreenshotsShowTheScreenOfTheAdapter) {
 }
 
 TEST_F(RunToolTest, AScreenshotThatCannotBeWrittenIsReported) {
-  RunResult result = Play("kraj\n", "--screenshot no/such/dir/end.png");
+  // No directory for it: refused before the run.
+  RunResult missing = Play("kraj\n", "--screenshot no/such/dir/end.png");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no directory for the screenshot"), std::string::npos);
+  EXPECT_EQ(missing.out, "");
+  // A directory in the way: found when it is written, after the run.
+  fs::create_directory(work / "taken.png");
+  RunResult result = Play("kraj\n", "--screenshot taken.png");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cannot write the screenshot"), std::string::npos);
   EXPECT_NE(result.out.find("= end: exit 0\n"), std::string::npos);
+}
+
+TEST_F(RunToolTest, KeysTheGameNeverTookAreReported) {
+  RunResult result = Play("kraj\ngledaj\n{Shot late.png}\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("typed key codes not taken"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("before line 3 of the keys file"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(work / "late.png"));
+}
+
+TEST_F(RunToolTest, KeysFilesThatCannotBePlayedAsTheyStandAreRefused) {
+  fs::create_directory(work / "folder.keys");
+  EXPECT_EQ(Avd("run --dir mini folder.keys").status, 2);
+  for (const char* keys : {"gle\tdaj\n", "x\0y\n", "{Wait 3600001}\n", "{wait 5}\n"}) {
+    std::string text(keys, keys + std::string_view(keys).size() + (keys[1] == '\0' ? 4 : 0));
+    RunResult result = Play(text);
+    EXPECT_EQ(result.status, 2) << keys;
+    EXPECT_NE(result.err.find("test.keys:1: "), std::string::npos) << result.err;
+  }
+  // A byte-order mark first is no key.
+  RunResult marked = Play("\xEF\xBB\xBF# a comment\nkraj\n");
+  EXPECT_EQ(marked.status, 0);
+  EXPECT_EQ(Lines(marked.out, "| $"), "| $ <KRAJ>\n");
+  EXPECT_NE(marked.out.find("= end: exit 0\n"), std::string::npos);
 }
 
 TEST_F(RunToolTest, WithoutAGraphicsAdapterTheGameApologises) {

@@ -1,17 +1,26 @@
 // Whole-file reading and writing and the message format of the converting commands.
 #include "tools/avd/conversion.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace avd {
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     return false;
   }
-  contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  try {
+    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
   return !file.bad();
 }
 

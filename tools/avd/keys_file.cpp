@@ -85,10 +85,15 @@ struct Token {
   std::string_view path;
 };
 
+// The longest wait a keys file may ask for: an hour of game time. Longer ones are mistakes, and
+// the game's polling would spend real time on every millisecond of them.
+constexpr std::uint64_t kLongestWaitMillis = 3'600'000;
+
 std::optional<std::uint64_t> ParseMillis(std::string_view digits) {
   std::uint64_t value = 0;
   auto [end, result] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || result != std::errc() || end != digits.data() + digits.size()) {
+  if (digits.empty() || result != std::errc() || end != digits.data() + digits.size() ||
+      value > kLongestWaitMillis) {
     return std::nullopt;
   }
   return value;
@@ -106,7 +111,8 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
   if (inside.starts_with("Wait ")) {
     std::optional<std::uint64_t> millis = ParseMillis(inside.substr(5));
     if (!millis) {
-      message = "{Wait MS} needs a whole number of milliseconds: {" + std::string(inside) + "}";
+      message = "{Wait MS} needs a whole number of milliseconds up to 3600000: {" +
+                std::string(inside) + "}";
       return false;
     }
     token.kind = Token::Kind::kWait;
@@ -129,7 +135,11 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
       return true;
     }
   }
-  message = "unknown key {" + std::string(inside) + "}";
+  message = "unknown key {" + std::string(inside) + "} (the keys are";
+  for (const NamedKey& key : kNamedKeys) {
+    message += " {" + std::string(key.name) + "}";
+  }
+  message += ", {Wait MS} and {Shot FILE.png})";
   return false;
 }
 
@@ -156,6 +166,12 @@ void AddToken(StepBuilder& builder, int line, const Token& token) {
 bool ParseLine(std::string_view text, int line, StepBuilder& builder, KeysError& error) {
   bool onlyTokens = !text.empty();
   for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 32 || text[at] == 127) {
+      error.line = line;
+      error.message = "control character " + std::to_string(static_cast<unsigned char>(text[at])) +
+                      " in a typed line (name keys as {Tab}, {Esc}, {Enter} ...)";
+      return false;
+    }
     if (text[at] != '{') {
       onlyTokens = false;
       builder.AddCodes(line, {static_cast<std::uint8_t>(text[at])});
@@ -180,6 +196,10 @@ bool ParseLine(std::string_view text, int line, StepBuilder& builder, KeysError&
 bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error) {
   script.steps.clear();
   StepBuilder builder{script};
+  // A byte-order mark some editors put first is no key.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
   int line = 0;
   while (!text.empty()) {
     ++line;

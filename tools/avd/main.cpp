@@ -23,7 +23,18 @@ constexpr std::string_view kUsage =
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
     "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} holds back the\n"
-    "                           keys after it; {Shot FILE.png} photographs the next wait\n";
+    "                           keys after it; {Shot FILE.png} photographs the next wait\n"
+    "\n"
+    "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
+    "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
+    "names are written as above, with capitals. Paths are relative to where avd is started.\n"
+    "The clock is virtual; the random generator starts from --seed (default 1).\n"
+    "\n"
+    "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
+    "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
+    "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
+    "(\"none\" without poeni.avd). Exit status: 0 when the run happened, 1 when a file could not\n"
+    "be written, 2 for a bad command line or keys file.\n";
 
 int BadCommandLine(std::string_view message) {
   std::cerr << "avd: " << message << "\n" << kUsage;

@@ -163,18 +163,40 @@ bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
   out << "= flags" << SetNumbers(game->state.flags, engine::kFlagCount) << "\n";
   out << "= carried" << SetNumbers(game->state.carried, engine::kObjectCount) << "\n";
   out << "= score " << FinalScore(game->state, console) << "\n";
+  // A walkthrough that no longer fits its story usually shows as keys the game never took.
+  std::size_t untaken = backend.PendingKeys() + ui::WaitingKeyCodes();
+  if (untaken > 0) {
+    err << "avd: the game ended with " << untaken << " typed key codes not taken\n";
+  }
+  if (feeder.next < keys.steps.size()) {
+    err << "avd: the game ended before line " << keys.steps[feeder.next].line
+        << " of the keys file\n";
+  }
   if (!screenshot.empty() && !WriteShownFrame(backend, screenshot)) {
     err << "avd: cannot write the screenshot " << screenshot
         << (backend.ShownWidth() == 0 ? " (nothing was shown)" : "") << "\n";
     allWritten = false;
   }
   out.flush();
+  if (!out) {
+    err << "avd: cannot write the output\n";
+    return false;
+  }
   return allWritten;
 }
 
 // Paths of the command line name files relative to where avd was started, not to --dir.
 std::string Absolute(const std::string& path) {
-  return path.empty() ? path : std::filesystem::absolute(path).string();
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return path.empty() || error ? path : absolute.string();
+}
+
+// A screenshot can be written only into a directory that exists.
+bool ShotDirectoryExists(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() || std::filesystem::is_directory(parent, error);
 }
 
 }  // namespace
@@ -250,11 +272,24 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   }
   for (KeyStep& step : keys.steps) {
     step.shotPath = Absolute(step.shotPath);
+    if (step.kind == KeyStep::Kind::kShot && !ShotDirectoryExists(step.shotPath)) {
+      err << "avd: " << options.keysFile << ":" << step.line << ": no directory for "
+          << step.shotPath << "\n";
+      return 2;
+    }
   }
   std::string screenshot = Absolute(options.screenshot);
+  if (!screenshot.empty() && !ShotDirectoryExists(screenshot)) {
+    err << "avd: no directory for the screenshot " << screenshot << "\n";
+    return 2;
+  }
 
   std::error_code failure;
-  std::filesystem::path startDir = std::filesystem::current_path();
+  std::filesystem::path startDir = std::filesystem::current_path(failure);
+  if (failure) {
+    err << "avd: the current directory is gone\n";
+    return 2;
+  }
   if (!options.dir.empty()) {
     std::filesystem::current_path(options.dir, failure);
     if (failure) {
