@@ -199,6 +199,7 @@ void Dispatch(Game& game, const Text& verb, const Text& noun) {
   if (!word.empty() && word[0] == '/') {
     RunRawAction(game, verb);
   } else if (word.empty()) {
+    // An empty line is a whole turn with its echo and nothing more.
   } else if (word == "INVENTAR") {
     ShowInventory(game);
   } else if (word == "SNIMI" || word == "UCITAJ") {
