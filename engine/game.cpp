@@ -231,6 +231,12 @@ Text UpperCase(std::string_view text) {
   return result;
 }
 
+void SplitCommand(std::string_view commandLine, Text& verb, Text& noun) {
+  std::size_t blank = commandLine.find(' ');
+  verb = commandLine.substr(0, blank);
+  noun = blank == std::string_view::npos ? std::string_view() : commandLine.substr(blank + 1);
+}
+
 void RunTurn(Game& game) {
   RunScriptFile(game, "1spec.avd");
   if (game.state.room != game.lastRoom) {
@@ -256,9 +262,9 @@ void RunTurn(Game& game) {
 
   Text commandLine = UpperCase(line);
   std::string_view view = commandLine.View();
-  std::size_t blank = view.find(' ');
-  Text verb(view.substr(0, blank));
-  Text noun(blank == std::string_view::npos ? std::string_view() : view.substr(blank + 1));
+  Text verb;
+  Text noun;
+  SplitCommand(view, verb, noun);
 
   if (game.settings.echoCommands) {
     std::string echo = "$ <";

@@ -36,6 +36,10 @@ void RunTurn(Game& game);
 // Upper-cases "a".."z"; every other byte stays.
 Text UpperCase(std::string_view text);
 
+// Splits a command line at its first blank: the verb before it, the noun after it (further
+// blanks stay in the noun; no blank gives an empty noun).
+void SplitCommand(std::string_view commandLine, Text& verb, Text& noun);
+
 // Runs the game and returns its exit code (graphics closed on every way out).
 int GameMain(Game& game);
 

@@ -4,6 +4,7 @@
 
 #include "engine/command_parser.h"
 #include "engine/data_file.h"
+#include "engine/game.h"
 #include "tests/fuzz/fuzz_story.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string typed = input.substr(0, split);
   std::string actions = split == std::string::npos ? std::string() : input.substr(split + 1);
   fuzzing::WriteRaw("2obj.avd", fuzzing::ScrambledLines(actions, ';'));
-  engine::Text line = engine::UpperCase(typed);
-  std::string_view view = line.View();
-  std::size_t blank = view.find(' ');
-  engine::Text verb(view.substr(0, blank));
-  engine::Text noun(blank == std::string_view::npos ? std::string_view() : view.substr(blank + 1));
+  engine::Text verb;
+  engine::Text noun;
+  engine::SplitCommand(engine::UpperCase(typed), verb, noun);
   fuzzing::RunGuarded([&] { engine::Init(game, noun, verb); });
   return 0;
 }
