@@ -6,6 +6,7 @@
 #include "ui/fonts.h"
 #include "ui/graph.h"
 #include "ui/graph_state.h"
+#include "ui/palette.h"
 
 namespace ui {
 namespace {
@@ -16,14 +17,6 @@ std::array<bool, 4> withheld{};
 
 // Patterns of line styles 0..3, one bit per pixel, most significant bit first.
 constexpr std::array<std::uint16_t, 4> kLinePatterns = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
-
-// The sixteen colours of a colour display, 0xRRGGBB.
-constexpr std::array<std::uint32_t, 16> kEgaColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// A monochrome display's lit pixels: a pale phosphor.
-constexpr std::uint32_t kPhosphor = 0xE6F2D8;
 
 int Index(BuiltIn piece) {
   return static_cast<int>(piece);

@@ -8,6 +8,8 @@ namespace ui {
 
 // True when a key is waiting; takes nothing. Finding none takes about 2.5 ms of sleep.
 bool KeyPressed();
+// The same test without the pause: for loops that pace themselves with delays or page flips.
+bool KeyPressedNow();
 // Waits for a key; an extended key yields 0, then its scan code on the next call.
 std::uint8_t ReadKey();
 // Forgets every key that arrived and was not read (a new run starts with none).

@@ -86,7 +86,7 @@ bool HaveBackend() {
 
 }  // namespace
 
-bool KeyPressed() {
+bool KeyPressedNow() {
   GraphicsState& g = Device();
   if (!HaveBackend()) {
     return false;
@@ -96,9 +96,17 @@ bool KeyPressed() {
     EndOnQuit();
   }
   ShowIfDue(g, now);
-  if (!waitingKeys.empty()) {
+  return !waitingKeys.empty();
+}
+
+bool KeyPressed() {
+  if (KeyPressedNow()) {
     return true;
   }
+  if (!HaveBackend()) {
+    return false;
+  }
+  std::uint64_t now = Device().backend->NowMicros();
   WaitUntil(now + kPollSleepMicros, true);
   return !waitingKeys.empty();
 }

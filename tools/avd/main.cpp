@@ -1,13 +1,15 @@
-// avd: the story tools. Scrambles and descrambles data files, writes settings files and runs
-// a story headless from a file of keys.
+// avd: the story tools. Scrambles and descrambles data files, writes settings files, makes the
+// intro's signature and picture files and runs a story headless from a file of keys.
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/avd/config_tool.h"
+#include "tools/avd/picture_tool.h"
 #include "tools/avd/run_tool.h"
 #include "tools/avd/scramble_tool.h"
+#include "tools/avd/signature_tool.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ constexpr std::string_view kUsage =
     "  avd scramble IN OUT      plain text file to a scrambled data file (.avd)\n"
     "  avd descramble IN OUT    scrambled data file to plain text\n"
     "  avd config IN OUT        settings file config.avd from a description with the lines\n"
-    "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n"
+    "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n";
+
+constexpr std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
     "          [--screenshot FILE.png] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
@@ -36,8 +40,13 @@ constexpr std::string_view kUsage =
     "(\"none\" without poeni.avd). Exit status: 0 when the run happened, 1 when a file could not\n"
     "be written, 2 for a bad command line or keys file.\n";
 
+void PrintUsage(std::ostream& out) {
+  out << kUsage << avd::kSignatureUsage << avd::kPicturesUsage << kRunUsage;
+}
+
 int BadCommandLine(std::string_view message) {
-  std::cerr << "avd: " << message << "\n" << kUsage;
+  std::cerr << "avd: " << message << "\n";
+  PrintUsage(std::cerr);
   return 2;
 }
 
@@ -66,6 +75,15 @@ int main(int argc, char** argv) {
   if (command == "scramble" || command == "descramble" || command == "config") {
     return RunFileCommand(command, arguments);
   }
+  if (command == "signature") {
+    return avd::SignatureCommand(arguments, std::cerr);
+  }
+  if (command == "pictures") {
+    return avd::PicturesCommand(arguments, std::cerr);
+  }
+  if (command == "show-pictures") {
+    return avd::ShowPicturesCommand(arguments, std::cerr);
+  }
   if (command == "run") {
     avd::RunOptions options;
     std::string error;
@@ -75,7 +93,7 @@ int main(int argc, char** argv) {
     return avd::RunStory(options, std::cout, std::cerr);
   }
   if (command == "help" || command == "--help" || command == "-h") {
-    std::cout << kUsage;
+    PrintUsage(std::cout);
     return 0;
   }
   return BadCommandLine("unknown command \"" + std::string(command) + "\"");
