@@ -98,6 +98,26 @@ TEST_F(KeyFeederTest, ShotsAreTakenWhenTheProgramNextWaits) {
   EXPECT_EQ(shotMicros[2], waitedFrom);
 }
 
+TEST_F(KeyFeederTest, ShotsAfterAWaitAreTakenThatLongIntoAPollingWait) {
+  Feed("{Wait 300}{Shot a.png}{Wait 200}{Shot b.png}x\n");
+  EXPECT_EQ(PollKey(), 'x');
+  ASSERT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_GE(shotMicros[0], 300'000 + kShotSettleMicros);
+  EXPECT_LT(shotMicros[0], 310'000 + kShotSettleMicros);
+  EXPECT_GE(shotMicros[1], 500'000 + kShotSettleMicros);
+  EXPECT_LT(shotMicros[1], 510'000 + kShotSettleMicros);
+  EXPECT_LT(backend.NowMicros(), 520'000 + kShotSettleMicros) << "the key followed at once";
+}
+
+TEST_F(KeyFeederTest, ABlockingWaitTakesADelayedShotAtOnce) {
+  Feed("a{Wait 5000}{Shot a.png}\n");
+  ui::ReadKey();
+  EXPECT_EQ(ui::ReadKey(), 13);
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shotMicros[0], 0u) << "nothing changes on the screen while the game blocks";
+  EXPECT_EQ(backend.NowMicros(), 5'000'000u);
+}
+
 TEST_F(KeyFeederTest, PollingAfterTheLastKeyRunsOutOfKeys) {
   Feed("a\n");
   backend.SetIdleLimitMicros(1'000'000);

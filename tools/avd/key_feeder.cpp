@@ -1,6 +1,8 @@
 // Lazy feeding of a keys file: every wait and shot is met at the moment the game next waits.
 #include "tools/avd/key_feeder.h"
 
+#include <algorithm>
+
 namespace avd {
 
 namespace {
@@ -11,14 +13,25 @@ void QueueCodes(const KeyStep& step, ui::HeadlessBackend& backend, std::uint64_t
   }
 }
 
-// A blocking wait shows the picture before it blocks; a poll may not have shown the latest
-// drawing yet, so a shot then waits for one refresh of game time (once for all the shots of
-// one wait).
+// When the keys and shots after the waits met so far are due.
+std::uint64_t DueMicros(const KeyFeeder& feeder, std::uint64_t now) {
+  if (feeder.heldBackMicros == 0) {
+    return now;
+  }
+  return std::max(now, feeder.waitFromMicros + feeder.heldBackMicros);
+}
+
+// A blocking wait shows the picture before it blocks and nothing changes until a key comes; a
+// polling game may still be animating, so a shot waits for the waits before it to pass, then
+// one refresh more for the screen to catch up (once for all the shots of one wait).
 bool ShotReady(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   if (backend.WaitIsBlocking()) {
     return true;
   }
   std::uint64_t now = backend.NowMicros();
+  if (now < DueMicros(feeder, now)) {
+    return false;
+  }
   if (!feeder.settling) {
     feeder.settling = true;
     feeder.settleFromMicros = now;
@@ -58,10 +71,14 @@ void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
         }
         break;
       case KeyStep::Kind::kWait:
+        if (feeder.heldBackMicros == 0) {
+          feeder.waitFromMicros = backend.NowMicros();
+        }
         feeder.heldBackMicros += step.waitMillis * 1000;
+        feeder.settling = false;
         break;
       case KeyStep::Kind::kKeys:
-        QueueCodes(step, backend, backend.NowMicros() + feeder.heldBackMicros);
+        QueueCodes(step, backend, DueMicros(feeder, backend.NowMicros()));
         feeder.heldBackMicros = 0;
         feeder.settling = false;
         ++feeder.next;

@@ -1,6 +1,7 @@
 // Feeds the steps of a keys file to the headless backend as the game asks for keys: the keys
 // before the first wait or shot are typed ahead, each later run of keys is queued only when
-// the game has used up the ones before and waits again.
+// the game has used up the ones before and waits again. A wait lets its time pass on the game's
+// clock before the keys and the shots after it.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ struct KeyFeeder {
   const KeysScript* script = nullptr;
   std::size_t next = 0;              // the first step not yet done
   std::uint64_t heldBackMicros = 0;  // waits met since the last keys were queued
+  std::uint64_t waitFromMicros = 0;  // game time when the first of those waits was met
   bool settling = false;             // this wait's shots wait for the screen to catch up
   std::uint64_t settleFromMicros = 0;
   std::function<void(const KeyStep&)> takeShot;
