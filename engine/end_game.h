@@ -1,11 +1,32 @@
-// The end of the story, started by the E action.
+// The end of the story, started by the E action: the crowd's verdict, the score out of 108 and
+// its percentage, and the animation of the word VRAN.
 #pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
 struct Game;
 
-// Ends the program with exit code 0; does not return.
+// One line of a verdict and the row it is centred on.
+struct VerdictLine {
+  int y = 0;
+  std::string_view text;
+};
+
+// The percentage of the 108 possible points: the division first, then the multiplication.
+double ScorePercentage(std::int16_t score);
+// The percentage truncated toward zero: what chooses the verdict.
+int VerdictBand(double percentage);
+// The lines of the verdict of a band; none below 0 or above 100.
+std::span<const VerdictLine> VerdictLines(int band);
+// Two decimals, rounded, right-aligned in 5 characters, cut to the first 6.
+std::string PercentageText(double percentage);
+
+// Shows the finale, waits for a key and ends the program with exit code 0; does not return.
 [[noreturn]] void EndGame(Game& game);
 
 }  // namespace engine

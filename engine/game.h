@@ -7,6 +7,7 @@
 #include "engine/game_state.h"
 #include "engine/settings.h"
 #include "engine/text.h"
+#include "screens/wireframe.h"
 #include "ui/text_window.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct Game {
   std::int16_t lastScore = 0;
   Text lastCommand;  // the input line's F3 recall
   std::int16_t lastRoom = 0;
+  screens::WireframeFrames wireframe;  // the ending's animation frames, kept between its parts
 };
 
 // Start-up and the turn loop in the current directory, on the attached backend. Never returns:

@@ -11,16 +11,18 @@ namespace screens {
 struct ScreenPoint {
   std::int16_t x = 0;
   std::int16_t y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
 // The most vertices a letter outline may have (both loops together).
-constexpr int kMaxLetterVertices = 24;
+constexpr int kMaxLetterVertices = 16;
 constexpr int kWordLetters = 4;
 
 // The projected front and back outlines of every letter, vertex by vertex.
 struct WordProjection {
   std::array<std::array<ScreenPoint, kMaxLetterVertices>, kWordLetters> front{};
   std::array<std::array<ScreenPoint, kMaxLetterVertices>, kWordLetters> back{};
+  friend bool operator==(const WordProjection&, const WordProjection&) = default;
 };
 
 // The three generations of projections the animation keeps for the whole run: the frame just
@@ -36,7 +38,8 @@ struct WireframeFrames {
 double BearingAngle(double dx, double dy);
 
 // The screen point of world point (px, py, pz) seen from the camera at (cx, cy, cz) looking
-// along `heading`.
+// along `heading`: 60 degrees across on 640 columns, 30 degrees high on 350 rows. Points behind
+// the camera are mirrored and thrown far above or below the screen.
 ScreenPoint ProjectPoint(double px, double py, double pz, double cx, double cy, double cz,
                          double heading);
 
