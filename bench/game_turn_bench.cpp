@@ -16,15 +16,28 @@
 
 namespace {
 
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
 void WriteDataFile(const std::string& name, const std::vector<std::string>& lines) {
   std::string bytes;
   for (std::string line : lines) {
     engine::ScrambleLine(line);
     bytes += line + "\r\n";
   }
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  WriteBytes(name, bytes);
+}
+
+// The intro's files: one pen point and four blank pictures; a key typed ahead skips the intro.
+void WriteIntroFiles() {
+  WriteBytes("potpis.avd", std::string("\x0A\x00\x0A\x00", 4));
+  std::string block(6298, '\0');
+  block[0] = 100;
+  block[2] = 120;
+  WriteBytes("pic1.avd", block + block + block + block);
 }
 
 // A story of a few rooms: the command "uzmi kljuc" (command 9, object 30) answers from a
@@ -60,9 +73,7 @@ void WriteStory() {
   std::string config = {0, 1, 5, 'i', 'g', 'r', 'a', 'c'};
   config.resize(14, '\0');
   config.push_back(0);
-  std::FILE* file = std::fopen("config.avd", "wb");
-  std::fwrite(config.data(), 1, config.size(), file);
-  std::fclose(file);
+  WriteBytes("config.avd", config);
 }
 
 void BM_OneTurn(benchmark::State& state) {
@@ -74,8 +85,10 @@ void BM_OneTurn(benchmark::State& state) {
   }
   std::filesystem::current_path(pattern);
   WriteStory();
+  WriteIntroFiles();
   ui::HeadlessBackend backend(ui::Adapter::kVga);
   ui::AttachBackend(&backend);
+  backend.QueueKey(' ');
   static engine::Game game;
   engine::StartUp(game);
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "engine/score_gauge.h"
 #include "engine/script.h"
 #include "engine/title.h"
+#include "screens/intro.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 #include "ui/input.h"
@@ -93,7 +94,7 @@ void StartUp(Game& game) {
   game.lastCommand.Clear();
   RegisterPieces();
   StartGraphics(game);
-  // The intro comes here with the intro screens.
+  screens::RunIntro(game.monoDisplay);
   game.settings = ReadSettings();
   ClearBothPages();
   ui::Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120,

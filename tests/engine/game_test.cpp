@@ -44,6 +44,7 @@ class GameTest : public testing::StoryTest {
     WriteDataFile("3room.avd", {});
     WriteDataFile("poeni.avd", {std::string(122, ' ')});
     WriteConfig(false, false);
+    testing::ScratchDir::WriteBlankIntroFiles();
   }
 
   static void WriteConfig(bool echo, bool sound) {
@@ -53,10 +54,13 @@ class GameTest : public testing::StoryTest {
     WriteBytes("config.avd", bytes);
   }
 
-  // Plays the typed text as keys; returns the exit code, or -1 when the game waited for more.
-  int Play(std::string_view keys) {
+  // Plays the typed text as keys after a key that ends the intro; returns the exit code, or -1
+  // when the game waited for more.
+  int Play(std::string_view keys, ui::HeadlessBackend* on = nullptr) {
     ui::DiscardWaitingKeys();
-    backend->QueueText(keys);
+    ui::HeadlessBackend& target = on != nullptr ? *on : *backend;
+    target.QueueKey(' ');
+    target.QueueText(keys);
     try {
       return GameMain(game);
     } catch (const ui::OutOfKeys&) {
@@ -172,10 +176,20 @@ TEST_F(GameTest, InventoryWithAnOddCountPadsTheLastName) {
   EXPECT_EQ(shown[heading + 1], "ABCDE" + std::string(26, ' '));
 }
 
-TEST_F(GameTest, MissingConfigurationEndsTheProgram) {
+TEST_F(GameTest, MissingConfigurationEndsTheProgramAfterTheIntro) {
   std::filesystem::remove("config.avd");
-  EXPECT_EQ(Play(""), 0);
+  backend->QueueKey(' ', 5'000'000);  // the intro waits for it
+  EXPECT_EQ(GameMain(game), 0);
   EXPECT_EQ(console, "ERROR: config.avd is missing. Start install.exe.\n");
+  EXPECT_EQ(ui::WaitingKeyCodes(), 0u) << "the intro took its key";
+  EXPECT_GE(backend->NowMicros(), 5'000'000u);
+}
+
+TEST_F(GameTest, MissingIntroFileEndsTheProgramBeforeTheSettingsAreRead) {
+  std::filesystem::remove("config.avd");
+  std::filesystem::remove("pic1.avd");
+  EXPECT_EQ(Play(""), 2);
+  EXPECT_EQ(console, "Runtime error 2 at 0007:0043.\n");
 }
 
 TEST_F(GameTest, FailedBuiltInPieceIsReportedWithItsLabel) {
@@ -200,7 +214,7 @@ TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
     console.clear();
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
-    int code = Play("");
+    int code = Play("", &other);
     ui::AttachBackend(backend.get());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(console, "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.\n");
@@ -255,7 +269,7 @@ TEST_F(GameTest, HerculesIsMonoAndEgaMonoIsNot) {
                                std::pair{ui::Adapter::kVga, false}}) {
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
-    EXPECT_EQ(Play(""), -1);
+    EXPECT_EQ(Play("", &other), -1);
     ui::AttachBackend(backend.get());
     EXPECT_EQ(game.monoDisplay, mono);
   }

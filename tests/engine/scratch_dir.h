@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/data_file.h"
@@ -54,6 +55,17 @@ class ScratchDir {
     ASSERT_NE(file, nullptr) << name;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+  }
+  // Intro files that show next to nothing: one signature point and four blank pictures of
+  // 101 x 121 pixels for each display.
+  static void WriteBlankIntroFiles() {
+    WriteBytes("potpis.avd", std::string("\x0A\x00\x0A\x00", 4));
+    for (auto [name, blockBytes] : {std::pair{"pic1.avd", 6298}, std::pair{"pic1herc.avd", 1579}}) {
+      std::string block(static_cast<std::size_t>(blockBytes), '\0');
+      block[0] = 100;
+      block[2] = 120;
+      WriteBytes(name, block + block + block + block);
+    }
   }
   static std::string ReadBytes(const std::string& name) {
     std::string bytes;
