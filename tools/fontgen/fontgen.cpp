@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/hershey/jhf.h"
+
 namespace {
 
 // A font file that cannot be used; the message names the file and what is wrong with it.
@@ -45,16 +47,6 @@ std::vector<std::uint8_t> ReadGzipFile(const std::string& path) {
   }
   gzclose(file);
   return data;
-}
-
-std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw FontError(path + ": cannot open the file");
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // ---- PCF: the X11 compiled bitmap font format ----
@@ -438,105 +430,8 @@ std::array<BitmapCell, 256> ReadBitmapFont(const std::string& path) {
   return cells;
 }
 
-// ---- JHF: Hershey fonts as text ----
-
-struct Vertex {
-  int x = 0;
-  int y = 0;
-  bool penUp = false;
-};
-
-struct StrokedGlyph {
-  int left = 0;
-  int right = 0;
-  std::vector<Vertex> vertices;
-};
-
-// Reads the glyphs of a JHF file in order. Each record is a five-column glyph number, a
-// three-column count of coordinate pairs (the side bounds included), then the pairs as
-// characters offset from 'R'; " R" lifts the pen. A record may go on over following lines.
-std::vector<StrokedGlyph> ReadJhf(const std::string& path) {
-  std::string text = ReadTextFile(path);
-  std::vector<StrokedGlyph> glyphs;
-  std::size_t position = 0;
-  int line = 1;
-  auto fail = [&](const std::string& what) -> void {
-    throw FontError(path + ":" + std::to_string(line) + ": not a usable Hershey font: " + what);
-  };
-  auto atLineEnd = [&](std::size_t at) { return text[at] == '\n' || text[at] == '\r'; };
-  while (position < text.size()) {
-    if (atLineEnd(position)) {  // blank line
-      line += text[position] == '\n' ? 1 : 0;
-      ++position;
-      continue;
-    }
-    if (text.size() - position < 8) {
-      fail("the record header is cut short");
-    }
-    std::string number = text.substr(position, 5);
-    std::string count = text.substr(position + 5, 3);
-    auto numeric = [](const std::string& field) {
-      auto first = field.find_first_not_of(' ');
-      return first != std::string::npos &&
-             field.find_first_not_of("0123456789", first) == std::string::npos;
-    };
-    if (!numeric(number) || !numeric(count)) {
-      fail("expected a glyph number and a vertex count");
-    }
-    int pairs = std::stoi(count);
-    if (pairs < 1) {
-      fail("a glyph has no side bounds");
-    }
-    position += 8;
-    std::string coordinates;
-    while (static_cast<int>(coordinates.size()) < 2 * pairs) {
-      if (position >= text.size()) {
-        fail("the file ends inside a glyph");
-      }
-      if (atLineEnd(position)) {
-        line += text[position] == '\n' ? 1 : 0;
-      } else {
-        coordinates += text[position];
-      }
-      ++position;
-    }
-    while (position < text.size() && !atLineEnd(position)) {
-      if (text[position] != ' ') {
-        fail("more coordinates than the vertex count says");
-      }
-      ++position;
-    }
-    StrokedGlyph glyph;
-    glyph.left = coordinates[0] - 'R';
-    glyph.right = coordinates[1] - 'R';
-    bool penUp = true;
-    for (int i = 1; i < pairs; ++i) {
-      char x = coordinates[static_cast<std::size_t>(2 * i)];
-      char y = coordinates[static_cast<std::size_t>(2 * i + 1)];
-      if (x == ' ' && y == 'R') {
-        penUp = true;
-        continue;
-      }
-      if (x < ' ' || x > '~' || y < ' ' || y > '~') {
-        fail("a coordinate is not a printable character");
-      }
-      glyph.vertices.push_back({x - 'R', y - 'R', penUp});
-      penUp = false;
-    }
-    if (glyph.left > glyph.right) {
-      fail("a glyph's left bound lies right of its right bound");
-    }
-    glyphs.push_back(std::move(glyph));
-  }
-  if (glyphs.size() < 95) {
-    throw FontError(path + ": not a usable Hershey font: it has " + std::to_string(glyphs.size()) +
-                    " glyphs, fewer than the 95 of ASCII");
-  }
-  return glyphs;
-}
-
 // Extent of a glyph's vertices in y.
-void VerticalExtent(const StrokedGlyph& glyph, int& top, int& bottom) {
+void VerticalExtent(const hershey::StrokedGlyph& glyph, int& top, int& bottom) {
   for (const auto& vertex : glyph.vertices) {
     top = std::min(top, vertex.y);
     bottom = std::max(bottom, vertex.y);
@@ -546,9 +441,9 @@ void VerticalExtent(const StrokedGlyph& glyph, int& top, int& bottom) {
 // ---- Writing the tables ----
 
 void WriteStrokeFont(std::ostream& out, const std::string& name,
-                     const std::vector<StrokedGlyph>& glyphs, const std::string& path) {
+                     const std::vector<hershey::StrokedGlyph>& glyphs, const std::string& path) {
   // Capitals stand from the top of 'H' to the baseline; descent is the lowest small letter.
-  const StrokedGlyph& capital = glyphs['H' - 32];
+  const hershey::StrokedGlyph& capital = glyphs['H' - 32];
   int capTop = 0;
   int baseline = 0;
   VerticalExtent(capital, capTop, baseline);
@@ -589,8 +484,9 @@ void WriteStrokeFont(std::ostream& out, const std::string& name,
 }
 
 std::string MakeSource(const std::array<BitmapCell, 256>& cells,
-                       const std::vector<StrokedGlyph>& triplex,
-                       const std::vector<StrokedGlyph>& small, const std::string& sources) {
+                       const std::vector<hershey::StrokedGlyph>& triplex,
+                       const std::vector<hershey::StrokedGlyph>& small,
+                       const std::string& sources) {
   std::ostringstream out;
   out << "// Made by tools/fontgen from " << sources << "; do not edit.\n";
   out << "#include \"ui/fonts.h\"\n\nnamespace ui {\nnamespace {\n\n";
@@ -639,11 +535,14 @@ int main(int argc, char** argv) {
   }
   try {
     auto cells = ReadBitmapFont(argv[2]);
-    auto triplex = ReadJhf(argv[3]);
-    auto small = ReadJhf(argv[4]);
+    auto triplex = hershey::ReadJhf(argv[3]);
+    auto small = hershey::ReadJhf(argv[4]);
     std::string sources = std::string(argv[2]) + ", " + argv[3] + " and " + argv[4];
     WriteFile(argv[1], MakeSource(cells, triplex, small, sources));
   } catch (const FontError& error) {
+    std::fprintf(stderr, "fontgen: %s\n", error.what());
+    return 1;
+  } catch (const hershey::JhfError& error) {
     std::fprintf(stderr, "fontgen: %s\n", error.what());
     return 1;
   }
