@@ -57,9 +57,10 @@ class RunToolTest : public ::testing::Test {
     return result;
   }
 
-  // Plays the story with these keys; `options` go before the keys file.
+  // Plays the story with a key that ends the intro, then these keys; `options` go before the
+  // keys file.
   RunResult Play(const std::string& keys, const std::string& options = "") {
-    std::ofstream(work / "test.keys", std::ios::binary) << keys;
+    std::ofstream(work / "test.keys", std::ios::binary) << "{Space}\n" << keys;
     return Avd("run --dir mini " + options + " test.keys");
   }
 
@@ -207,7 +208,7 @@ TEST_F(RunToolTest, KeysTheGameNeverTookAreReported) {
   RunResult result = Play("kraj\ngledaj\n{Shot late.png}\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.err.find("typed key codes not taken"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("before line 3 of the keys file"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("before line 4 of the keys file"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(work / "late.png"));
 }
 
@@ -218,10 +219,11 @@ TEST_F(RunToolTest, KeysFilesThatCannotBePlayedAsTheyStandAreRefused) {
     std::string text(keys, keys + std::string_view(keys).size() + (keys[1] == '\0' ? 4 : 0));
     RunResult result = Play(text);
     EXPECT_EQ(result.status, 2) << keys;
-    EXPECT_NE(result.err.find("test.keys:1: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("test.keys:2: "), std::string::npos) << result.err;
   }
   // A byte-order mark first is no key.
-  RunResult marked = Play("\xEF\xBB\xBF# a comment\nkraj\n");
+  std::ofstream(work / "marked.keys", std::ios::binary) << "\xEF\xBB\xBF# a comment\n{Space}\nkraj\n";
+  RunResult marked = Avd("run --dir mini marked.keys");
   EXPECT_EQ(marked.status, 0);
   EXPECT_EQ(Lines(marked.out, "| $"), "| $ <KRAJ>\n");
   EXPECT_NE(marked.out.find("= end: exit 0\n"), std::string::npos);
