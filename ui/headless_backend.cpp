@@ -60,6 +60,8 @@ WaitResult HeadlessBackend::WaitForKeys(std::uint64_t deadlineMicros,
     onWait_();
     waitBlocking_ = false;
     due = KeyDue(deadlineMicros);
+  } else if (!waitingForKey && onTimePasses_) {
+    onTimePasses_();
   }
   if (!due) {
     bool idleTooLong = script_.empty() && deadlineMicros > lastKeyMicros_ + idleLimit_;

@@ -47,6 +47,9 @@ class HeadlessBackend : public Backend {
   // During the wait callback: true when the program waits without a deadline (ReadKey), false
   // when it only polls.
   bool WaitIsBlocking() const { return waitBlocking_; }
+  // Called when the program waits without waiting for a key (a delay, or the pause before a
+  // page flip), before the clock moves on.
+  void SetOnTimePasses(std::function<void()> callback) { onTimePasses_ = std::move(callback); }
   // Called with each tone as it ends (the next tone, silence, or the end of the run).
   void SetOnTone(std::function<void(const ToneRecord&)> callback) { onTone_ = std::move(callback); }
   // Makes the next WaitForKeys report that the window was closed.
@@ -82,6 +85,7 @@ class HeadlessBackend : public Backend {
   std::uint64_t idleLimit_ = 60'000'000;
   std::uint64_t lastKeyMicros_ = 0;
   std::function<void()> onWait_;
+  std::function<void()> onTimePasses_;
   bool waitBlocking_ = false;
   std::function<void(const ToneRecord&)> onTone_;
   bool quitRequested_ = false;

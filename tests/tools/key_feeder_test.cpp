@@ -109,6 +109,21 @@ TEST_F(KeyFeederTest, ShotsAfterAWaitAreTakenThatLongIntoAPollingWait) {
   EXPECT_LT(backend.NowMicros(), 520'000 + kShotSettleMicros) << "the key followed at once";
 }
 
+TEST_F(KeyFeederTest, TimedShotsAreTakenDuringDelaysBetweenKeyTests) {
+  Feed("{Wait 550}{Shot a.png}{Wait 300}{Shot b.png}x\n");
+  EXPECT_FALSE(ui::KeyPressedNow());  // the waits begin here
+  for (int frame = 0; frame < 20; ++frame) {
+    ui::Delay(100);
+  }
+  EXPECT_EQ(backend.PendingKeys(), 0u) << "keys come only when the program tests for them";
+  ASSERT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_GE(shotMicros[0], 550'000 + kShotSettleMicros);
+  EXPECT_LE(shotMicros[0], 750'000u);
+  EXPECT_GE(shotMicros[1], 850'000 + kShotSettleMicros);
+  EXPECT_LE(shotMicros[1], 1'050'000u);
+  EXPECT_EQ(PollKey(), 'x');
+}
+
 TEST_F(KeyFeederTest, ABlockingWaitTakesADelayedShotAtOnce) {
   Feed("a{Wait 5000}{Shot a.png}\n");
   ui::ReadKey();

@@ -52,6 +52,27 @@ void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
     feeder.next = 1;
   }
   backend.SetOnWaitForKey([&feeder, &backend] { FeedOnWait(feeder, backend); });
+  backend.SetOnTimePasses([&feeder, &backend] { ShootOnDelay(feeder, backend); });
+}
+
+void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
+  const std::vector<KeyStep>& steps = feeder.script->steps;
+  // Only shots timed by a wait already begun at a key wait; keys and the waits that start
+  // holding them back are left for the game's next wait for a key.
+  while (feeder.heldBackMicros > 0 && feeder.next < steps.size()) {
+    const KeyStep& step = steps[feeder.next];
+    if (step.kind == KeyStep::Kind::kWait) {
+      feeder.heldBackMicros += step.waitMillis * 1000;
+      feeder.settling = false;
+    } else if (step.kind == KeyStep::Kind::kShot && ShotReady(feeder, backend)) {
+      if (feeder.takeShot) {
+        feeder.takeShot(step);
+      }
+    } else {
+      return;
+    }
+    ++feeder.next;
+  }
 }
 
 void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend) {

@@ -31,5 +31,8 @@ struct KeyFeeder {
 void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend);
 // The game waits for a key: takes the shots that are due and queues the next run of keys.
 void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend);
+// The game waits for time to pass: takes the shots that a wait before them has made due, so that
+// an animation that seldom tests for keys can be photographed between its tests.
+void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend);
 
 }  // namespace avd
