@@ -58,11 +58,8 @@ void DrawBottomPanel(int page, std::int16_t score, double percentage, bool mono)
   if (!mono) {
     ui::SetColor(4);
   }
-  std::string scoreLine =
-      "Tvoj skor je: " + std::to_string(score) + " od mogucih 108 poena.";
-  ui::OutTextXY(maxX / 2, maxY - 35, scoreLine);
-  ui::OutTextXY(maxX / 2, maxY - 25,
-                "Procenat izvrsenja zadatka: " + PercentageText(percentage) + "%");
+  ui::OutTextXY(maxX / 2, maxY - 35, ScoreLine(score));
+  ui::OutTextXY(maxX / 2, maxY - 25, PercentageLine(percentage));
   ui::SetVisualPage(page);
 }
 
@@ -99,6 +96,14 @@ std::string PercentageText(double percentage) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%5.2f", percentage);
   return std::string(buffer).substr(0, 6);
+}
+
+std::string ScoreLine(std::int16_t score) {
+  return "Tvoj skor je: " + std::to_string(score) + " od mogucih 108 poena.";
+}
+
+std::string PercentageLine(double percentage) {
+  return "Procenat izvrsenja zadatka: " + PercentageText(percentage) + "%";
 }
 
 void EndGame(Game& game) {

@@ -25,6 +25,9 @@ int VerdictBand(double percentage);
 std::span<const VerdictLine> VerdictLines(int band);
 // Two decimals, rounded, right-aligned in 5 characters, cut to the first 6.
 std::string PercentageText(double percentage);
+// The two lines of the bottom panel.
+std::string ScoreLine(std::int16_t score);
+std::string PercentageLine(double percentage);
 
 // Shows the finale, waits for a key and ends the program with exit code 0; does not return.
 [[noreturn]] void EndGame(Game& game);

@@ -56,6 +56,13 @@ TEST(EndGameVerdictTest, BandsAndPercentageTexts) {
   }
 }
 
+TEST(EndGameVerdictTest, PanelLines) {
+  EXPECT_EQ(ScoreLine(57), "Tvoj skor je: 57 od mogucih 108 poena.");
+  EXPECT_EQ(ScoreLine(-2), "Tvoj skor je: -2 od mogucih 108 poena.");
+  EXPECT_EQ(PercentageLine(ScorePercentage(10)), "Procenat izvrsenja zadatka:  9.26%");
+  EXPECT_EQ(PercentageLine(ScorePercentage(108)), "Procenat izvrsenja zadatka: 100.00%");
+}
+
 TEST(EndGameVerdictTest, LinesStandTenRowsApartFromRow30) {
   for (int band : {0, 30, 60, 90, 100}) {
     int y = 30;
@@ -113,6 +120,12 @@ class EndGameTest : public testing::StoryTest {
 
 TEST_F(EndGameTest, ShowsVerdictPanelAndEndsWithExitCodeZeroAfterOneKey) {
   ScoreOf("57");
+  // What the game showed before is cleared away.
+  for (int page = 0; page <= 1; ++page) {
+    ui::SetActivePage(page);
+    ui::SetFillStyle(ui::kSolidFill, 5);
+    ui::Bar(0, 0, ui::GetMaxX(), ui::GetMaxY());
+  }
   int maxY = 349;
   int code = RunFinale({'x'}, [&] {
     SavePage("end-game-57-page0", 0);
@@ -129,6 +142,7 @@ TEST_F(EndGameTest, ShowsVerdictPanelAndEndsWithExitCodeZeroAfterOneKey) {
       EXPECT_GT(ColoursIn(page, maxY - 39, maxY - 31)[4], 0) << "score line in red";
       EXPECT_GT(ColoursIn(page, maxY - 29, maxY - 21)[4], 0) << "percentage line in red";
       EXPECT_GT(ColoursIn(page, 70, maxY - 65)[1], 0) << "the word's last frame";
+      EXPECT_EQ(ColoursIn(page, 0, maxY)[5], 0) << "nothing of the old screen is left";
     }
   });
   EXPECT_EQ(code, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/wireframe_letters.h"
 #include "tests/ui/screen_fixture.h"
 #include "ui/graph.h"
 #include "ui/graph_state.h"
@@ -161,6 +162,21 @@ class WireframeTest : public ui::testing::ScreenTest {
     return extent;
   }
 
+  // The word as the camera at (x, y, 10) sees it.
+  static WordProjection SeenFrom(double x, double y) {
+    WordProjection projection;
+    for (int letter = 0; letter < kWordLetters; ++letter) {
+      const LetterOutline& outline = kWordOutlines[letter];
+      for (int v = 0; v < outline.vertexCount; ++v) {
+        double a = kLetterPitch * letter + outline.vertices[v].a;
+        double b = outline.vertices[v].b;
+        projection.front[letter][v] = ProjectPoint(a, 300, b, x, y, 10, kPi / 2);
+        projection.back[letter][v] = ProjectPoint(a, 325, b, x, y, 10, kPi / 2);
+      }
+    }
+    return projection;
+  }
+
   WireframeFrames frames;
 };
 
@@ -309,10 +325,38 @@ TEST_F(WireframeTest, WordExtentsOnFirstAndLastFrames) {
   EXPECT_EQ(last.top, 72);
   EXPECT_EQ(last.bottom, 201);
 
+  EXPECT_EQ(frames.current, SeenFrom(111, 46)) << "the first part ends at its last camera";
+
   FillPages(0);
   RunWireframe(frames, false, false);
   EXPECT_EQ(LitExtent(1).left, 0);
   EXPECT_LT(frames.current.front[0][0].x, 0);
+  EXPECT_EQ(frames.current, SeenFrom(302, -147)) << "the second part ends at its last camera";
+  EXPECT_EQ(frames.previous, SeenFrom(300, -145));
+}
+
+// Every edge of a letter is drawn: each loop closed back to its first point, the counter, and
+// the lines from the front to the back outline.
+TEST_F(WireframeTest, DrawWireWordDrawsEveryEdgeOfBothOutlines) {
+  WireframeFrames drawn;
+  const LetterOutline& r = kWordOutlines[1];
+  for (int v = 0; v < r.vertexCount; ++v) {
+    int x = 100 + static_cast<int>(r.vertices[v].a) * 4;
+    int y = 300 - static_cast<int>(r.vertices[v].b) * 4;
+    drawn.current.front[1][v] = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    drawn.current.back[1][v] = {static_cast<std::int16_t>(x + 300),
+                                static_cast<std::int16_t>(y + 40)};
+  }
+  DrawWireWord(drawn, 14);
+  auto lit = [](int x, int y) { return Pixel(0, x, y) == 14; };
+  // R's outer loop ends at (10, 0) and closes to (0, 0); its counter runs (10, 30) .. (40, 30)
+  // and closes back along b = 30. Each point checked lies on that one edge only.
+  EXPECT_TRUE(lit(120, 300)) << "outer loop closed";
+  EXPECT_TRUE(lit(420, 340)) << "back outer loop closed";
+  EXPECT_TRUE(lit(200, 180)) << "counter closed";
+  EXPECT_TRUE(lit(500, 220)) << "back counter closed";
+  EXPECT_TRUE(lit(410, 200)) << "front to back at a counter vertex";
+  EXPECT_TRUE(lit(250, 320)) << "front to back at the first vertex";
 }
 
 // Screenshots of the first and last frames of both parts, in colour and on the Hercules card.
