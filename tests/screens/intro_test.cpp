@@ -314,6 +314,17 @@ TEST_P(PenLiftTest, JumpsOverTenPixelsLiftThePen) {
   }
 }
 
+// After a lift the pen starts the next stroke from the new point: the gap stays open.
+TEST_F(IntroTest, AStrokeAfterALiftStartsAtItsOwnPoint) {
+  WriteSignature({{200, 40}, {210, 40}, {240, 40}, {250, 40}});
+  RunWithKeyWhen(SubtitleStarted);
+  for (int page = 0; page <= 1; ++page) {
+    EXPECT_EQ(Pixel(page, 205, 40), 1) << page;
+    EXPECT_EQ(Pixel(page, 225, 40), 0) << page;
+    EXPECT_EQ(Pixel(page, 245, 40), 1) << page;
+  }
+}
+
 // The panel is drawn on both pages; the numeral only where no key waits at its own test.
 TEST_F(IntroTest, KeyBeforePageOnesNumeralSkipsBothNumerals) {
   RunWithKeyWhen([this] { return HasPanel(1) && !HasNumeral(1); });
@@ -376,7 +387,6 @@ TEST_P(SubtitleTest, KeyIsNoticedOnlyAfterAFullCycle) {
         }
       }
       EXPECT_GT(lit, 500) << page;
-      EXPECT_EQ(Pixel(page, cx, maxY - 50) != 0, Pixel(page, cx, maxY - 50) == expected);
     }
     return;
   }
@@ -401,6 +411,39 @@ TEST_P(SubtitleTest, KeyIsNoticedOnlyAfterAFullCycle) {
       }
     }
   }
+}
+
+// The colour subtitle is centred on (319, 299); the mono one stands on its bar, rows 272 to
+// 337 of the 720 x 348 screen, from cx - h - 70 to cx + h - 30.
+TEST_P(SubtitleTest, StandsWhereTheScreenCentresIt) {
+  int polls = 0;
+  RunWithKeyWhen([&] { return SubtitleStarted() && ++polls == 2; });
+  int page = ui::Device().visualPage;
+  int maxY = ui::GetMaxY();
+  int cx = ui::GetMaxX() / 2;
+  int h = ui::TextWidth("- KOBALTIKA -") / 2;
+  // The numeral's stem reaches down into the subtitle's rows.
+  auto stem = [](int x) { return x >= 326 && x <= 344; };
+  int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+  for (int y = 240; y <= maxY; ++y) {
+    for (int x = 0; x <= ui::GetMaxX(); ++x) {
+      if (Pixel(page, x, y) != 0 && !stem(x)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  if (GetParam().mode.mono) {
+    EXPECT_EQ(top, 272);
+    EXPECT_EQ(bottom, 337);
+    EXPECT_EQ(left, cx - h - 70);
+    EXPECT_EQ(right, cx + h - 30);
+    return;
+  }
+  EXPECT_NEAR((left + right) / 2.0, 319, 2);
+  EXPECT_NEAR((top + bottom) / 2.0, 299, 4);
 }
 
 struct FailureCase {

@@ -402,6 +402,46 @@ TEST(PicturesCommandTest, WritesBothFilesOfFourBlocks) {
   EXPECT_FALSE(std::filesystem::exists("pic1herc.avd.tmp"));
 }
 
+// A 16-bit grey PNG with no word on its gamma, as many programs write them.
+void WriteGrey16Png(const std::string& path, std::uint16_t level) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, 2, 2, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::uint8_t row[4] = {static_cast<std::uint8_t>(level >> 8), static_cast<std::uint8_t>(level),
+                         static_cast<std::uint8_t>(level >> 8), static_cast<std::uint8_t>(level)};
+  png_write_row(png, row);
+  png_write_row(png, row);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+TEST(PicturePngTest, SixteenBitLevelsWithoutGammaReadAsTheyAre) {
+  ScratchDir dir;
+  WriteGrey16Png("grey.png", 0x5555);
+  std::string error;
+  std::optional<RgbaImage> image = ReadPng("grey.png", error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->pixels[0], 0x55);
+  EXPECT_EQ(image->pixels[3], 0xFF);
+}
+
+TEST(PicturesCommandTest, AnEmptyFolderIsTheCurrentOneAndAnEmptyPictureIsReported) {
+  ScratchDir dir;
+  WritePng("a.png", Image(10, 10, 0xFFFFFF));
+  WritePng("thin.png", Image(1, 1000, 0x000000));
+  std::string message;
+  EXPECT_EQ(Pictures({"", "a.png", "thin.png", "a.png", "a.png"}, &message), 0);
+  EXPECT_EQ(ScratchDir::ReadBytes("pic1.avd").size(), 4 * kColourBlock);
+  EXPECT_NE(message.find("thin.png leaves nothing in its picture"), std::string::npos) << message;
+  EXPECT_EQ(message.find("a.png leaves"), std::string::npos) << message;
+}
+
 TEST(PicturesCommandTest, FixtureStoryHasItsPictures) {
   std::filesystem::path story = std::filesystem::path(VRAN_BUILT_FIXTURES_DIR) / "mini";
   EXPECT_EQ(std::filesystem::file_size(story / "pic1.avd"), 4 * kColourBlock);

@@ -18,6 +18,9 @@ std::optional<RgbaImage> ReadPng(const std::string& path, std::string& error) {
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGBA;
+  // A 16-bit image that says nothing of its gamma is taken as sRGB like an 8-bit one, not as
+  // linear light (which would come out much too bright).
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   RgbaImage result;
   result.width = static_cast<int>(image.width);
   result.height = static_cast<int>(image.height);

@@ -2,7 +2,9 @@
 // drawn by the graphics layer as the intro's finished row shows it.
 #include "tools/avd/picture_tool.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -205,8 +207,16 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   }
   double colourAspect = options.screenPixels ? 1.0 : kColourPixelAspect;
   double monoAspect = options.screenPixels ? 1.0 : kMonoPixelAspect;
-  std::string colourPath = options.outDir + "/" + kColourFile;
-  std::string monoPath = options.outDir + "/" + kMonoFile;
+  for (std::size_t k = 0; k < images.size(); ++k) {
+    FittedPicture fitted = FitPicture(images[k], kPictureWidth, kPictureHeight, colourAspect);
+    if (std::all_of(fitted.pixels.begin(), fitted.pixels.end(),
+                    [](const FittedPixel& pixel) { return pixel.background; })) {
+      err << "avd: warning: " << positional[k + 1]
+          << " leaves nothing in its picture (too thin or transparent)\n";
+    }
+  }
+  std::string colourPath = (std::filesystem::path(options.outDir) / kColourFile).string();
+  std::string monoPath = (std::filesystem::path(options.outDir) / kMonoFile).string();
   // Both files are complete on disk before either replaces an older one.
   if (!WriteTemporary(colourPath + ".tmp", PictureFile(images, kColourPlanes, colourAspect))) {
     err << "avd: cannot write " << colourPath << "\n";
