@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,32 @@ class EndGameTest : public testing::StoryTest {
     return seen;
   }
 
+  // The smallest box around the pixels of this colour in rows [top, bottom] of a page.
+  struct Box {
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+  };
+  static Box InkBox(int page, int top, int bottom, int colour) {
+    Box box;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = 0; x <= ui::GetMaxX(); ++x) {
+        if (Pixel(page, x, y) == colour) {
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, x);
+          box.top = std::min(box.top, y);
+          box.bottom = std::max(box.bottom, y);
+        }
+      }
+    }
+    return box;
+  }
+  // A line of 8x8 text centred on (319, y): its ink within the eight rows from y - 4.
+  static void ExpectCentredLine(int page, int y, int colour) {
+    Box box = InkBox(page, y - 5, y + 4, colour);
+    EXPECT_GE(box.top, y - 4) << y;
+    EXPECT_LE(box.bottom, y + 3) << y;
+    EXPECT_NEAR((box.left + box.right) / 2.0, 319, 4) << y;
+  }
+
   bool sawWait = false;
 };
 
@@ -143,6 +170,10 @@ TEST_F(EndGameTest, ShowsVerdictPanelAndEndsWithExitCodeZeroAfterOneKey) {
       EXPECT_GT(ColoursIn(page, maxY - 29, maxY - 21)[4], 0) << "percentage line in red";
       EXPECT_GT(ColoursIn(page, 70, maxY - 65)[1], 0) << "the word's last frame";
       EXPECT_EQ(ColoursIn(page, 0, maxY)[5], 0) << "nothing of the old screen is left";
+      ExpectCentredLine(page, 20, 1);
+      ExpectCentredLine(page, 30, 1);
+      ExpectCentredLine(page, maxY - 35, 4);
+      ExpectCentredLine(page, maxY - 25, 4);
     }
   });
   EXPECT_EQ(code, 0);

@@ -210,6 +210,44 @@ TEST_P(IntroModeTest, FullRunBuildsTheRowAndThePanelOnBothPages) {
   }
 }
 
+// The numeral's discs fill (254, 154)-(366, 277): the diagonal from (320, 160) down to
+// (260, 220), the crossbar to (360, 220) and the stem from (335, 205) to (335, 270). The thick
+// frame: cyan top and left edges of 3 pixels round rows and columns 90 and 100, the blue
+// rectangle inside them and the blue bottom and right edges outside it.
+TEST_F(IntroTest, PanelAndNumeralStandExactlyWhereTheyAreDrawn) {
+  RunWithKeyWhen(SubtitleStarted);
+  for (int page = 0; page <= 1; ++page) {
+    SCOPED_TRACE(page);
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (int y = 0; y <= ui::GetMaxY(); ++y) {
+      for (int x = 0; x <= ui::GetMaxX(); ++x) {
+        if (Pixel(page, x, y) == 4) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    EXPECT_EQ(left, 254);
+    EXPECT_EQ(right, 366);
+    EXPECT_EQ(top, 154);
+    EXPECT_EQ(bottom, 277);
+    // Across the top edge at column 310, the left edge at row 95 (above the pictures), the right
+    // edge at row 95 and the bottom edge at column 200 (below the pictures).
+    const int acrossTop[] = {0, 3, 3, 3, 1, 0};  // rows 88..93
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(Pixel(page, 310, 88 + i), acrossTop[i]) << "row " << 88 + i;
+      EXPECT_EQ(Pixel(page, 98 + i, 95), acrossTop[i]) << "column " << 98 + i;
+    }
+    const int acrossRight[] = {0, 1, 1, 1, 1, 0};  // columns 517..522
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(Pixel(page, 517 + i, 95), acrossRight[i]) << "column " << 517 + i;
+      EXPECT_EQ(Pixel(page, 200, 227 + i), acrossRight[i]) << "row " << 227 + i;
+    }
+  }
+}
+
 // A key during slide 2 ends it where it stands, on both pages; slides 3 and 4 are put once at
 // x 94 on page 0; the panel and the subtitle are skipped.
 TEST_P(IntroModeTest, KeyDuringASlideLeavesTheLaterOnesAtTheStart) {
