@@ -90,19 +90,20 @@ bool WriteTemporary(const std::string& temporary, const std::string& bytes) {
   return true;
 }
 
-// The picture file of four images for one screen.
-std::string PictureFile(const std::vector<RgbaImage>& images, int planes, double pixelAspect) {
+// The picture file of four images for one screen; `empty`, when given, learns for each image
+// whether it left nothing but background in its box.
+std::string PictureFile(const std::vector<RgbaImage>& images, int planes, double pixelAspect,
+                        std::vector<bool>* empty = nullptr) {
   std::string bytes;
   for (const RgbaImage& image : images) {
-    if (planes == kMonoPlanes) {
-      bytes += PictureBlock(MonoIndices(FitPicture(image, kPictureWidth, kPictureHeight,
-                                                   pixelAspect, MonoClasses(image))),
-                            planes);
-    } else {
-      bytes += PictureBlock(EgaIndices(FitPicture(image, kPictureWidth, kPictureHeight, pixelAspect,
-                                                  EgaClasses(image))),
-                            planes);
+    bool mono = planes == kMonoPlanes;
+    FittedPicture fitted = FitPicture(image, kPictureWidth, kPictureHeight, pixelAspect,
+                                      mono ? MonoClasses(image) : EgaClasses(image));
+    if (empty != nullptr) {
+      empty->push_back(std::all_of(fitted.pixels.begin(), fitted.pixels.end(),
+                                   [](const FittedPixel& pixel) { return pixel.background; }));
     }
+    bytes += PictureBlock(mono ? MonoIndices(fitted) : EgaIndices(fitted), planes);
   }
   return bytes;
 }
@@ -207,10 +208,10 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   }
   double colourAspect = options.screenPixels ? 1.0 : kColourPixelAspect;
   double monoAspect = options.screenPixels ? 1.0 : kMonoPixelAspect;
+  std::vector<bool> empty;
+  std::string colourBytes = PictureFile(images, kColourPlanes, colourAspect, &empty);
   for (std::size_t k = 0; k < images.size(); ++k) {
-    FittedPicture fitted = FitPicture(images[k], kPictureWidth, kPictureHeight, colourAspect);
-    if (std::all_of(fitted.pixels.begin(), fitted.pixels.end(),
-                    [](const FittedPixel& pixel) { return pixel.background; })) {
+    if (empty[k]) {
       err << "avd: warning: " << positional[k + 1]
           << " leaves nothing in its picture (too thin or transparent)\n";
     }
@@ -218,7 +219,7 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   std::string colourPath = (std::filesystem::path(options.outDir) / kColourFile).string();
   std::string monoPath = (std::filesystem::path(options.outDir) / kMonoFile).string();
   // Both files are complete on disk before either replaces an older one.
-  if (!WriteTemporary(colourPath + ".tmp", PictureFile(images, kColourPlanes, colourAspect))) {
+  if (!WriteTemporary(colourPath + ".tmp", colourBytes)) {
     err << "avd: cannot write " << colourPath << "\n";
     return 1;
   }
