@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kOpeningLine = "Izlazis iz aerodroma ispred koga te ceka gomila ljudi.";
 
 constexpr std::array<VerdictLine, 1> kPelted = {{
     {30, "Gadjaju te paradajzima, paprikama, sargarepama. Potpuno si ih razocarao."},
@@ -41,7 +40,7 @@ void DrawVerdictPage(int page, int band) {
   ui::SetActivePage(page);
   ui::ClearViewPort();
   int centre = ui::GetMaxX() / 2;
-  ui::OutTextXY(centre, 20, kOpeningLine);
+  ui::OutTextXY(centre, 20, kFinaleOpeningLine);
   for (const VerdictLine& line : VerdictLines(band)) {
     ui::OutTextXY(centre, line.y, line.text);
   }
@@ -107,6 +106,7 @@ std::string PercentageLine(double percentage) {
 }
 
 void EndGame(Game& game) {
+  game.finaleStarted = true;
   std::int16_t score = ComputeScore(game.state);
   double percentage = ScorePercentage(score);
   int band = VerdictBand(percentage);

@@ -11,6 +11,10 @@ namespace engine {
 
 struct Game;
 
+// The line above every verdict.
+inline constexpr std::string_view kFinaleOpeningLine =
+    "Izlazis iz aerodroma ispred koga te ceka gomila ljudi.";
+
 // One line of a verdict and the row it is centred on.
 struct VerdictLine {
   int y = 0;

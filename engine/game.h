@@ -23,6 +23,7 @@ struct Game {
   Text lastCommand;  // the input line's F3 recall
   std::int16_t lastRoom = 0;
   screens::WireframeFrames wireframe;  // the ending's animation frames, kept between its parts
+  bool finaleStarted = false;          // set by EndGame, so tools can tell how the game ended
 };
 
 // Start-up and the turn loop in the current directory, on the attached backend. Never returns:

@@ -17,7 +17,8 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
 fi
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
-          libbenchmark-dev xfonts-base hershey-fonts-data xvfb xauth clang libclang-rt-dev)
+          libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin xvfb xauth clang
+          libclang-rt-dev)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -10,6 +10,9 @@
 #include "tools/avd/run_tool.h"
 #include "tools/avd/scramble_tool.h"
 #include "tools/avd/signature_tool.h"
+#include "tools/avd/story_build.h"
+#include "tools/avd/story_check.h"
+#include "tools/avd/story_unpack.h"
 
 namespace {
 
@@ -39,11 +42,13 @@ constexpr std::string_view kRunUsage =
     "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
     "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
     "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
-    "(\"none\" without poeni.avd). Exit status: 0 when the run happened, 1 when a file could not\n"
-    "be written, 2 for a bad command line or keys file.\n";
+    "(\"none\" without poeni.avd), and when the finale ran, \"= finale LINE\" for each of its\n"
+    "texts. Exit status: 0 when the run happened, 1 when a file could not be written, 2 for a\n"
+    "bad command line or keys file.\n";
 
 void PrintUsage(std::ostream& out) {
-  out << kUsage << avd::kSignatureUsage << avd::kPicturesUsage << kRunUsage;
+  out << kUsage << avd::kBuildUsage << avd::kUnpackUsage << avd::kCheckUsage
+      << avd::kSignatureUsage << avd::kPicturesUsage << kRunUsage;
 }
 
 int BadCommandLine(std::string_view message) {
@@ -85,6 +90,19 @@ int main(int argc, char** argv) {
   }
   if (command == "show-pictures") {
     return avd::ShowPicturesCommand(arguments, std::cerr);
+  }
+  if (command == "build" || command == "unpack") {
+    if (arguments.size() != 2) {
+      return BadCommandLine(std::string(command) + " takes two folders");
+    }
+    return command == "build" ? avd::BuildStory(arguments[0], arguments[1], std::cerr)
+                              : avd::UnpackStory(arguments[0], arguments[1], std::cerr);
+  }
+  if (command == "check") {
+    if (arguments.size() != 1) {
+      return BadCommandLine("check takes one folder");
+    }
+    return avd::CheckStory(arguments[0], std::cout);
   }
   if (command == "run") {
     avd::RunOptions options;

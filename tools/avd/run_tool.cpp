@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/score_gauge.h"
 #include "tools/avd/conversion.h"
@@ -127,6 +128,27 @@ std::string FinalScore(const engine::GameState& state, ConsoleLines& console) {
   return score;
 }
 
+// The texts the finale showed, when the game reached it: the opening line, the verdict and
+// the two lines of the bottom panel.
+void PrintFinale(const engine::Game& game, std::ostream& out, ConsoleLines& console) {
+  if (!game.finaleStarted) {
+    return;
+  }
+  console.muted = true;
+  try {
+    std::int16_t score = engine::ComputeScore(game.state);
+    double percentage = engine::ScorePercentage(score);
+    out << "= finale " << engine::kFinaleOpeningLine << "\n";
+    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
+      out << "= finale " << line.text << "\n";
+    }
+    out << "= finale " << engine::ScoreLine(score) << "\n";
+    out << "= finale " << engine::PercentageLine(percentage) << "\n";
+  } catch (const ui::ProgramEnd&) {
+  }
+  console.muted = false;
+}
+
 // The run itself, in the story's directory, with the keys already parsed.
 bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
                     const std::string& screenshot, std::ostream& out, std::ostream& err) {
@@ -163,6 +185,7 @@ bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
   out << "= flags" << SetNumbers(game->state.flags, engine::kFlagCount) << "\n";
   out << "= carried" << SetNumbers(game->state.carried, engine::kObjectCount) << "\n";
   out << "= score " << FinalScore(game->state, console) << "\n";
+  PrintFinale(*game, out, console);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
   std::size_t untaken = backend.PendingKeys() + ui::WaitingKeyCodes();
   if (untaken > 0) {

@@ -1,0 +1,74 @@
+// A story as the game sees it: the plain lines of each of its data files, each line knowing
+// where it came from. `avd build` makes one from a story's source folder, `avd unpack` and
+// `avd check` read one from a folder of data files.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace avd {
+
+// A file and a line in it, counted from 1 (0: the file as a whole). For a story read from
+// its source this is a source file (relative to the story folder); for one read from data
+// files it is the data file itself.
+struct Origin {
+  std::string file;
+  int line = 0;
+};
+
+// One line of a data file, plain (descrambled).
+struct DataLine {
+  std::string text;
+  Origin origin;
+  // For a condition or action line of an action file made from alternative lines: where each
+  // of its alternatives was written, in order. Empty for every other line.
+  std::vector<Origin> alternatives;
+};
+
+struct DataFile {
+  std::vector<DataLine> lines;
+  Origin origin;  // where the file as a whole was made (a declaration, a text file, itself)
+  // False when the stored bytes are not what writing these lines again would give (odd line
+  // ends, a byte 26, a line cut at 255 bytes, bytes that are their own plain character).
+  bool exact = true;
+};
+
+// The story's names, when it was read from its source: number to name and declaration.
+struct NamedThing {
+  std::string name;
+  Origin origin;
+};
+struct StoryNames {
+  std::map<int, NamedThing> rooms;
+  std::map<int, NamedThing> flags;
+  std::map<int, NamedThing> objects;
+  std::map<int, NamedThing> commands;
+  // Passages by their X argument (file prefix, first and last line: "030104").
+  std::map<std::string, NamedThing> passages;
+};
+
+struct StoryData {
+  // The scrambled text files by their name in the data folder: "komande.avd", "objekti.avd",
+  // "12obj.avd", "1spec.avd", "1room.avd", "03txt.avd", "poeni.avd".
+  std::map<std::string, DataFile> files;
+  // The intro's files the story provides ("potpis.avd", "pic1.avd", "pic1herc.avd"), with
+  // where each is made.
+  std::map<std::string, Origin> introFiles;
+  StoryNames names;  // empty for a story read from data files
+};
+
+// The names of the intro's files.
+inline const std::set<std::string> kIntroFileNames = {"potpis.avd", "pic1.avd", "pic1herc.avd"};
+
+// Reads every "*.avd" of DIR except "config.avd" into STORY: the intro's files by name only,
+// every other file descrambled line by line as the game reads it. Messages go to ERR; false
+// when DIR cannot be read.
+bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream& err);
+
+// The bytes of a data file holding LINES: each line scrambled and ended by CR LF.
+std::string StoredDataFile(const std::vector<DataLine>& lines);
+
+}  // namespace avd
