@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up, prepares a play folder with a story and plays it in the window.
 # Usage: scripts/play.sh [STORY_DIR]
-#   STORY_DIR holds a story's scrambled data files (*.avd); the default is the small demo story
-#   the build makes from tests/fixtures/mini. The play folder is play/ (kept between runs, with
+#   STORY_DIR holds a story's data files (*.avd), as `avd build` writes them; the default is the
+#   bundled story, built from story/vran4. The play folder is play/ (kept between runs, with
 #   the settings and the saved positions); install runs there the first time.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-cmake --build "$root/build" --target game install_program fixtures > /dev/null
-story=${1:-"$root/build/fixtures/mini"}
+cmake --build "$root/build" --target game install_program story > /dev/null
+story=${1:-"$root/build/story/vran4"}
 play="$root/play"
 mkdir -p "$play"
 for file in "$story"/*.avd; do

@@ -125,7 +125,12 @@ TEST_F(RunToolTest, TheWalkthroughPlaysTheStoryToItsEnd) {
             "= room 3\n"
             "= flags 1 2 3 4 5 52\n"
             "= carried 1 2 4\n"
-            "= score 85\n");
+            "= score 85\n"
+            "= finale Izlazis iz aerodroma ispred koga te ceka gomila ljudi.\n"
+            "= finale Prolomio se aplauz. Primio si poneku cestitku za solidno obavljen "
+            "zadatak.\n"
+            "= finale Tvoj skor je: 85 od mogucih 108 poena.\n"
+            "= finale Procenat izvrsenja zadatka: 78.70%\n");
 }
 
 TEST_F(RunToolTest, QuittingShowsTheFarewellOnTheConsole) {

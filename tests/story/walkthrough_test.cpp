@@ -1,0 +1,200 @@
+// The bundled story's regression tests: every walkthrough kept with the story is played
+// headless on the built story and must come to what its "# expect" lines say; the story
+// checks clean; unpacking it and building the result gives the same files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/end_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// What a walkthrough says it must come to.
+struct Expectations {
+  std::vector<int> scores;
+  std::vector<std::string> lines;
+};
+
+Expectations ReadExpectations(const fs::path& keys) {
+  Expectations expectations;
+  for (const std::string& line : Lines(ReadFile(keys))) {
+    if (line.starts_with("# expect score ")) {
+      expectations.scores.push_back(std::stoi(line.substr(15)));
+    } else if (line.starts_with("# expect line ")) {
+      expectations.lines.push_back(line.substr(14));
+    }
+  }
+  return expectations;
+}
+
+std::vector<fs::path> Walkthroughs() {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(VRAN_STORY_SOURCE_DIR) / "walkthroughs", error)) {
+    if (entry.path().extension() == ".keys") {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Each test works in a folder of its own, with a copy of the built story.
+class StoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    work = fs::temp_directory_path() / ("vran-story-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(work);
+    fs::create_directories(work);
+  }
+  void TearDown() override { fs::remove_all(work); }
+
+  // Runs avd with these arguments (already quoted) from the work folder.
+  RunResult Avd(const std::string& arguments) {
+    fs::path out = work / "stdout.txt";
+    fs::path err = work / "stderr.txt";
+    std::string command = "cd " + Quoted(work) + " && " + Quoted(VRAN_AVD_PROGRAM) + " " +
+                          arguments + " >" + Quoted(out) + " 2>" + Quoted(err);
+    int raw = std::system(command.c_str());
+    RunResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    return result;
+  }
+
+  // A play folder: the built story and the settings a player would make with install.
+  fs::path PlayFolder() {
+    fs::path play = work / "play";
+    fs::copy(VRAN_STORY_DIR, play, fs::copy_options::recursive);
+    std::ofstream(work / "config.cfg")
+        << "lowercaseInput 1\nechoCommands 1\nuserName Tester\nsoundOn 1\n";
+    RunResult made = Avd("config config.cfg play/config.avd");
+    EXPECT_EQ(made.status, 0) << made.err;
+    return play;
+  }
+
+  fs::path work;
+};
+
+class WalkthroughTest : public StoryTest, public ::testing::WithParamInterface<fs::path> {};
+
+TEST_P(WalkthroughTest, ComesToWhatItExpects) {
+  const fs::path& keys = GetParam();
+  Expectations expected = ReadExpectations(keys);
+  ASSERT_FALSE(expected.scores.empty()) << keys << " says no \"# expect score\"";
+  PlayFolder();
+  RunResult result = Avd("run --dir play " + Quoted(keys));
+  ASSERT_EQ(result.status, 0) << result.err;
+  // A key the game never took, or keys left over, mean the walkthrough lost its way.
+  EXPECT_EQ(result.err, "");
+  std::vector<std::string> lines = Lines(result.out);
+  for (int score : expected.scores) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "= score " + std::to_string(score)),
+              lines.end())
+        << "the run ends with " << (lines.empty() ? "nothing" : lines.back());
+  }
+  for (const std::string& line : expected.lines) {
+    bool shown = std::find(lines.begin(), lines.end(), "| " + line) != lines.end() ||
+                 std::find(lines.begin(), lines.end(), "= finale " + line) != lines.end();
+    EXPECT_TRUE(shown) << "never shown: " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, WalkthroughTest, ::testing::ValuesIn(Walkthroughs()),
+                         [](const ::testing::TestParamInfo<fs::path>& info) {
+                           std::string name = info.param.stem().string();
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+// Between them the walkthroughs reach every verdict, the best one included, and one of them
+// saves and loads a position.
+TEST_F(StoryTest, TheWalkthroughsReachEveryVerdictAndSaveAndLoad) {
+  std::set<int> bands;
+  bool savesAndLoads = false;
+  for (const fs::path& keys : Walkthroughs()) {
+    for (int score : ReadExpectations(keys).scores) {
+      int band = engine::VerdictBand(engine::ScorePercentage(static_cast<std::int16_t>(score)));
+      bands.insert(band <= 20 ? 0 : band <= 50 ? 1 : band <= 80 ? 2 : band <= 99 ? 3 : 4);
+    }
+    std::string text = ReadFile(keys);
+    savesAndLoads |= text.find("\nsnimi ") != std::string::npos &&
+                     text.find("\nucitaj ") != std::string::npos;
+  }
+  EXPECT_EQ(bands, (std::set<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(savesAndLoads);
+}
+
+TEST_F(StoryTest, ChecksClean) {
+  RunResult result = Avd("check " + Quoted(VRAN_STORY_SOURCE_DIR));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+// Unpacked and built again, the story's files come back byte for byte.
+TEST_F(StoryTest, UnpackAndBuildGiveTheSameFiles) {
+  RunResult unpacked = Avd("unpack " + Quoted(VRAN_STORY_DIR) + " source");
+  ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+  EXPECT_EQ(unpacked.err, "");
+  RunResult built = Avd("build source rebuilt");
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(VRAN_STORY_DIR)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::set<std::string> rebuiltNames;
+  for (const auto& entry : fs::directory_iterator(work / "rebuilt")) {
+    rebuiltNames.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(rebuiltNames, names);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(ReadFile(fs::path(VRAN_STORY_DIR) / name) == ReadFile(work / "rebuilt" / name))
+        << name << " differs";
+  }
+}
+
+}  // namespace
