@@ -1,6 +1,213 @@
-// Placeholder until unpack lands.
+// `avd unpack`: a folder of data files to a story source folder, then read back to tell what
+// will not build back as it is.
 #include "tools/avd/story_unpack.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "tools/avd/conversion.h"
+#include "tools/avd/story_source.h"
+#include "tools/avd/story_unpack_plan.h"
+#include "tools/avd/story_unpack_text.h"
+
 namespace avd {
-const std::string_view kUnpackUsage = "  avd unpack DATA SRC\n";
-int UnpackStory(const std::string&, const std::string&, std::ostream& err) { err << "avd: unpack is not there yet\n"; return 1; }
+
+const std::string_view kUnpackUsage =
+    "  avd unpack DATA SRC      the data files of the folder DATA to a story source folder SRC\n"
+    "                           with generated names, which avd build turns back into them;\n"
+    "                           warns about what will not build back byte for byte\n";
+
+void UnpackPlan::Warn(const std::string& file, const std::string& message) {
+  err << "avd: warning: " << file << ": " << message << "\n";
+  warned.insert(file);
+}
+
+namespace {
+
+constexpr int kMostCommand = 32767;
+
+// The command of an action file's name ("12obj.avd"), or 0.
+int ActionFileCommand(const std::string& name) {
+  std::string digits = name.substr(0, name.size() - std::string_view("obj.avd").size());
+  if (!name.ends_with("obj.avd") || digits.empty() || digits.size() > 5 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return 0;
+  }
+  int command = std::stoi(digits);
+  return command <= kMostCommand ? command : 0;
+}
+
+bool IsPassageFileName(const std::string& name) {
+  return name.size() == 9 && name.ends_with("txt.avd") && name[0] >= '0' && name[0] <= '9' &&
+         name[1] >= '0' && name[1] <= '9';
+}
+
+void Classify(UnpackPlan& plan) {
+  for (const auto& [name, origin] : plan.data.introFiles) {
+    plan.copies.push_back(name);
+  }
+  for (const auto& [name, file] : plan.data.files) {
+    if (!file.exact) {
+      plan.Warn(name, "its bytes are not what writing its lines gives (line ends, a byte 26, " +
+                          std::string("a line over 255 bytes or bytes that stand for themselves)") +
+                          "; the rebuilt file will differ");
+    }
+    if (int command = ActionFileCommand(name); command != 0) {
+      plan.actionFiles[command] = &file;
+    } else if (name == "1spec.avd" || name == "1room.avd" || name == "2room.avd" ||
+               name == "3room.avd") {
+      plan.scriptFiles[name] = &file;
+    } else if (IsPassageFileName(name)) {
+      plan.passageFiles[name.substr(0, 2)] = &file;
+    } else if (name != "komande.avd" && name != "objekti.avd" && name != "poeni.avd") {
+      plan.copies.push_back(name);
+    }
+  }
+}
+
+void CollectAll(UnpackPlan& plan) {
+  for (const auto& [command, file] : plan.actionFiles) {
+    for (const DataLine& line : file->lines) {
+      CollectReferences(line.text, plan.references);
+    }
+  }
+  for (const auto& [name, file] : plan.scriptFiles) {
+    for (const DataLine& line : file->lines) {
+      CollectReferences(line.text, plan.references);
+    }
+  }
+}
+
+// Warnings about what build will make although the data folder lacks it.
+void WarnAboutMissingParts(UnpackPlan& plan) {
+  auto commands = plan.data.files.find("komande.avd");
+  for (std::size_t i = 0; commands != plan.data.files.end() && i < commands->second.lines.size();
+       ++i) {
+    int command = static_cast<int>(i) + 1;
+    if (!commands->second.lines[i].text.empty() && !plan.actionFiles.contains(command)) {
+      plan.Warn(std::to_string(command) + "obj.avd",
+                "there is none for command " + std::to_string(command) +
+                    " of komande.avd; build will make one of empty lines");
+    }
+  }
+  for (const auto& [command, file] : plan.actionFiles) {
+    for (std::size_t i = kActionFileLines; i < file->lines.size(); ++i) {
+      if (!file->lines[i].text.empty()) {
+        plan.Warn(std::to_string(command) + "obj.avd",
+                  "line " + std::to_string(i + 1) + " lies beyond the 59 pairs the game reads; " +
+                      "the rebuilt file has it empty");
+        break;
+      }
+    }
+  }
+}
+
+bool WriteSource(const std::string& src, const std::string& relative, const std::string& text,
+                 std::ostream& err) {
+  std::filesystem::path path = std::filesystem::path(src) / relative;
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (!WriteWholeFile(path.string(), text)) {
+    err << "avd: cannot write " << path.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool WriteSources(UnpackPlan& plan, const std::string& data, const std::string& src) {
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"story.txt", StorySourceText(plan)},
+      {"actions.txt", ActionsSourceText(plan)},
+      {"scripts.txt", ScriptsSourceText(plan)},
+      {"intro.txt", IntroSourceText(plan)}};
+  for (const auto& [prefix, file] : plan.passageFiles) {
+    files.push_back(
+        {"text/" + prefix + ".txt", PassageFileSource(*file, prefix, plan.names.passages)});
+  }
+  for (const std::string& name : plan.copies) {
+    std::string bytes;
+    if (!ReadWholeFile((std::filesystem::path(data) / name).string(), bytes)) {
+      plan.err << "avd: cannot read " << (std::filesystem::path(data) / name).string() << "\n";
+      return false;
+    }
+    files.push_back({"intro/" + name, bytes});
+  }
+  for (const auto& [relative, text] : files) {
+    if (!WriteSource(src, relative, text, plan.err)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Where LINES and the rebuilt lines first differ, for the warning.
+std::string FirstDifference(const std::vector<DataLine>& lines,
+                            const std::vector<DataLine>& rebuilt) {
+  for (std::size_t i = 0; i < std::max(lines.size(), rebuilt.size()); ++i) {
+    if (i >= lines.size() || i >= rebuilt.size() || lines[i].text != rebuilt[i].text) {
+      return "line " + std::to_string(i + 1);
+    }
+  }
+  return "its line ends";
+}
+
+// Reads the written source back and warns about every data file it does not give back.
+bool CheckRebuild(UnpackPlan& plan, const std::string& src) {
+  StorySource rebuilt;
+  std::ostringstream errors;
+  if (!ReadStorySource(src, rebuilt, errors)) {
+    plan.err << errors.str() << "avd: the unpacked story in " << src
+             << " does not build (a fault of avd unpack)\n";
+    return false;
+  }
+  for (const auto& [name, file] : plan.data.files) {
+    if (plan.warned.contains(name) || rebuilt.data.introFiles.contains(name)) {
+      continue;
+    }
+    auto found = rebuilt.data.files.find(name);
+    if (found == rebuilt.data.files.end()) {
+      plan.Warn(name, "build will not make it");
+    } else if (found->second.lines.size() != file.lines.size() ||
+               StoredDataFile(found->second.lines) != StoredDataFile(file.lines)) {
+      plan.Warn(name, "the rebuilt file will differ from " +
+                          FirstDifference(file.lines, found->second.lines) + " on");
+    }
+  }
+  for (const auto& [name, file] : rebuilt.data.files) {
+    if (!plan.data.files.contains(name) && !plan.warned.contains(name)) {
+      plan.Warn(name, "there is none; build will make one");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int UnpackStory(const std::string& data, const std::string& src, std::ostream& err) {
+  std::error_code error;
+  if (std::filesystem::exists(src, error) && !std::filesystem::is_empty(src, error)) {
+    err << "avd: " << src << " is not empty; unpack writes a new story folder\n";
+    return 1;
+  }
+  StoryData story;
+  if (!ReadStoryDataFolder(data, story, err)) {
+    return 1;
+  }
+  UnpackPlan plan(story, err);
+  Classify(plan);
+  CollectAll(plan);
+  MakeNames(plan);
+  PlanLineCounts(plan);
+  WarnAboutMissingParts(plan);
+  std::filesystem::create_directories(src, error);
+  if (error) {
+    err << "avd: cannot make " << src << ": " << error.message() << "\n";
+    return 1;
+  }
+  if (!WriteSources(plan, data, src) || !CheckRebuild(plan, src)) {
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace avd
