@@ -2,7 +2,6 @@
 // headless on the built story and must come to what its "# expect" lines say; the story
 // checks clean; unpacking it and building the result gives the same files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,25 +14,15 @@
 #include <vector>
 
 #include "engine/end_game.h"
+#include "tests/tools/avd_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
+using avd_test::Quoted;
+using avd_test::ReadFile;
+using avd_test::RunResult;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -90,16 +79,7 @@ class StoryTest : public ::testing::Test {
 
   // Runs avd with these arguments (already quoted) from the work folder.
   RunResult Avd(const std::string& arguments) {
-    fs::path out = work / "stdout.txt";
-    fs::path err = work / "stderr.txt";
-    std::string command = "cd " + Quoted(work) + " && " + Quoted(VRAN_AVD_PROGRAM) + " " +
-                          arguments + " >" + Quoted(out) + " 2>" + Quoted(err);
-    int raw = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
+    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
   }
 
   // A play folder: the built story and the settings a player would make with install.

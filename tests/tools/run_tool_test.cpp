@@ -1,6 +1,5 @@
 // `avd run` end to end: the avd program plays a copy of the built mini story.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,24 +9,15 @@
 #include <regex>
 #include <string>
 
+#include "tests/tools/avd_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
+using avd_test::Quoted;
+using avd_test::ReadFile;
+using avd_test::RunResult;
 
 // Each test plays in its own copy of the story, so it may remove or add files.
 class RunToolTest : public ::testing::Test {
@@ -45,16 +35,7 @@ class RunToolTest : public ::testing::Test {
 
   // Runs avd with these arguments (already quoted where needed) from the work directory.
   RunResult Avd(const std::string& arguments) {
-    fs::path out = work / "stdout.txt";
-    fs::path err = work / "stderr.txt";
-    std::string command = "cd " + Quoted(work) + " && " + Quoted(VRAN_AVD_PROGRAM) + " " +
-                          arguments + " >" + Quoted(out) + " 2>" + Quoted(err);
-    int raw = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
+    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
   }
 
   // Plays the story with a key that ends the intro, then these keys; `options` go before the
