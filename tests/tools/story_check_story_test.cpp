@@ -110,6 +110,28 @@ TEST_F(StoryCheckFolderTest, WarningsAloneSucceed) {
             "action line\n");
 }
 
+// Points line and control character both said at the data file's line; a control character
+// quoted in a message is printed as '?', so it cannot break the output line.
+TEST_F(StoryCheckFolderTest, DataFolderPointsAndControlCharactersAreSaidAtTheirLines) {
+  auto files = CleanDataFiles();
+  files["poeni.avd"] = {"99 8-5" + std::string(116, ' ')};
+  // At position 140 a plain byte 2 is stored as it is and reads back as itself.
+  files["objekti.avd"] = {"NOVCANIK;" + std::string(130, 'A') + "\x02;"};
+  WriteDataFolder(files);
+  std::string output;
+  EXPECT_EQ(Check(output), 1);
+  EXPECT_EQ(output,
+            "objekti.avd:1: error: the line holds a control character (byte 2): the game "
+            "does not show it as text, and no story source can hold it (avd unpack writes "
+            "'?' for it)\n"
+            "objekti.avd:1: warning: synonym \"" +
+                std::string(130, 'A') +
+                "?\" holds '?', which the player cannot type\n"
+                "poeni.avd:1: error: the positive points of the flags add up to 107; a full "
+                "score is 108 (negative points are penalties a full playthrough avoids)\n"
+                "poeni.avd:1: error: flag 3 has -5 points, but no action sets it\n");
+}
+
 TEST_F(StoryCheckFolderTest, FolderThatCannotBeReadFails) {
   fs::remove_all(dir_);
   std::string output;
@@ -120,14 +142,16 @@ TEST_F(StoryCheckFolderTest, FolderThatCannotBeReadFails) {
 class StoryCheckSourceTest : public StoryCheckFolderTest {
  protected:
   // A story folder of a few lines; the intro's files are copied as they are.
-  void WriteStory(const std::string& actions, const std::string& passages) {
+  void WriteStory(const std::string& actions, const std::string& passages,
+                  const std::string& declarations = "") {
     WriteFile("story.txt",
               "# a story of one room\n"
               "room 1 soba Soba\n"
               "flag 1 novcanik_uzet points 99\n"
               "flag 2 soba_videna points 9\n"
               "object 1 novcanik = NOVCANIK;\n"
-              "command 1 uzmi = UZMI;\n");
+              "command 1 uzmi = UZMI;\n" +
+                  declarations);
     WriteFile("actions.txt", actions);
     WriteFile("scripts.txt", "every turn\nroom script 1\nroom script 2\nroom script 3\n");
     WriteFile("text/01-soba.txt", passages);
@@ -164,6 +188,39 @@ TEST_F(StoryCheckSourceTest, FindingsPointAtTheSourceLinesAndUseTheNames) {
             "story.txt:4: error: flag 2 (soba_videna) has 9 points, but no action sets it\n"
             "text/01-soba.txt:5: error: this line (passage visak) is never shown: no X item "
             "covers it\n");
+}
+
+// Objects 2 and 3 are left undeclared: the first empty line of objekti.avd is said at the
+// declaration nearest to it, object 1's, not at object 4's that made the file so long.
+TEST_F(StoryCheckSourceTest, AnUndeclaredObjectBelowTheHighestIsAnError) {
+  WriteStory(kCleanActions, kCleanPassages, "object 4 kljuc = KLJUC;\n");
+  std::string output;
+  EXPECT_EQ(Check(output), 1);
+  EXPECT_EQ(output,
+            "story.txt:5: error: object 2 is not declared, so its line of objekti.avd is empty "
+            "(declare every object up to the highest): commands typed without an object will "
+            "run object 2's pair instead of their own\n");
+}
+
+// Blank lines between passages belong to none: a passage of six lines followed by one is no
+// passage of seven, and the blank line is not a line that is never shown.
+TEST_F(StoryCheckSourceTest, BlankLinesAfterAPassageAreNoPartOfIt) {
+  WriteStory(kCleanActions, "= soba.opis\n#Soba\n2\n3\n4\n5\nUzimas novcanik.\n\n\n");
+  std::string output;
+  EXPECT_EQ(Check(output), 0);
+  EXPECT_EQ(output, "");
+}
+
+TEST_F(StoryCheckSourceTest, PointsOfAPointsLineAreSaidAtItsLine) {
+  WriteStory(kCleanActions, kCleanPassages, "points-line 99 9" + std::string(114, ' ') + " 5-5\n");
+  std::string output;
+  EXPECT_EQ(Check(output), 1);
+  EXPECT_EQ(output.substr(0, output.find('\n')),
+            "story.txt:7: warning: points-line gives the points line as it stands: the points "
+            "given to flags (first at story.txt:3) are ignored");
+  EXPECT_NE(output.find("story.txt:7: error: the positive points of the flags add up to 113"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(StoryCheckSourceTest, ReadersErrorsArePrintedAndFail) {

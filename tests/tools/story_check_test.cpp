@@ -163,7 +163,7 @@ std::vector<Case> FileCases() {
                    {{"01obj.avd", 0, kWarning, "never opens 01obj.avd"}}});
   cases.push_back({"LineLongerThanTheGameReads",
                    Lines("objekti.avd", {"NOVCANIK;" + std::string(250, 'K') + ";"}),
-                   {{"objekti.avd", 1, kWarning, "line of 260 characters"}}});
+                   {{"objekti.avd", 1, kError, "line of 260 characters"}}});
   return cases;
 }
 
@@ -284,6 +284,20 @@ std::vector<Case> PassageCases() {
       {"UnshownRunReportedOnceAtItsFirstText",
        Lines("01txt.avd", {"#Soba", "Uzimas novcanik.", "", "Kraj.", "Zaista kraj."}),
        {{"01txt.avd", 4, kError, "these 2 lines are never shown"}}},
+      {"UnshownPassagesAreReportedEachByItsName",
+       [](StoryData& story) {
+         Lines("01txt.avd",
+               {"#Soba", "Uzimas novcanik.", "Prvi.", "", "Drugi.", "Treci.", "Van."})(story);
+         story.names.passages["010303"] = {"prvi", {"text/01.txt", 3}};
+         story.names.passages["010506"] = {"drugi", {"text/01.txt", 6}};
+       },
+       {{"01txt.avd", 3, kError, "this line (passage prvi) is never shown"},
+        {"01txt.avd", 5, kError, "these 2 lines (passage drugi) are never shown"},
+        {"01txt.avd", 7, kError, "this line is never shown"}}},
+      {"ControlCharacterInAPassageLine",
+       Lines("01txt.avd", {"#Soba", "Uzimas\nnovcanik."}),
+       {{"01txt.avd", 2, kError,
+         "the line holds a control character (byte 10): the game does not show it as text"}}},
       {"PassageFileNoItemNames",
        Lines("02txt.avd", {"Tekst."}),
        {{"02txt.avd", 0, kError, "no X item shows any line of 02txt.avd"}}},
@@ -338,13 +352,20 @@ std::vector<Case> WordCases() {
        Lines("objekti.avd", {"NOVCANIK ;"}),
        {{"objekti.avd", 1, kWarning, "starts or ends with a blank"}}},
       {"EmptyObjectLine",
-       Lines("objekti.avd", {"NOVCANIK;", "", "KLJUC;"}),
-       {{"objekti.avd", 2, kWarning,
-         "object 2 has no synonyms: a command typed without an "
-         "object runs the pair of object 2"}}},
+       Lines("objekti.avd", {"NOVCANIK;", "", "KLJUC;", ""}),
+       {{"objekti.avd", 2, kError,
+         "object 2 has no synonyms: commands typed without an object will run object 2's "
+         "pair instead of their own"}}},
       {"EmptyObjectSynonym",
        Lines("objekti.avd", {"NOVCANIK;;"}),
-       {{"objekti.avd", 1, kWarning, "object 1 has an empty synonym"}}},
+       {{"objekti.avd", 1, kError,
+         "object 1 has an empty synonym: commands typed without an object will run object 1's "
+         "pair"}}},
+      {"ControlCharacterInAListLine",
+       Lines("komande.avd", {"UZMI;\x01"}),
+       {{"komande.avd", 1, kError, "the line holds a control character (byte 1)"},
+        {"komande.avd", 1, kError, "\"\x01\" after the last ';'"},
+        {"komande.avd", 1, kWarning, "holds '\x01', which the player cannot type"}}},
       {"ObjectListLongerThanTable",
        Lines("objekti.avd", manyObjects),
        {{"objekti.avd", 59, kWarning, "room for 58 objects"}}},
@@ -402,7 +423,15 @@ std::vector<Case> PointCases() {
   return {
       {"PointsDoNotAddUpToFullScore",
        Points({{2, " 8"}}),
-       {{"poeni.avd", 1, kError, "add up to 107; a full score is 108"}}},
+       {{"poeni.avd", 1, kError,
+         "the positive points of the flags add up to 107; a full score "
+         "is 108 (negative points are penalties"}}},
+      {"NegativePointsAreLeftOutOfTheFullScore",
+       Both(Points({{3, "-5"}}), ActionLine(2, "X010102F1F2F3;")),
+       {}},
+      {"PositivePointsAboveFullScore",
+       Both(Points({{2, "10"}, {3, "-1"}}), ActionLine(2, "X010102F1F2F3;")),
+       {{"poeni.avd", 1, kError, "add up to 109; a full score is 108"}}},
       {"PointsOnFlagNothingSets",
        Points({{2, " 7"}, {3, " 2"}}),
        {{"poeni.avd", 1, kError, "flag 3 has 2 points, but no action sets it"}}},

@@ -168,10 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, "-999" + ZeroPairs(58) + " 7"}},
                    1},
         SourceCase{"points-line stands as written",
-                   {{"story.txt", "flag 1 a points 5\npoints-line  5 5x\n"}},
+                   {{"story.txt", "flag 1 a\npoints-line  5 5x\n"}},
                    "poeni.avd",
                    {{1, " 5 5x"}},
                    1},
+        SourceCase{"a passage ends at its last line of text; one of blank lines only is empty",
+                   StoryWith({{"actions.txt", "on uzmi\n  -> X a X b X c\n"},
+                              {"text/04.txt", "= a\nx\n\n= b\n\ny\n\n\n= c\n\n"}}),
+                   "9obj.avd",
+                   {{118, "X040101X040304X040706;"}},
+                   118},
         SourceCase{"lines pads a file and cuts its empty last lines",
                    StoryWith({{"actions.txt", "on uzmi kljuc\n  -> X kraj\n"},
                               {"story.txt", std::string(kStory) + "lines 9obj.avd 14\n"}}),
@@ -256,6 +262,35 @@ TEST(StorySourceTest, IntroPlanTakesTheSignatureArgumentsAndPictures) {
   EXPECT_EQ(story.data.introFiles["potpis.avd"].line, 1);
   EXPECT_EQ(story.data.introFiles["pic1herc.avd"].line, 2);
   EXPECT_EQ(story.data.introFiles["extra.avd"].line, 3);
+}
+
+// With a points-line the points of the flags make nothing: the line stands as written, and a
+// warning says so (the build goes on).
+TEST(StorySourceTest, PointsOfFlagsBesideAPointsLineAreIgnoredWithAWarning) {
+  engine::testing::ScratchDir scratch;
+  WriteFiles(scratch.path, {{"story.txt", "flag 2 b\nflag 1 a points 5\npoints-line 99\n"}});
+  StorySource story;
+  std::ostringstream err;
+  ASSERT_TRUE(ReadStorySource(scratch.path.string(), story, err)) << err.str();
+  EXPECT_EQ(err.str(),
+            "story.txt:3: warning: points-line gives the points line as it stands: the points "
+            "given to flags (first at story.txt:2) are ignored\n");
+  EXPECT_EQ(story.data.files["poeni.avd"].lines[0].text, "99");
+}
+
+// An object number left undeclared below the highest still gets its empty line (unpack gives
+// such lists back), said at the declaration nearest to it.
+TEST(StorySourceTest, AnUndeclaredObjectGetsAnEmptyLineAtTheNearestDeclaration) {
+  engine::testing::ScratchDir scratch;
+  WriteFiles(scratch.path, {{"story.txt", "object 1 a = A;\nobject 5 b = B;\nobject 2 c = C;\n"}});
+  StorySource story;
+  std::ostringstream err;
+  ASSERT_TRUE(ReadStorySource(scratch.path.string(), story, err)) << err.str();
+  const std::vector<DataLine>& lines = story.data.files["objekti.avd"].lines;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2].text, "");
+  EXPECT_EQ(lines[2].origin.line, 3);  // object 3: object 2's declaration
+  EXPECT_EQ(lines[3].origin.line, 2);  // object 4: object 5's
 }
 
 struct MistakeCase {
@@ -382,7 +417,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "intro.txt:1: error: signature takes one text (in double quotes when it "
                     "holds blanks)"},
         MistakeCase{StoryWith({{"intro.txt", "copy 9obj.avd\n"}, {"9obj.avd", ""}}),
-                    "intro.txt:1: error: 9obj.avd is a data file the story makes already"}),
+                    "intro.txt:1: error: 9obj.avd is a data file the story makes already"},
+        // Text that goes into a data file as it stands holds no byte below 32.
+        MistakeCase{StoryWith({{"text/04.txt", "= a\nMali\tstan.\n"}}),
+                    "text/04.txt:2: error: a tab (byte 9) cannot be stored in a data file"},
+        MistakeCase{StoryWith({{"text/04.txt", "\\Mali\rstan.\n"}}),
+                    "text/04.txt:1: error: a control character (byte 13) cannot be stored in a "
+                    "data file"},
+        MistakeCase{{{"story.txt", "object 1 a = A;\x01;\n"}},
+                    "story.txt:1: error: a control character (byte 1) cannot be stored in a data "
+                    "file"},
+        MistakeCase{{{"story.txt", "points-line \t5\n"}},
+                    "story.txt:1: error: a tab (byte 9) cannot be stored in a data file"},
+        MistakeCase{WithActions("on uzmi kljuc\n  raw-conditions S1\t;\n"),
+                    "actions.txt:2: error: a tab (byte 9) cannot be stored in a data file"},
+        MistakeCase{StoryWith({{"scripts.txt",
+                                "every turn\n  raw-conditions F1\n  raw-actions "
+                                "X030303\x1a\n"}}),
+                    "scripts.txt:3: error: a control character (byte 26) cannot be stored in a "
+                    "data file"},
+        MistakeCase{WithActions("on uzmi kljuc\n  -> X kraj `a\tb`\n"),
+                    "actions.txt:2: error: a tab (byte 9) cannot be stored in a data file"}),
     [](const ::testing::TestParamInfo<MistakeCase>& info) {
       return "Mistake" + std::to_string(info.index);
     });

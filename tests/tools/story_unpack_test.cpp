@@ -143,6 +143,63 @@ TEST(StoryUnpackTest, PassagesGetMarkersWhereTheirRangesDoNotOverlap) {
                     "every turn\n  -> X p03.01 X030103 X p03.02 X030002 X030607\n"));
 }
 
+// A passage of the source ends at its last line of text, so a range that ends with an empty
+// line stays a number: named, it would build to a shorter range.
+TEST(StoryUnpackTest, ARangeThatEndsWithAnEmptyLineIsNoPassage) {
+  ScratchDir scratch;
+  Unpacked unpacked = Unpack(WithStandardFiles(
+      {{"1spec.avd", {"", "X030102X030303X030404"}}, {"03txt.avd", {"a", "", "b", "c", ""}}}));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+  EXPECT_EQ(unpacked.warnings, "");
+  EXPECT_EQ(unpacked.Source("text/03.txt"), "a\n\n= p03.03\nb\n= p03.04\nc\n=\n\n");
+  EXPECT_TRUE(
+      Holds(unpacked.Source("scripts.txt"), "every turn\n  -> X030102 X p03.03 X p03.04\n"));
+}
+
+// The game has 58 objects: the lines after them are left out, and the source builds.
+TEST(StoryUnpackTest, ObjectsAfter58AreDroppedWithAWarning) {
+  ScratchDir scratch;
+  Unpacked unpacked =
+      Unpack(WithStandardFiles({{"objekti.avd", Lines(60, {{1, "NOVCANIK;"}, {59, "VISAK;"}})}}));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+  EXPECT_EQ(unpacked.warnings,
+            "avd: warning: objekti.avd: objects after 58 are dropped (the game has 58): line 59 "
+            "and the lines after it are left empty, so the rebuilt file will differ\n");
+  std::string story = unpacked.Source("story.txt");
+  EXPECT_TRUE(Holds(story, "\nobject 1 novcanik = NOVCANIK;\n")) << story;
+  EXPECT_FALSE(Holds(story, "object 59")) << story;
+  EXPECT_TRUE(Holds(story, "\nlines objekti.avd 60\n")) << story;
+}
+
+// A stored byte whose plain value would be below 32 reads back as itself: at position 140 a
+// line feed stays a line feed, which would split the source line it was written into.
+TEST(StoryUnpackTest, AControlCharacterInALineIsWrittenAsAQuestionMark) {
+  ScratchDir scratch;
+  std::string line = std::string(139, 'a') + "\nb";
+  Unpacked unpacked =
+      Unpack(WithStandardFiles({{"1spec.avd", {"", "X030202"}}, {"03txt.avd", {"", line, line}}}));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+  EXPECT_EQ(unpacked.warnings,
+            "avd: warning: 03txt.avd: line 2 (and 1 more) cannot be unpacked as it is: it holds "
+            "a control character (byte 10), which a source line cannot hold; unpack writes '?' "
+            "for each, so the rebuilt file will not be the same byte for byte\n");
+  std::string written = std::string(139, 'a') + "?b\n";
+  EXPECT_EQ(unpacked.Source("text/03.txt"), "\n= p03.02\n" + written + "=\n" + written);
+}
+
+// A file whose name intro.txt cannot say is one the game never opens.
+TEST(StoryUnpackTest, AFileNamedWithALineFeedIsLeftOut) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("data");
+  ScratchDir::WriteBytes("data/a\nb.avd", "x");
+  Unpacked unpacked = Unpack(WithStandardFiles({}));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+  EXPECT_EQ(unpacked.warnings,
+            "avd: warning: a?b.avd: its name holds a control character, which intro.txt cannot "
+            "say; it is left out\n");
+  EXPECT_FALSE(Holds(unpacked.Source("intro.txt"), "copy"));
+}
+
 TEST(StoryUnpackTest, FilesOfOtherLengthsGetALinesDirective) {
   ScratchDir scratch;
   Unpacked unpacked = Unpack({{"komande.avd", {"UZMI;"}},
@@ -188,6 +245,24 @@ TEST(StoryUnpackTest, CopiesTheIntroFilesAndFilesOfNoRole) {
             "copy intro/potpis.avd\ncopy intro/0obj.avd\n");
   EXPECT_EQ(unpacked.Source("intro/potpis.avd"), std::string("\x0A\x00\x1a\x00", 4));
   EXPECT_EQ(unpacked.Source("intro/0obj.avd"), ScratchDir::ReadBytes("data/0obj.avd"));
+}
+
+TEST(StoryUnpackTest, WritesNothingOverAFile) {
+  ScratchDir scratch;
+  ScratchDir::WriteBytes("src", "abc");
+  std::ostringstream err;
+  std::filesystem::create_directory("data");
+  EXPECT_EQ(UnpackStory("data", "src", err), 1);
+  EXPECT_EQ(err.str(), "avd: src is not a folder; unpack writes a new story folder\n");
+  EXPECT_EQ(ScratchDir::ReadBytes("src"), "abc");
+}
+
+TEST(StoryUnpackTest, WritesIntoAnEmptyFolder) {
+  ScratchDir scratch;
+  std::filesystem::create_directories("src");
+  Unpacked unpacked = Unpack(WithStandardFiles({}));
+  ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+  EXPECT_TRUE(Holds(unpacked.Source("story.txt"), "# Unpacked by avd unpack"));
 }
 
 TEST(StoryUnpackTest, LeavesAFolderThatHoldsSomethingAlone) {

@@ -18,12 +18,18 @@ const std::string_view kCheckUsage =
 
 namespace {
 
+// One finding a line: a control character that a message quotes from a data file is written
+// as '?', so that it cannot break the line.
 void PrintFinding(const Finding& finding, std::ostream& out) {
   out << finding.origin.file;
   if (finding.origin.line != 0) {
     out << ":" << finding.origin.line;
   }
-  out << (finding.error ? ": error: " : ": warning: ") << finding.message << "\n";
+  std::string message = finding.message;
+  std::replace_if(
+      message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 32; },
+      '?');
+  out << (finding.error ? ": error: " : ": warning: ") << message << "\n";
 }
 
 // A story folder holds story.txt; anything else is taken for a folder of data files.

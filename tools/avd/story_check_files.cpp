@@ -76,10 +76,30 @@ void CheckLineLengths(const std::string& name, const DataFile& file,
   for (std::size_t index = 0; index < file.lines.size(); ++index) {
     std::size_t length = file.lines[index].text.size();
     if (length > engine::Text::kCapacity) {
-      AddWarning(findings, LineOrigin(name, file, index),
-                 "line of " + std::to_string(length) +
-                     " characters: the game reads only the first " +
-                     std::to_string(engine::Text::kCapacity));
+      // What the game cuts off is lost: the last alternatives of an action line, the end
+      // of a word list or a passage line.
+      AddError(findings, LineOrigin(name, file, index),
+               "line of " + std::to_string(length) + " characters: the game reads only the first " +
+                   std::to_string(engine::Text::kCapacity));
+    }
+  }
+}
+
+// A stored byte whose plain value would be below 32 reads back as itself, so a line of a data
+// file can hold a control character (a line feed, a tab) that no source line can say.
+void CheckControlCharacters(const std::string& name, const DataFile& file,
+                            std::vector<Finding>& findings) {
+  constexpr unsigned char kFirstPlain = 32;
+  for (std::size_t index = 0; index < file.lines.size(); ++index) {
+    for (char c : file.lines[index].text) {
+      auto byte = static_cast<unsigned char>(c);
+      if (byte < kFirstPlain) {
+        AddError(findings, LineOrigin(name, file, index),
+                 "the line holds a control character (byte " + std::to_string(byte) +
+                     "): the game does not show it as text, and no story source can hold it "
+                     "(avd unpack writes '?' for it)");
+        break;
+      }
     }
   }
 }
@@ -88,11 +108,16 @@ void CheckLineLengths(const std::string& name, const DataFile& file,
 
 void CheckFiles(const StoryData& story, std::vector<Finding>& findings) {
   CheckRequiredFiles(story, findings);
+  // A story's source cannot give a control character: its reader has reported each already.
+  bool fromSource = ReadFromSource(story);
   for (const auto& [name, file] : story.files) {
     if (!IsKnownFileName(name)) {
       AddWarning(findings, FileOrigin(name, file), "the game never opens " + name);
     }
     CheckLineLengths(name, file, findings);
+    if (!fromSource) {
+      CheckControlCharacters(name, file, findings);
+    }
   }
 }
 

@@ -97,36 +97,43 @@ void CheckPassage(const StoryData& story, const XItem& x,
   }
 }
 
-// The name of the story's passage that holds line LINE (from 1) of passage file NAME, as
-// " (passage NAME)"; empty when the story names none.
-std::string PassageAt(const StoryNames& names, const std::string& fileName, int line) {
+// The story's passage that holds line LINE (from 1) of passage file NAME, or nullptr when the
+// story names none there.
+const NamedThing* PassageAt(const StoryNames& names, const std::string& fileName, int line) {
   for (const auto& [argument, passage] : names.passages) {
     if (argument.size() >= kArgumentLength && argument.compare(0, 2, fileName, 0, 2) == 0 &&
         TwoDigits(argument, 2) <= line && line <= TwoDigits(argument, 4)) {
-      return " (passage " + passage.name + ")";
+      return &passage;
     }
   }
-  return "";
+  return nullptr;
 }
 
-// Each run of lines that no X item shows, once, at its first line that holds text.
+// Each run of lines that no X item shows, once, at its first line that holds text. A run ends
+// where a passage of the story begins or ends, so that each passage is named in its own report.
 void ReportUnshown(const StoryData& story, const std::string& name, const DataFile& file,
                    const std::set<int>& shown, std::vector<Finding>& findings) {
+  auto unshown = [&](std::size_t index) { return shown.count(static_cast<int>(index)) == 0; };
+  auto passageOf = [&](std::size_t index) {
+    return PassageAt(story.names, name, static_cast<int>(index) + 1);
+  };
   std::size_t index = 0;
   while (index < file.lines.size()) {
-    if (shown.count(static_cast<int>(index)) != 0 || file.lines[index].text.empty()) {
+    if (!unshown(index) || file.lines[index].text.empty()) {
       ++index;
       continue;
     }
     std::size_t begin = index;
+    const NamedThing* passage = passageOf(begin);
     int count = 0;
-    for (; index < file.lines.size() && shown.count(static_cast<int>(index)) == 0; ++index) {
+    for (; index < file.lines.size() && unshown(index) && passageOf(index) == passage; ++index) {
       count += file.lines[index].text.empty() ? 0 : 1;
     }
-    std::string passage = PassageAt(story.names, name, static_cast<int>(begin) + 1);
+    std::string named =
+        passage != nullptr && !passage->name.empty() ? " (passage " + passage->name + ")" : "";
     AddError(findings, LineOrigin(name, file, begin),
-             count == 1 ? "this line" + passage + " is never shown: no X item covers it"
-                        : "these " + std::to_string(count) + " lines" + passage +
+             count == 1 ? "this line" + named + " is never shown: no X item covers it"
+                        : "these " + std::to_string(count) + " lines" + named +
                               " are never shown: no X item covers them");
   }
 }

@@ -1,4 +1,5 @@
 // The points line of poeni.avd: its shape, its total, and points on flags nothing sets.
+#include <algorithm>
 #include <set>
 
 #include "engine/game_state.h"
@@ -94,14 +95,16 @@ void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
                  " characters; it needs 122, two for each of the 61 flags");
   }
   CheckPairs(story, line, origin, findings);
+  // Negative points are penalties that a full playthrough avoids.
   int total = 0;
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
-    total += FlagPoints(line, flag);
+    total += std::max(FlagPoints(line, flag), 0);
   }
   if (total != kFullScore) {
-    AddError(
-        findings, origin,
-        "the points of all flags add up to " + std::to_string(total) + "; a full score is 108");
+    AddError(findings, origin,
+             "the positive points of the flags add up to " + std::to_string(total) +
+                 "; a full score is 108 (negative points are penalties a full playthrough "
+                 "avoids)");
   }
   std::set<int> set = SetFlags(clauses);
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {

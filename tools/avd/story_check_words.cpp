@@ -100,14 +100,21 @@ void CheckReach(const WordList& list, const std::string& synonym, const Origin& 
 }
 
 // The first empty synonym of the object list matches the empty noun of a command typed
-// without an object, which then runs that object's pair instead of the no-object pair.
-void WarnEmptyObjectSynonym(const WordList& list, const std::string& line, int number,
-                            const Origin& origin, std::vector<Finding>& findings) {
+// without an object, which then runs that object's pair instead of its no-object pair (or of
+// "Ne ide bas..."). In a story read from its source an empty line is mostly a number left
+// undeclared below the highest; its origin is then the declaration nearest to it.
+void ReportEmptyObjectSynonym(const WordList& list, const std::string& line, int number,
+                              const Origin& origin, std::vector<Finding>& findings) {
   std::string object = ObjectText(*list.names, number);
   std::string what = line.empty() ? " has no synonyms" : " has an empty synonym";
-  AddWarning(findings, origin,
-             object + what + ": a command typed without an object runs the pair of object " +
-                 std::to_string(number) + ", not the no-object pair");
+  if (line.empty() && origin.file != list.fileName && !list.names->objects.contains(number)) {
+    what =
+        " is not declared, so its line of objekti.avd is empty (declare every object up to "
+        "the highest)";
+  }
+  AddError(findings, origin,
+           object + what + ": commands typed without an object will run object " +
+               std::to_string(number) + "'s pair instead of their own");
 }
 
 void CheckList(const WordList& list, std::vector<Finding>& findings) {
@@ -124,7 +131,7 @@ void CheckList(const WordList& list, std::vector<Finding>& findings) {
       }
       if (synonym.text.empty()) {
         if (list.kind == ListKind::kObjects && !emptySeen) {
-          WarnEmptyObjectSynonym(list, lines[index].text, number, origin, findings);
+          ReportEmptyObjectSynonym(list, lines[index].text, number, origin, findings);
         }
         emptySeen = true;
         continue;

@@ -2,8 +2,10 @@
 // the lines directives.
 #include "tools/avd/story_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
 #include "tools/avd/story_source_reader.h"
 
@@ -13,6 +15,20 @@ namespace {
 
 constexpr const char* kStoryFile = "story.txt";
 constexpr int kFlagCount = 61;
+
+// The declaration of the number nearest to NUMBER, which is not declared (the lower one of two
+// as near), for the empty line that NUMBER gets.
+Origin NearestDeclaration(const std::map<int, SourceLine>& synonyms, int number) {
+  auto above = synonyms.upper_bound(number);
+  if (above == synonyms.begin()) {
+    return above->second.origin;
+  }
+  auto below = std::prev(above);
+  if (above == synonyms.end() || number - below->first <= above->first - number) {
+    return below->second.origin;
+  }
+  return above->second.origin;
+}
 
 // komande.avd or objekti.avd: line n the synonyms of number n, as many lines as the highest.
 DataFile WordList(const std::map<int, SourceLine>& synonyms) {
@@ -25,7 +41,7 @@ DataFile WordList(const std::map<int, SourceLine>& synonyms) {
   for (int number = 1; number <= synonyms.rbegin()->first; ++number) {
     auto found = synonyms.find(number);
     if (found == synonyms.end()) {
-      file.lines.push_back({"", file.origin, {}});
+      file.lines.push_back({"", NearestDeclaration(synonyms, number), {}});
     } else {
       file.lines.push_back({found->second.text, found->second.origin, {}});
     }
@@ -33,13 +49,29 @@ DataFile WordList(const std::map<int, SourceLine>& synonyms) {
   return file;
 }
 
+// With a points-line the `points` of the flags make nothing.
+void WarnAboutIgnoredPoints(SourceReader& reader) {
+  int first = 0;  // the line of story.txt of the first flag given points
+  for (const auto& [flag, points] : reader.points) {
+    int line = reader.story.data.names.flags[flag].origin.line;
+    first = first == 0 ? line : std::min(first, line);
+  }
+  if (first != 0) {
+    reader.Warning(reader.pointsLine->origin,
+                   "points-line gives the points line as it stands: the points given to flags "
+                   "(first at " +
+                       std::string(kStoryFile) + ":" + std::to_string(first) + ") are ignored");
+  }
+}
+
 // poeni.avd: the points-line, or the points of flags 1..61 in two characters each.
-DataFile PointsFile(const SourceReader& reader) {
+DataFile PointsFile(SourceReader& reader) {
   DataFile file;
   file.origin = {kStoryFile, 0};
   if (reader.pointsLine) {
     file.origin = reader.pointsLine->origin;
     file.lines.push_back({reader.pointsLine->text, reader.pointsLine->origin, {}});
+    WarnAboutIgnoredPoints(reader);
     return file;
   }
   std::string line;

@@ -75,6 +75,7 @@ void ReadRawLine(SourceReader& reader, const SourceLine& line, const Word& keywo
   }
   target.text = TextAfterWord(line.text, keyword);
   target.origin = line.origin;
+  CheckStorable(reader, line.origin, target.text);
 }
 
 // `CONDITIONS -> ACTIONS`: one alternative of the block.
@@ -217,15 +218,17 @@ void EndRawEntry(SourceReader& reader, ScriptFile& script) {
 void ReadEntry(SourceReader& reader, const SourceLine& line, const std::vector<Word>& words,
                ScriptFile& script) {
   if (words[0].text == kRawActions && script.awaitingRawActions) {
-    script.file->lines.push_back(
-        {std::string(TextAfterWord(line.text, words[0])), line.origin, {}});
+    std::string text(TextAfterWord(line.text, words[0]));
+    CheckStorable(reader, line.origin, text);
+    script.file->lines.push_back({text, line.origin, {}});
     script.awaitingRawActions = false;
     return;
   }
   EndRawEntry(reader, script);
   if (words[0].text == kRawConditions) {
-    script.file->lines.push_back(
-        {std::string(TextAfterWord(line.text, words[0])), line.origin, {}});
+    std::string text(TextAfterWord(line.text, words[0]));
+    CheckStorable(reader, line.origin, text);
+    script.file->lines.push_back({text, line.origin, {}});
     script.awaitingRawActions = true;
     script.rawOrigin = line.origin;
     return;

@@ -101,6 +101,7 @@ void DeclareWords(SourceReader& reader, const SourceLine& line, Kind kind,
     return;
   }
   SourceLine synonyms{std::string(TextAfterWord(line.text, words[3])), line.origin};
+  CheckStorable(reader, line.origin, synonyms.text);
   (kind == Kind::kObject ? reader.objectSynonyms : reader.commandSynonyms)[*number] = synonyms;
 }
 
@@ -146,6 +147,7 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
       return;
     }
     reader.pointsLine = SourceLine{std::string(TextAfterWord(line.text, words[0])), line.origin};
+    CheckStorable(reader, line.origin, reader.pointsLine->text);
   } else if (keyword == "lines") {
     DeclareLines(reader, line, words);
   } else {

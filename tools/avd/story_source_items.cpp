@@ -152,6 +152,9 @@ std::optional<std::string> ItemsText(SourceReader& reader, const Origin& origin,
       return std::nullopt;
     }
     if (token.literal) {
+      if (!CheckStorable(reader, origin, token.text)) {
+        return std::nullopt;
+      }
       text += token.text;
       ++next;
     } else if (token.text[0] >= 'A' && token.text[0] <= 'Z') {

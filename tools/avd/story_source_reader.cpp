@@ -41,13 +41,40 @@ NumberRange RangeOf(Kind kind) {
   }
 }
 
-void SourceReader::Error(const Origin& origin, const std::string& message) {
+namespace {
+
+void WriteMessage(std::ostream& err, const Origin& origin, std::string_view kind,
+                  const std::string& message) {
   err << origin.file;
   if (origin.line > 0) {
     err << ":" << origin.line;
   }
-  err << ": error: " << message << "\n";
+  err << ": " << kind << ": " << message << "\n";
+}
+
+}  // namespace
+
+void SourceReader::Error(const Origin& origin, const std::string& message) {
+  WriteMessage(err, origin, "error", message);
   failed = true;
+}
+
+void SourceReader::Warning(const Origin& origin, const std::string& message) {
+  WriteMessage(err, origin, "warning", message);
+}
+
+bool CheckStorable(SourceReader& reader, const Origin& origin, std::string_view text) {
+  constexpr unsigned char kFirstPlain = 32;
+  constexpr unsigned char kTab = 9;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < kFirstPlain) {
+      reader.Error(origin, std::string(byte == kTab ? "a tab" : "a control character") + " (byte " +
+                               std::to_string(byte) + ") cannot be stored in a data file");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ReadSourceLines(const std::string& src, const std::string& relative,

@@ -65,6 +65,8 @@ struct SourceReader {
 
   // Writes "FILE:LINE: error: MESSAGE" and remembers that there was an error.
   void Error(const Origin& origin, const std::string& message);
+  // Writes "FILE:LINE: warning: MESSAGE"; a warning does not stop the build.
+  void Warning(const Origin& origin, const std::string& message);
 };
 
 // The lines of the source file RELATIVE (to the story folder), each without its LF or CR LF.
@@ -89,6 +91,12 @@ struct Word {
 std::vector<Word> SplitWords(std::string_view text);
 // The text after the first word of TEXT and the one blank after it, as it stands.
 std::string_view TextAfterWord(std::string_view text, const Word& word);
+
+// Text that goes into a data file as it stands (a passage line, synonyms, a raw line, text
+// between backquotes, the points-line) cannot hold a byte below 32: the game reads such a
+// byte back as another character, and CR, LF and byte 26 end the line or the file. Writes an
+// error at ORIGIN for the first one and returns false.
+bool CheckStorable(SourceReader& reader, const Origin& origin, std::string_view text);
 
 // Reads a decimal number of the kind's range (or LEAST..MOST) into NUMBER; writes an error at
 // ORIGIN and returns false when WORD is no such number.

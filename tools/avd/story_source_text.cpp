@@ -26,11 +26,16 @@ struct OpenPassage {
   int first = 0;  // the data line the passage starts at
 };
 
-// Ends the passage being read, if any, after data line LAST.
-void EndPassage(SourceReader& reader, const std::string& prefix, std::optional<OpenPassage>& open,
-                int last) {
+// Ends the passage being read, if any, at the last line of FILE that holds text: empty lines
+// after it (blank lines between passages) belong to no passage.
+void EndPassage(SourceReader& reader, const std::string& prefix, const DataFile& file,
+                std::optional<OpenPassage>& open) {
   if (!open) {
     return;
+  }
+  int last = static_cast<int>(file.lines.size());
+  while (last >= open->first && file.lines[static_cast<std::size_t>(last) - 1].text.empty()) {
+    --last;
   }
   if (std::max(open->first, last) > kLastShownLine) {
     reader.Error(open->origin, "passage " + open->name + " reaches line " +
@@ -77,14 +82,15 @@ void ReadPassageFile(SourceReader& reader, const std::string& relative, const st
   for (const SourceLine& line : lines) {
     int count = static_cast<int>(file.lines.size());
     if (line.text.starts_with('=')) {
-      EndPassage(reader, prefix, open, count);
+      EndPassage(reader, prefix, file, open);
       StartPassage(reader, line, count + 1, open);
       continue;
     }
     std::string text = line.text.starts_with('\\') ? line.text.substr(1) : line.text;
+    CheckStorable(reader, line.origin, text);
     file.lines.push_back({std::move(text), line.origin, {}});
   }
-  EndPassage(reader, prefix, open, static_cast<int>(file.lines.size()));
+  EndPassage(reader, prefix, file, open);
   reader.story.data.files[prefix + "txt.avd"] = std::move(file);
 }
 

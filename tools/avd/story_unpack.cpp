@@ -2,8 +2,11 @@
 // will not build back as it is.
 #include "tools/avd/story_unpack.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "tools/avd/conversion.h"
 #include "tools/avd/story_source.h"
@@ -17,14 +20,31 @@ const std::string_view kUnpackUsage =
     "                           with generated names, which avd build turns back into them;\n"
     "                           warns about what will not build back byte for byte\n";
 
+namespace {
+
+constexpr int kMostCommand = 32767;
+constexpr int kObjectCount = 58;
+constexpr unsigned char kFirstPlain = 32;
+constexpr char kReplacement = '?';
+
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < kFirstPlain;
+}
+
+bool HoldsControl(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), IsControl);
+}
+
+}  // namespace
+
 void UnpackPlan::Warn(const std::string& file, const std::string& message) {
-  err << "avd: warning: " << file << ": " << message << "\n";
+  std::string shown = file;
+  std::replace_if(shown.begin(), shown.end(), IsControl, kReplacement);
+  err << "avd: warning: " << shown << ": " << message << "\n";
   warned.insert(file);
 }
 
 namespace {
-
-constexpr int kMostCommand = 32767;
 
 // The command of an action file's name ("12obj.avd"), or 0.
 int ActionFileCommand(const std::string& name) {
@@ -42,16 +62,23 @@ bool IsPassageFileName(const std::string& name) {
          name[1] >= '0' && name[1] <= '9';
 }
 
+// A file copied as it is, unless intro.txt cannot say its name (a line feed would split the
+// copy line): the game never opens a file of such a name.
+void AddCopy(UnpackPlan& plan, const std::string& name) {
+  if (HoldsControl(name)) {
+    plan.Warn(name, "its name holds a control character, which intro.txt cannot say; it is " +
+                        std::string("left out"));
+    return;
+  }
+  plan.copies.push_back(name);
+}
+
 void Classify(UnpackPlan& plan) {
   for (const auto& [name, origin] : plan.data.introFiles) {
-    plan.copies.push_back(name);
+    AddCopy(plan, name);
   }
   for (const auto& [name, file] : plan.data.files) {
-    if (!file.exact) {
-      plan.Warn(name, "its bytes are not what writing its lines gives (line ends, a byte 26, " +
-                          std::string("a line over 255 bytes or bytes that stand for themselves)") +
-                          "; the rebuilt file will differ");
-    }
+    bool copied = false;
     if (int command = ActionFileCommand(name); command != 0) {
       plan.actionFiles[command] = &file;
     } else if (name == "1spec.avd" || name == "1room.avd" || name == "2room.avd" ||
@@ -60,7 +87,76 @@ void Classify(UnpackPlan& plan) {
     } else if (IsPassageFileName(name)) {
       plan.passageFiles[name.substr(0, 2)] = &file;
     } else if (name != "komande.avd" && name != "objekti.avd" && name != "poeni.avd") {
-      plan.copies.push_back(name);
+      AddCopy(plan, name);
+      copied = true;
+    }
+    if (!file.exact && !copied) {
+      plan.Warn(name, "its bytes are not what writing its lines gives (line ends, a byte 26, " +
+                          std::string("a line over 255 bytes or bytes that stand for themselves)") +
+                          "; the rebuilt file will differ");
+    }
+  }
+}
+
+// A line of a data file can hold a control character (a stored byte whose plain value would be
+// below 32 reads back as itself), which no source line can hold: a line feed would split it.
+// Each becomes '?' in the lines that are unpacked.
+void ReplaceControlCharacters(StoryData& story, UnpackPlan& plan) {
+  std::set<std::string> copied(plan.copies.begin(), plan.copies.end());
+  for (auto& [name, file] : story.files) {
+    if (copied.contains(name) || HoldsControl(name)) {
+      continue;
+    }
+    int first = 0;
+    int count = 0;
+    unsigned char byte = 0;
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+      std::string& text = file.lines[i].text;
+      auto found = std::find_if(text.begin(), text.end(), IsControl);
+      if (found == text.end()) {
+        continue;
+      }
+      if (count++ == 0) {
+        first = static_cast<int>(i) + 1;
+        byte = static_cast<unsigned char>(*found);
+      }
+      std::replace_if(text.begin(), text.end(), IsControl, kReplacement);
+    }
+    if (count != 0) {
+      std::string more = count == 1 ? "" : " (and " + std::to_string(count - 1) + " more)";
+      plan.Warn(name, "line " + std::to_string(first) + more +
+                          " cannot be unpacked as it is: it holds a control character (byte " +
+                          std::to_string(byte) + "), which a source line cannot hold; unpack " +
+                          "writes '?' for each, so the rebuilt file will not be the same byte " +
+                          "for byte");
+    }
+  }
+}
+
+// The game has 58 objects and searches 32767 commands: a list line after those would be a
+// declaration that does not build.
+void WarnAboutDroppedWords(UnpackPlan& plan) {
+  struct List {
+    const char* name;
+    std::size_t most;
+    const char* message;
+  };
+  for (const List& list :
+       {List{"objekti.avd", kObjectCount, "objects after 58 are dropped (the game has 58): line "},
+        List{"komande.avd", kMostCommand,
+             "commands after 32767 are dropped (the game never searches them): line "}}) {
+    auto found = plan.data.files.find(list.name);
+    if (found == plan.data.files.end()) {
+      continue;
+    }
+    const std::vector<DataLine>& lines = found->second.lines;
+    for (std::size_t i = list.most; i < lines.size(); ++i) {
+      if (!lines[i].text.empty()) {
+        plan.Warn(list.name, list.message + std::to_string(i + 1) +
+                                 " and the lines after it are left empty, so the rebuilt file " +
+                                 "will differ");
+        break;
+      }
     }
   }
 }
@@ -181,11 +277,33 @@ bool CheckRebuild(UnpackPlan& plan, const std::string& src) {
   return true;
 }
 
+// Takes back what an unpack that failed wrote into SRC, which was missing or empty before, so
+// that SRC is again as it was and a new unpack may write it.
+void RemoveWritten(const std::string& src, bool existed) {
+  std::error_code error;
+  if (!existed) {
+    std::filesystem::remove_all(src, error);
+    return;
+  }
+  std::vector<std::filesystem::path> written;
+  for (const auto& entry : std::filesystem::directory_iterator(src, error)) {
+    written.push_back(entry.path());
+  }
+  for (const std::filesystem::path& path : written) {
+    std::filesystem::remove_all(path, error);
+  }
+}
+
 }  // namespace
 
 int UnpackStory(const std::string& data, const std::string& src, std::ostream& err) {
   std::error_code error;
-  if (std::filesystem::exists(src, error) && !std::filesystem::is_empty(src, error)) {
+  bool existed = std::filesystem::exists(src, error);
+  if (existed && !std::filesystem::is_directory(src, error)) {
+    err << "avd: " << src << " is not a folder; unpack writes a new story folder\n";
+    return 1;
+  }
+  if (existed && !std::filesystem::is_empty(src, error)) {
     err << "avd: " << src << " is not empty; unpack writes a new story folder\n";
     return 1;
   }
@@ -195,6 +313,8 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
   }
   UnpackPlan plan(story, err);
   Classify(plan);
+  ReplaceControlCharacters(story, plan);
+  WarnAboutDroppedWords(plan);
   CollectAll(plan);
   MakeNames(plan);
   PlanLineCounts(plan);
@@ -205,6 +325,8 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
     return 1;
   }
   if (!WriteSources(plan, data, src) || !CheckRebuild(plan, src)) {
+    RemoveWritten(src, existed);
+    err << "avd: what was written into " << src << " is removed again\n";
     return 1;
   }
   return 0;

@@ -1,4 +1,5 @@
 // The names unpack gives a story, and its story.txt: declarations, points and lines directives.
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/avd/story_unpack_plan.h"
@@ -9,6 +10,8 @@ namespace avd {
 namespace {
 
 constexpr int kFlagCount = 61;
+constexpr std::size_t kObjectCount = 58;
+constexpr std::size_t kMostCommand = 32767;
 constexpr std::size_t kPointsLineLength = 2 * kFlagCount;
 constexpr int kLeastPoints = -9;
 constexpr int kMostPoints = 99;
@@ -47,12 +50,13 @@ std::string MakeName(const std::string& text, const std::string& prefix, int num
   return name;
 }
 
-// Names for the numbers: from the first synonym of each line of LIST, then PREFIX + number.
+// Names for the numbers and the lines of LIST up to MOST (those after it cannot be declared):
+// from the first synonym of each line of LIST, then PREFIX + number.
 void NameWords(const DataFile* list, const std::set<int>& numbers, const std::string& prefix,
-               std::map<int, std::string>& names) {
+               std::size_t most, std::map<int, std::string>& names) {
   std::set<std::string> taken;
   std::set<int> all = numbers;
-  for (std::size_t i = 0; list != nullptr && i < list->lines.size(); ++i) {
+  for (std::size_t i = 0; list != nullptr && i < std::min(list->lines.size(), most); ++i) {
     if (!list->lines[i].text.empty()) {
       all.insert(static_cast<int>(i) + 1);
     }
@@ -108,8 +112,8 @@ void MakeNames(UnpackPlan& plan) {
       }
     }
   }
-  NameWords(FileNamed(plan, "objekti.avd"), objects, "object", plan.names.objects);
-  NameWords(FileNamed(plan, "komande.avd"), commands, "command", plan.names.commands);
+  NameWords(FileNamed(plan, "objekti.avd"), objects, "object", kObjectCount, plan.names.objects);
+  NameWords(FileNamed(plan, "komande.avd"), commands, "command", kMostCommand, plan.names.commands);
   const DataFile* points = FileNamed(plan, "poeni.avd");
   if (points != nullptr && !points->lines.empty()) {
     std::map<int, int> read;

@@ -38,6 +38,11 @@ std::map<std::string, std::string> PassageBlocks(const StoryData& data,
         range.last > std::min<int>(kLastShownLine, static_cast<int>(file->second.lines.size()))) {
       continue;
     }
+    // A named passage ends at its last line that holds text, so a range that ends with an
+    // empty line stays a number.
+    if (file->second.lines[static_cast<std::size_t>(range.last) - 1].text.empty()) {
+      continue;
+    }
     ranges[prefix][{range.first, range.last}] = argument;
   }
   std::map<std::string, std::string> blocks;

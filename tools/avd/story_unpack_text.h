@@ -12,7 +12,8 @@ namespace avd {
 
 // The referenced ranges (X arguments) that become named passages, with their names ("p03.04":
 // file 03, first line 4): in each file, by first line, every range within the file's lines 1..99
-// that overlaps none chosen before it.
+// whose last line holds text (a passage of the source ends at such a line) and that overlaps
+// none chosen before it.
 std::map<std::string, std::string> PassageBlocks(const StoryData& data,
                                                  const std::set<std::string>& references);
 
