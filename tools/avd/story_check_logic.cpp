@@ -1,6 +1,8 @@
 // What the alternatives and entries do as a whole: conditions that exclude each other,
-// alternatives behind one that always holds, script entries that answer "Zar bas tako?".
+// alternatives behind one that always holds, script entries that answer "Zar bas tako?",
+// passages that cover each other.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "tools/avd/story_check_rules.h"
@@ -96,6 +98,32 @@ bool ShowsPassage(const Clause& clause) {
   return false;
 }
 
+// An X item that writes at least one line into the answer: six digits or more naming a
+// passage file of the story and a last line not before the first.
+bool WritesLines(const StoryData& story, const Item& item) {
+  if (item.letter != 'X' || item.digits.size() < 6) {
+    return false;
+  }
+  int first = std::stoi(item.digits.substr(2, 2));
+  int last = std::stoi(item.digits.substr(4, 2));
+  return last >= first && story.files.contains(item.digits.substr(0, 2) + "txt.avd");
+}
+
+// Every passage is written into the answer from its first line, so of two passages shown at
+// once the second covers the first.
+void CheckPassagesShownTogether(const StoryData& story, const Clause& clause,
+                                std::vector<Finding>& findings) {
+  int shown = 0;
+  for (const Item& item : ScanItems(clause.actions)) {
+    shown += WritesLines(story, item) ? 1 : 0;
+  }
+  if (shown > 1) {
+    AddWarning(findings, clause.actionOrigin,
+               "two passages shown at once: the second is written over the first from its "
+               "first line");
+  }
+}
+
 void CheckScriptEntry(const Clause& clause, std::vector<Finding>& findings) {
   if (clause.conditions.empty() && !ShowsPassage(clause)) {
     AddWarning(findings, clause.conditionOrigin,
@@ -111,6 +139,7 @@ void CheckClauses(const StoryData& story, const std::vector<Clause>& clauses,
   for (std::size_t k = 0; k < clauses.size(); ++k) {
     const Clause& clause = clauses[k];
     CheckExclusion(story.names, clause, findings);
+    CheckPassagesShownTogether(story, clause, findings);
     if (clause.dialect == Dialect::kRoom) {
       CheckScriptEntry(clause, findings);
       continue;
