@@ -141,8 +141,8 @@ TEST_F(StoryTest, TheWalkthroughsReachEveryVerdictAndSaveAndLoad) {
       bands.insert(band <= 20 ? 0 : band <= 50 ? 1 : band <= 80 ? 2 : band <= 99 ? 3 : 4);
     }
     std::string text = ReadFile(keys);
-    savesAndLoads |= text.find("\nsnimi ") != std::string::npos &&
-                     text.find("\nucitaj ") != std::string::npos;
+    savesAndLoads |=
+        text.find("\nsnimi ") != std::string::npos && text.find("\nucitaj ") != std::string::npos;
   }
   EXPECT_EQ(bands, (std::set<int>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(savesAndLoads);

@@ -28,12 +28,12 @@ inline std::string Quoted(const std::filesystem::path& path) {
 
 // Runs PROGRAM with these arguments (already quoted where needed) in WORK; its output goes
 // through files in WORK.
-inline RunResult RunProgram(const std::filesystem::path& program,
-                            const std::filesystem::path& work, const std::string& arguments) {
+inline RunResult RunProgram(const std::filesystem::path& program, const std::filesystem::path& work,
+                            const std::string& arguments) {
   std::filesystem::path out = work / "stdout.txt";
   std::filesystem::path err = work / "stderr.txt";
-  std::string command = "cd " + Quoted(work) + " && " + Quoted(program) + " " + arguments +
-                        " >" + Quoted(out) + " 2>" + Quoted(err);
+  std::string command = "cd " + Quoted(work) + " && " + Quoted(program) + " " + arguments + " >" +
+                        Quoted(out) + " 2>" + Quoted(err);
   int raw = std::system(command.c_str());
   RunResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

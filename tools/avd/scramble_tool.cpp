@@ -59,18 +59,25 @@ Conversion ScrambleText(std::string_view plain) {
   return result;
 }
 
-Conversion DescrambleText(std::string_view stored) {
-  Conversion result;
+std::vector<std::string> SplitStoredLines(std::string_view stored) {
+  std::vector<std::string> lines;
   stored = stored.substr(0, stored.find(kFileEnd));
-  int number = 0;
   while (!stored.empty()) {
-    ++number;
     std::size_t end = stored.find(kCarriageReturn);
-    std::string line(stored.substr(0, end));
+    lines.emplace_back(stored.substr(0, end));
     stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
     if (stored.starts_with(kLineFeed)) {
       stored.remove_prefix(1);
     }
+  }
+  return lines;
+}
+
+Conversion DescrambleText(std::string_view stored) {
+  Conversion result;
+  int number = 0;
+  for (std::string& line : SplitStoredLines(stored)) {
+    ++number;
     if (line.size() > engine::Text::kCapacity) {
       result.warnings.push_back({number, LongLineMessage(line.size())});
       line.resize(engine::Text::kCapacity);

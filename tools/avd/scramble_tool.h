@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/avd/conversion.h"
 
@@ -16,6 +17,10 @@ Conversion ScrambleText(std::string_view plain);
 // CR (an LF after it belongs to the line end), byte 26 ends the file, a line keeps at most 255
 // bytes. A line that descrambles to a control character has no plain form and is refused.
 Conversion DescrambleText(std::string_view stored);
+
+// The stored bytes of each line of a data file, uncut, as the game finds its lines: a line ends
+// at CR (an LF right after it belongs to the line end), byte 26 ends the file.
+std::vector<std::string> SplitStoredLines(std::string_view stored);
 
 // The commands: read IN, write OUT (see ConvertFile).
 int ScrambleFile(const std::string& in, const std::string& out, std::ostream& err);

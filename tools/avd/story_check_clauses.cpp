@@ -104,20 +104,6 @@ void AddScriptClauses(const std::string& fileName, const DataFile& file,
 
 const std::vector<std::string> kScriptFiles = {"1spec.avd", "1room.avd", "2room.avd", "3room.avd"};
 
-std::vector<Item> ScanItems(std::string_view text) {
-  std::vector<Item> items;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = at + 1;
-    while (end < text.size() && IsDigit(text[end])) {
-      ++end;
-    }
-    items.push_back({text[at], std::string(text.substr(at + 1, end - at - 1))});
-    at = end;
-  }
-  return items;
-}
-
 int ItemNumber(const Item& item, Dialect dialect) {
   if (dialect == Dialect::kRoom && item.digits.size() > kRoomDigitLimit) {
     return 0;
@@ -130,10 +116,6 @@ int ItemNumber(const Item& item, Dialect dialect) {
     }
   }
   return value;
-}
-
-std::string ItemText(const Item& item) {
-  return std::string(1, item.letter) + item.digits;
 }
 
 Alternatives SplitAlternatives(std::string_view line) {

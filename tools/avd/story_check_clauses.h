@@ -7,26 +7,16 @@
 #include <vector>
 
 #include "tools/avd/story_data.h"
+#include "tools/avd/story_items.h"
 
 namespace avd {
 
 // Action files are read in the command dialect, script files in the room dialect.
 enum class Dialect { kCommand, kRoom };
 
-// One item: the first character of what is left of a text, whatever it is, and the run of
-// digits behind it.
-struct Item {
-  char letter = 0;
-  std::string digits;
-};
-
-std::vector<Item> ScanItems(std::string_view text);
 // The number the dialect reads from the item's digits: 0 for an empty run, for a value above
 // 32767, and in the room dialect for a run of more than six digits.
 int ItemNumber(const Item& item, Dialect dialect);
-// The item as written in a data file ("F12").
-std::string ItemText(const Item& item);
-
 // A line of an action file cut at its ';'s: the alternatives, and what stands after the last
 // ';' (never run).
 struct Alternatives {

@@ -8,27 +8,18 @@
 #include "engine/data_file.h"
 #include "engine/text.h"
 #include "tools/avd/conversion.h"
+#include "tools/avd/scramble_tool.h"
 
 namespace avd {
 
 namespace {
 
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-constexpr char kFileEnd = 26;
-
 // The lines of a stored file as the game reads them: a line ends at CR (an LF right after it
 // belongs to the line end), byte 26 ends the file, a line keeps its first 255 bytes.
 std::vector<DataLine> ReadStoredLines(std::string_view stored, const std::string& name) {
   std::vector<DataLine> lines;
-  stored = stored.substr(0, stored.find(kFileEnd));
-  while (!stored.empty()) {
-    std::size_t end = stored.find(kCarriageReturn);
-    std::string text(stored.substr(0, std::min(end, engine::Text::kCapacity)));
-    stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
-    if (stored.starts_with(kLineFeed)) {
-      stored.remove_prefix(1);
-    }
+  for (std::string& text : SplitStoredLines(stored)) {
+    text.resize(std::min(text.size(), engine::Text::kCapacity));
     engine::DescrambleLine(text);
     lines.push_back({text, {name, static_cast<int>(lines.size()) + 1}, {}});
   }

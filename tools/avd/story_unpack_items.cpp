@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tools/avd/story_items.h"
+
 namespace avd {
 
 namespace {
@@ -12,27 +14,6 @@ constexpr std::string_view kItemLetters = "FGNMSTXPCRE";
 constexpr int kMostRoom = 32767;
 constexpr int kFlagCount = 61;
 constexpr int kObjectCount = 58;
-
-// An item as the game reads it: the character in letter position and the digit run after it.
-struct GameItem {
-  char letter = 0;
-  std::string_view digits;
-  std::string_view text;  // letter and digits
-};
-
-std::vector<GameItem> GameItems(std::string_view text) {
-  std::vector<GameItem> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t start = i++;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      ++i;
-    }
-    items.push_back(
-        {text[start], text.substr(start + 1, i - start - 1), text.substr(start, i - start)});
-  }
-  return items;
-}
 
 // How an item is written in the source.
 enum class Form { kSkipped, kStored, kAlone, kFlag, kObject, kRoom, kPassage, kRandom };
@@ -59,7 +40,7 @@ bool IsRandomFlags(std::string_view digits) {
   return true;
 }
 
-Form FormOf(const GameItem& item) {
+Form FormOf(const Item& item) {
   if (kItemLetters.find(item.letter) == std::string_view::npos) {
     return Form::kSkipped;
   }
@@ -102,7 +83,7 @@ const std::string* NameOf(const std::map<int, std::string>& names, int number) {
 }
 
 // The source form of an item that is not skipped text.
-std::string SourceItem(const GameItem& item, Form form, const UnpackNames& names) {
+std::string SourceItem(const Item& item, Form form, const UnpackNames& names) {
   std::string letter(1, item.letter);
   const std::string* name = nullptr;
   switch (form) {
@@ -118,8 +99,7 @@ std::string SourceItem(const GameItem& item, Form form, const UnpackNames& names
       name = NameOf(names.rooms, Number(item.digits));
       break;
     case Form::kPassage:
-      if (auto found = names.passages.find(std::string(item.digits));
-          found != names.passages.end()) {
+      if (auto found = names.passages.find(item.digits); found != names.passages.end()) {
         name = &found->second;
       }
       break;
@@ -135,13 +115,13 @@ std::string SourceItem(const GameItem& item, Form form, const UnpackNames& names
     default:
       break;
   }
-  return name != nullptr ? letter + " " + *name : std::string(item.text);
+  return name != nullptr ? letter + " " + *name : ItemText(item);
 }
 
 }  // namespace
 
 void CollectReferences(std::string_view text, References& references) {
-  for (const GameItem& item : GameItems(text)) {
+  for (const Item& item : ScanItems(text)) {
     switch (FormOf(item)) {
       case Form::kFlag:
         references.flags.insert(Number(item.digits));
@@ -153,7 +133,7 @@ void CollectReferences(std::string_view text, References& references) {
         references.rooms.insert(Number(item.digits));
         break;
       case Form::kPassage:
-        references.passages.insert(std::string(item.digits));
+        references.passages.insert(item.digits);
         break;
       case Form::kRandom:
         for (std::size_t i = 0; i < item.digits.size(); i += 2) {
@@ -177,13 +157,13 @@ std::optional<std::string> SourceItems(std::string_view text, const UnpackNames&
       skipped.clear();
     }
   };
-  for (const GameItem& item : GameItems(text)) {
+  for (const Item& item : ScanItems(text)) {
     Form form = FormOf(item);
     if (form == Form::kSkipped) {
-      if (item.text.find('`') != std::string_view::npos) {
+      if (ItemText(item).find('`') != std::string_view::npos) {
         return std::nullopt;
       }
-      skipped += item.text;
+      skipped += ItemText(item);
       continue;
     }
     endSkipped();
