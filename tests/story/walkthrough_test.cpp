@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/end_game.h"
-#include "tests/tools/avd_process.h"
+#include "tests/tools/avd/avd_process.h"
 
 namespace {
 

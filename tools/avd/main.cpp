@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/avd/config_tool.h"
-#include "tools/avd/picture_tool.h"
-#include "tools/avd/run_tool.h"
-#include "tools/avd/scramble_tool.h"
-#include "tools/avd/signature_tool.h"
-#include "tools/avd/story_build.h"
-#include "tools/avd/story_check.h"
-#include "tools/avd/story_unpack.h"
+#include "tools/avd/check/story_check.h"
+#include "tools/avd/core/config_tool.h"
+#include "tools/avd/core/scramble_tool.h"
+#include "tools/avd/intro/picture_tool.h"
+#include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/run/run_tool.h"
+#include "tools/avd/source/story_build.h"
+#include "tools/avd/unpack/story_unpack.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ constexpr std::string_view kRunUsage =
     "bad command line or keys file.\n";
 
 void PrintUsage(std::ostream& out) {
-  out << kUsage << avd::kBuildUsage << avd::kUnpackUsage << avd::kCheckUsage
-      << avd::kSignatureUsage << avd::kPicturesUsage << kRunUsage;
+  out << kUsage << avd::kBuildUsage << avd::kUnpackUsage << avd::kCheckUsage << avd::kSignatureUsage
+      << avd::kPicturesUsage << kRunUsage;
 }
 
 int BadCommandLine(std::string_view message) {

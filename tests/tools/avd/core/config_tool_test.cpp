@@ -1,0 +1,51 @@
+// The settings file written from its text description.
+#include "tools/avd/core/config_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace avd {
+namespace {
+
+TEST(ConfigToolTest, TheFifteenBytesInFileOrder) {
+  Conversion result = SettingsFromDescription(
+      "# small letters, echo, no sound\nsoundOn 0\r\nuserName igrac\n"
+      "\nechoCommands 1\nlowercaseInput 1");
+  ASSERT_FALSE(result.error) << result.error->message;
+  EXPECT_EQ(result.output, std::string("\x01\x01\x05igrac\0\0\0\0\0\0\x00", 15));
+}
+
+TEST(ConfigToolTest, NamesKeepTheirBlanksAndMayBeEmpty) {
+  EXPECT_EQ(SettingsFromDescription("lowercaseInput 0\nechoCommands 0\nuserName  Pera Peric\n"
+                                    "soundOn 1\n")
+                .output,
+            std::string("\x00\x00\x0b Pera Peric\x01", 15));
+  EXPECT_EQ(
+      SettingsFromDescription("lowercaseInput 0\nechoCommands 0\nuserName\nsoundOn 0\n").output,
+      std::string(15, '\0'));
+}
+
+TEST(ConfigToolTest, MistakesAreErrorsWithTheirLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"lowercaseInput 2\n", 1, "lowercaseInput must be 0 or 1"},
+      {"lowercaseInput 1\nuserName Dvanaestslova\n", 2, "at most 11 characters"},
+      {"lowercaseInput 1\nlowercaseInput 0\n", 2, "given twice"},
+      {"sound 1\n", 1, "unknown setting \"sound\""},
+      {"lowercaseInput 1\nechoCommands 1\nsoundOn 1\n", 3, "userName is missing"},
+  };
+  for (const Case& c : cases) {
+    Conversion result = SettingsFromDescription(c.text);
+    ASSERT_TRUE(result.error) << c.text;
+    EXPECT_EQ(result.error->line, c.line) << c.text;
+    EXPECT_NE(result.error->message.find(c.message), std::string::npos) << result.error->message;
+  }
+}
+
+}  // namespace
+}  // namespace avd

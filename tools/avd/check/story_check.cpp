@@ -1,0 +1,88 @@
+// `avd check DIR`: reads a story from its source folder or its data files, runs every rule
+// on it and prints the findings in the order of their files and lines.
+#include "tools/avd/check/story_check.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tools/avd/check/story_check_rules.h"
+#include "tools/avd/source/story_source.h"
+
+namespace avd {
+
+const std::string_view kCheckUsage =
+    "  avd check DIR            the mistakes in the story in DIR (a story folder with\n"
+    "                           story.txt, or a folder of data files) that the game never\n"
+    "                           reports, as FILE:LINE: error|warning: MESSAGE; exit status 1\n"
+    "                           when there was an error\n";
+
+namespace {
+
+// One finding a line: a control character that a message quotes from a data file is written
+// as '?', so that it cannot break the line.
+void PrintFinding(const Finding& finding, std::ostream& out) {
+  out << finding.origin.file;
+  if (finding.origin.line != 0) {
+    out << ":" << finding.origin.line;
+  }
+  std::string message = finding.message;
+  std::replace_if(
+      message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 32; },
+      '?');
+  out << (finding.error ? ": error: " : ": warning: ") << message << "\n";
+}
+
+// A story folder holds story.txt; anything else is taken for a folder of data files.
+bool ReadStory(const std::string& dir, StoryData& story, bool& readerError, std::ostream& out) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "story.txt", error)) {
+    StorySource source;
+    readerError = !ReadStorySource(dir, source, out);
+    story = std::move(source.data);
+    return true;
+  }
+  readerError = false;
+  if (!ReadStoryDataFolder(dir, story, out)) {
+    readerError = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckStoryData(const StoryData& story) {
+  std::vector<Finding> findings;
+  std::vector<Clause> clauses = StoryClauses(story);
+  CheckFiles(story, findings);
+  CheckWordLists(story, findings);
+  CheckActionFiles(story, findings);
+  CheckScriptFiles(story, findings);
+  CheckItems(story, clauses, findings);
+  CheckClauses(story, clauses, findings);
+  CheckPassages(story, clauses, findings);
+  CheckPoints(story, clauses, findings);
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    if (a.origin.file != b.origin.file) {
+      return a.origin.file < b.origin.file;
+    }
+    return a.origin.line < b.origin.line;
+  });
+  return findings;
+}
+
+int CheckStory(const std::string& dir, std::ostream& out) {
+  StoryData story;
+  bool readerError = false;
+  if (!ReadStory(dir, story, readerError, out)) {
+    return 1;
+  }
+  bool error = readerError;
+  for (const Finding& finding : CheckStoryData(story)) {
+    PrintFinding(finding, out);
+    error = error || finding.error;
+  }
+  return error ? 1 : 0;
+}
+
+}  // namespace avd

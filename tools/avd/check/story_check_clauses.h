@@ -1,0 +1,57 @@
+// The story's condition and action texts as the game runs them: the alternatives of the action
+// files and the entries of the script files, cut into items the way the interpreter cuts them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/avd/core/story_data.h"
+#include "tools/avd/core/story_items.h"
+
+namespace avd {
+
+// Action files are read in the command dialect, script files in the room dialect.
+enum class Dialect { kCommand, kRoom };
+
+// The number the dialect reads from the item's digits: 0 for an empty run, for a value above
+// 32767, and in the room dialect for a run of more than six digits.
+int ItemNumber(const Item& item, Dialect dialect);
+// A line of an action file cut at its ';'s: the alternatives, and what stands after the last
+// ';' (never run).
+struct Alternatives {
+  std::vector<std::string> texts;
+  std::string rest;
+};
+Alternatives SplitAlternatives(std::string_view line);
+
+// The last line of an action file that the game reads: pair 59, the no-object pair.
+constexpr int kActionFileLines = 118;
+
+// A condition text with the action text that runs when it holds.
+struct Clause {
+  std::string file;  // the data file: "12obj.avd", "1spec.avd"
+  Dialect dialect = Dialect::kCommand;
+  std::string conditions;
+  std::string actions;
+  Origin conditionOrigin;
+  Origin actionOrigin;
+  int pair = 0;         // action files: the pair (59: no object); scripts: the entry
+  int alternative = 0;  // action files: the alternative in its pair, from 1; scripts: 1
+  bool written = true;  // false: the empty alternative the game runs in place of a missing one
+};
+
+// Every alternative of pairs 1 to 59 of every action file and every entry of every script
+// file, in file order. A pair gives its written alternatives (the longer of its two lines
+// decides how many), and one more with empty conditions when its condition line holds no ';'
+// or has text after its last one: the game runs such an empty alternative.
+std::vector<Clause> StoryClauses(const StoryData& story);
+
+// The action file of command N: "12obj.avd" gives 12; 0 for any other name.
+int ActionFileCommand(std::string_view fileName);
+// A passage file: two digits and "txt.avd", the only names an X item can give.
+bool IsPassageFileName(std::string_view fileName);
+// The script files, in the order the game runs them.
+extern const std::vector<std::string> kScriptFiles;
+
+}  // namespace avd

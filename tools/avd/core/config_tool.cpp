@@ -1,0 +1,105 @@
+// The settings file "config.avd" written from its text description.
+#include "tools/avd/core/config_tool.h"
+
+#include <array>
+#include <optional>
+
+namespace avd {
+
+namespace {
+
+constexpr std::size_t kNameLength = 11;
+
+// The four fields in file order; the name is written in between the two flags and the last.
+enum Field { kLowercase, kEcho, kName, kSound, kFieldCount };
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = {"lowercaseInput", "echoCommands",
+                                                                   "userName", "soundOn"};
+
+std::optional<Field> FieldNamed(std::string_view name) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (kFieldNames[static_cast<std::size_t>(i)] == name) {
+      return static_cast<Field>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// Checks one value; returns the message of what is wrong with it, or nothing.
+std::optional<std::string> CheckValue(Field field, std::string_view value) {
+  if (field == kName) {
+    if (value.size() > kNameLength) {
+      return "userName holds at most 11 characters";
+    }
+    return std::nullopt;
+  }
+  if (value != "0" && value != "1") {
+    return std::string(kFieldNames[field]) + " must be 0 or 1";
+  }
+  return std::nullopt;
+}
+
+std::string SettingsBytes(const std::array<std::string, kFieldCount>& values) {
+  std::string bytes;
+  bytes += static_cast<char>(values[kLowercase] == "1");
+  bytes += static_cast<char>(values[kEcho] == "1");
+  bytes += static_cast<char>(values[kName].size());
+  bytes += values[kName];
+  bytes.append(kNameLength - values[kName].size(), '\0');
+  bytes += static_cast<char>(values[kSound] == "1");
+  return bytes;
+}
+
+}  // namespace
+
+Conversion SettingsFromDescription(std::string_view description) {
+  Conversion result;
+  std::array<std::string, kFieldCount> values;
+  std::array<bool, kFieldCount> seen{};
+  int number = 0;
+  while (!description.empty()) {
+    ++number;
+    std::size_t end = description.find('\n');
+    std::string_view line = description.substr(0, end);
+    description = end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.empty() || line.starts_with('#')) {
+      continue;
+    }
+    std::size_t blank = line.find(' ');
+    std::string_view name = line.substr(0, blank);
+    std::string_view value = blank == std::string_view::npos ? "" : line.substr(blank + 1);
+    std::optional<Field> field = FieldNamed(name);
+    if (!field) {
+      result.error = LineIssue{number, "unknown setting \"" + std::string(name) + "\""};
+      return result;
+    }
+    if (seen[*field]) {
+      result.error = LineIssue{number, "setting " + std::string(name) + " given twice"};
+      return result;
+    }
+    if (std::optional<std::string> problem = CheckValue(*field, value)) {
+      result.error = LineIssue{number, *problem};
+      return result;
+    }
+    seen[*field] = true;
+    values[*field] = value;
+  }
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (!seen[static_cast<std::size_t>(i)]) {
+      result.error =
+          LineIssue{number, "setting " + std::string(kFieldNames[static_cast<std::size_t>(i)]) +
+                                " is missing"};
+      return result;
+    }
+  }
+  result.output = SettingsBytes(values);
+  return result;
+}
+
+int ConfigFile(const std::string& in, const std::string& out, std::ostream& err) {
+  return ConvertFile(&SettingsFromDescription, in, out, err);
+}
+
+}  // namespace avd

@@ -1,0 +1,105 @@
+// Conversion between plain story text and the scrambled line format of the data files.
+#include "tools/avd/core/scramble_tool.h"
+
+#include "engine/data_file.h"
+#include "engine/text.h"
+
+namespace avd {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kFileEnd = 26;
+
+// The first control character of a line, if any.
+std::optional<unsigned char> ControlCharacter(std::string_view line) {
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) < 32) {
+      return static_cast<unsigned char>(c);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ControlMessage(unsigned char byte, std::string_view what) {
+  return "control character (byte " + std::to_string(byte) + ") " + std::string(what);
+}
+
+std::string LongLineMessage(std::size_t length) {
+  return "line of " + std::to_string(length) + " bytes; the game reads only the first " +
+         std::to_string(engine::Text::kCapacity);
+}
+
+}  // namespace
+
+Conversion ScrambleText(std::string_view plain) {
+  Conversion result;
+  int number = 0;
+  while (!plain.empty()) {
+    ++number;
+    std::size_t end = plain.find(kLineFeed);
+    std::string line(plain.substr(0, end));
+    plain = end == std::string_view::npos ? std::string_view() : plain.substr(end + 1);
+    if (!line.empty() && line.back() == kCarriageReturn) {
+      line.pop_back();
+    }
+    if (std::optional<unsigned char> control = ControlCharacter(line)) {
+      result.error =
+          LineIssue{number, ControlMessage(*control, "in plain text; a data file cannot hold it")};
+      return result;
+    }
+    if (line.size() > engine::Text::kCapacity) {
+      result.warnings.push_back({number, LongLineMessage(line.size())});
+    }
+    engine::ScrambleLine(line);
+    result.output += line;
+    result.output += "\r\n";
+  }
+  return result;
+}
+
+std::vector<std::string> SplitStoredLines(std::string_view stored) {
+  std::vector<std::string> lines;
+  stored = stored.substr(0, stored.find(kFileEnd));
+  while (!stored.empty()) {
+    std::size_t end = stored.find(kCarriageReturn);
+    lines.emplace_back(stored.substr(0, end));
+    stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
+    if (stored.starts_with(kLineFeed)) {
+      stored.remove_prefix(1);
+    }
+  }
+  return lines;
+}
+
+Conversion DescrambleText(std::string_view stored) {
+  Conversion result;
+  int number = 0;
+  for (std::string& line : SplitStoredLines(stored)) {
+    ++number;
+    if (line.size() > engine::Text::kCapacity) {
+      result.warnings.push_back({number, LongLineMessage(line.size())});
+      line.resize(engine::Text::kCapacity);
+    }
+    engine::DescrambleLine(line);
+    if (std::optional<unsigned char> control = ControlCharacter(line)) {
+      result.error = LineIssue{
+          number, ControlMessage(*control, "after descrambling; the line has no plain form")};
+      return result;
+    }
+    result.output += line;
+    result.output += kLineFeed;
+  }
+  return result;
+}
+
+int ScrambleFile(const std::string& in, const std::string& out, std::ostream& err) {
+  return ConvertFile(&ScrambleText, in, out, err);
+}
+
+int DescrambleFile(const std::string& in, const std::string& out, std::ostream& err) {
+  return ConvertFile(&DescrambleText, in, out, err);
+}
+
+}  // namespace avd

@@ -1,0 +1,76 @@
+// Reading a folder of data files into their plain lines, and the bytes that writing lines gives.
+#include "tools/avd/core/story_data.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "engine/data_file.h"
+#include "engine/text.h"
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/scramble_tool.h"
+
+namespace avd {
+
+namespace {
+
+// The lines of a stored file as the game reads them: a line ends at CR (an LF right after it
+// belongs to the line end), byte 26 ends the file, a line keeps its first 255 bytes.
+std::vector<DataLine> ReadStoredLines(std::string_view stored, const std::string& name) {
+  std::vector<DataLine> lines;
+  for (std::string& text : SplitStoredLines(stored)) {
+    text.resize(std::min(text.size(), engine::Text::kCapacity));
+    engine::DescrambleLine(text);
+    lines.push_back({text, {name, static_cast<int>(lines.size()) + 1}, {}});
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream& err) {
+  std::error_code error;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(error) && name.ends_with(".avd") && name != "config.avd") {
+      names.push_back(name);
+    }
+  }
+  if (error) {
+    err << "avd: cannot read " << dir << ": " << error.message() << "\n";
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (kIntroFileNames.contains(name)) {
+      story.introFiles[name] = {name, 0};
+      continue;
+    }
+    std::string bytes;
+    std::string path = (std::filesystem::path(dir) / name).string();
+    if (!ReadWholeFile(path, bytes)) {
+      err << "avd: cannot read " << path << "\n";
+      return false;
+    }
+    DataFile file;
+    file.origin = {name, 0};
+    file.lines = ReadStoredLines(bytes, name);
+    file.exact = StoredDataFile(file.lines) == bytes;
+    story.files[name] = std::move(file);
+  }
+  return true;
+}
+
+std::string StoredDataFile(const std::vector<DataLine>& lines) {
+  std::string bytes;
+  for (const DataLine& line : lines) {
+    std::string stored = line.text;
+    engine::ScrambleLine(stored);
+    bytes += stored;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+}  // namespace avd

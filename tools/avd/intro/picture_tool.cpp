@@ -1,0 +1,283 @@
+// The picture commands: four PNG images to the intro's two picture files, and a picture file
+// drawn by the graphics layer as the intro's finished row shows it.
+#include "tools/avd/intro/picture_tool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/intro/picture_block.h"
+#include "tools/avd/intro/picture_colours.h"
+#include "tools/avd/intro/picture_fit.h"
+#include "tools/avd/intro/picture_png.h"
+#include "ui/graph.h"
+#include "ui/headless_backend.h"
+#include "ui/png_writer.h"
+
+namespace avd {
+
+const std::string_view kPicturesUsage =
+    "  avd pictures [--screen-pixels] OUTDIR IMAGE1.png IMAGE2.png IMAGE3.png IMAGE4.png\n"
+    "                           the intro's picture files OUTDIR/pic1.avd (colour) and\n"
+    "                           OUTDIR/pic1herc.avd (Hercules); the intro shows the images left\n"
+    "                           to right in this order. Each is fitted into 101 x 121 pixels,\n"
+    "                           centred, keeping the shape it has on a 4:3 screen (with\n"
+    "                           --screen-pixels: taking its pixels for the screen's own); the\n"
+    "                           rest and pixels less than half opaque are background. Colour:\n"
+    "                           the nearest of colours 1..15 (black shows as dark grey);\n"
+    "                           Hercules: brightness in an ordered dither\n"
+    "  avd show-pictures [--colour|--mono] FILE OUT.png\n"
+    "                           draws the four pictures of FILE as the intro's finished row on\n"
+    "                           the colour (640 x 350) or Hercules (720 x 348) screen into\n"
+    "                           OUT.png; without an option the screen is chosen by FILE's size\n";
+
+namespace {
+
+constexpr const char* kColourFile = "pic1.avd";
+constexpr const char* kMonoFile = "pic1herc.avd";
+
+struct PicturesOptions {
+  bool screenPixels = false;
+  std::string outDir;
+  std::vector<std::string> images;
+};
+
+enum class Screen { kGuess, kColour, kMono };
+
+struct ShowOptions {
+  Screen screen = Screen::kGuess;
+  std::string file;
+  std::string out;
+};
+
+int BadCommandLine(const std::string& message, std::ostream& err) {
+  err << "avd: " << message << "\n" << kPicturesUsage;
+  return 2;
+}
+
+// Splits arguments into options (before any other argument or "--") and the rest.
+void SplitArguments(const std::vector<std::string>& arguments, std::vector<std::string>& options,
+                    std::vector<std::string>& positional) {
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (optionsEnded || !argument.starts_with("--")) {
+      positional.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else {
+      options.push_back(argument);
+    }
+  }
+}
+
+// Moves a finished temporary file into place; removes it when that fails.
+bool MoveIntoPlace(const std::string& temporary, const std::string& path) {
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteTemporary(const std::string& temporary, const std::string& bytes) {
+  if (!WriteWholeFile(temporary, bytes)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The picture file of four images for one screen; `empty`, when given, learns for each image
+// whether it left nothing but background in its box.
+std::string PictureFile(const std::vector<RgbaImage>& images, int planes, double pixelAspect,
+                        std::vector<bool>* empty = nullptr) {
+  std::string bytes;
+  for (const RgbaImage& image : images) {
+    bool mono = planes == kMonoPlanes;
+    FittedPicture fitted = FitPicture(image, kPictureWidth, kPictureHeight, pixelAspect,
+                                      mono ? MonoClasses(image) : EgaClasses(image));
+    if (empty != nullptr) {
+      empty->push_back(std::all_of(fitted.pixels.begin(), fitted.pixels.end(),
+                                   [](const FittedPixel& pixel) { return pixel.background; }));
+    }
+    bytes += PictureBlock(mono ? MonoIndices(fitted) : EgaIndices(fitted), planes);
+  }
+  return bytes;
+}
+
+// The graphics device on a headless backend for the time of one drawing.
+class HeadlessScreen {
+ public:
+  explicit HeadlessScreen(ui::Adapter adapter) : backend_(adapter) { ui::AttachBackend(&backend_); }
+  ~HeadlessScreen() {
+    ui::CloseGraph();
+    ui::AttachBackend(nullptr);
+  }
+  HeadlessScreen(const HeadlessScreen&) = delete;
+  HeadlessScreen& operator=(const HeadlessScreen&) = delete;
+
+ private:
+  ui::HeadlessBackend backend_;
+};
+
+// Opens the device as the intro finds it: page 0 blank in the background colour.
+bool OpenScreen(bool mono) {
+  if (ui::RegisterAllBuiltIns() != ui::kGrOk) {
+    return false;
+  }
+  int driver = mono ? ui::kHercMono : ui::kVga;
+  int mode = mono ? ui::kHercMonoHi : ui::kVgaMed;
+  ui::InitGraph(driver, mode, "");
+  if (ui::GraphResult() != ui::kGrOk) {
+    return false;
+  }
+  ui::SetActivePage(0);
+  ui::SetBkColor(mono ? 0 : 7);
+  return true;
+}
+
+// Says when a block does not start with the size 101 x 121, as one of the other screen would.
+void CheckHeaders(const std::string& file, const std::string& bytes, std::size_t blockSize,
+                  std::ostream& err) {
+  for (int k = 0; k < kPicturesPerFile; ++k) {
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data() + k * blockSize);
+    int width = header[0] | header[1] << 8;
+    int height = header[2] | header[3] << 8;
+    if (width != kPictureWidth - 1 || height != kPictureHeight - 1) {
+      err << "avd: warning: " << file << ": picture " << k << " is " << width + 1 << " x "
+          << height + 1 << " pixels, not " << kPictureWidth << " x " << kPictureHeight
+          << "; is it a file for the other screen?\n";
+    }
+  }
+}
+
+std::optional<std::string> ParseShowArguments(const std::vector<std::string>& arguments,
+                                              ShowOptions& options) {
+  std::vector<std::string> flags;
+  std::vector<std::string> positional;
+  SplitArguments(arguments, flags, positional);
+  for (const std::string& flag : flags) {
+    if (flag != "--colour" && flag != "--mono") {
+      return "unknown option " + flag;
+    }
+    Screen screen = flag == "--colour" ? Screen::kColour : Screen::kMono;
+    if (options.screen != Screen::kGuess && options.screen != screen) {
+      return "show-pictures takes --colour or --mono, not both";
+    }
+    options.screen = screen;
+  }
+  if (positional.size() != 2) {
+    return "show-pictures takes FILE and OUT.png";
+  }
+  options.file = positional[0];
+  options.out = positional[1];
+  return std::nullopt;
+}
+
+}  // namespace
+
+int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err) {
+  std::vector<std::string> flags;
+  PicturesOptions options;
+  std::vector<std::string> positional;
+  SplitArguments(arguments, flags, positional);
+  for (const std::string& flag : flags) {
+    if (flag != "--screen-pixels") {
+      return BadCommandLine("unknown option " + flag, err);
+    }
+    options.screenPixels = true;
+  }
+  if (positional.size() != 1 + kPicturesPerFile) {
+    return BadCommandLine("pictures takes OUTDIR and four images, not " +
+                              std::to_string(positional.size()) + " arguments",
+                          err);
+  }
+  options.outDir = positional[0];
+  std::vector<RgbaImage> images;
+  for (std::size_t i = 1; i < positional.size(); ++i) {
+    std::string error;
+    std::optional<RgbaImage> image = ReadPng(positional[i], error);
+    if (!image) {
+      err << "avd: cannot read " << positional[i] << ": " << error << "\n";
+      return 1;
+    }
+    images.push_back(std::move(*image));
+  }
+  double colourAspect = options.screenPixels ? 1.0 : kColourPixelAspect;
+  double monoAspect = options.screenPixels ? 1.0 : kMonoPixelAspect;
+  std::vector<bool> empty;
+  std::string colourBytes = PictureFile(images, kColourPlanes, colourAspect, &empty);
+  for (std::size_t k = 0; k < images.size(); ++k) {
+    if (empty[k]) {
+      err << "avd: warning: " << positional[k + 1]
+          << " leaves nothing in its picture (too thin or transparent)\n";
+    }
+  }
+  std::string colourPath = (std::filesystem::path(options.outDir) / kColourFile).string();
+  std::string monoPath = (std::filesystem::path(options.outDir) / kMonoFile).string();
+  // Both files are complete on disk before either replaces an older one.
+  if (!WriteTemporary(colourPath + ".tmp", colourBytes)) {
+    err << "avd: cannot write " << colourPath << "\n";
+    return 1;
+  }
+  if (!WriteTemporary(monoPath + ".tmp", PictureFile(images, kMonoPlanes, monoAspect))) {
+    std::remove((colourPath + ".tmp").c_str());
+    err << "avd: cannot write " << monoPath << "\n";
+    return 1;
+  }
+  if (!MoveIntoPlace(colourPath + ".tmp", colourPath)) {
+    std::remove((monoPath + ".tmp").c_str());
+    err << "avd: cannot write " << colourPath << "\n";
+    return 1;
+  }
+  if (!MoveIntoPlace(monoPath + ".tmp", monoPath)) {
+    err << "avd: cannot write " << monoPath << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream& err) {
+  ShowOptions options;
+  if (std::optional<std::string> problem = ParseShowArguments(arguments, options)) {
+    return BadCommandLine(*problem, err);
+  }
+  std::string bytes;
+  if (!ReadWholeFile(options.file, bytes)) {
+    err << "avd: cannot read " << options.file << "\n";
+    return 1;
+  }
+  std::size_t colourBytes = kPicturesPerFile * PictureBlockSize(kColourPlanes);
+  bool mono = options.screen == Screen::kMono ||
+              (options.screen == Screen::kGuess && bytes.size() < colourBytes);
+  std::size_t blockSize = PictureBlockSize(mono ? kMonoPlanes : kColourPlanes);
+  if (bytes.size() < kPicturesPerFile * blockSize) {
+    err << "avd: " << options.file << " holds " << bytes.size() << " bytes; four pictures for the "
+        << (mono ? "Hercules" : "colour") << " screen need " << kPicturesPerFile * blockSize
+        << "\n";
+    return 1;
+  }
+  CheckHeaders(options.file, bytes, blockSize, err);
+  HeadlessScreen screen(mono ? ui::Adapter::kHercules : ui::Adapter::kVga);
+  if (!OpenScreen(mono)) {
+    err << "avd: the graphics layer could not open the screen\n";
+    return 1;
+  }
+  std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size());
+  for (int k = 0; k < kPicturesPerFile; ++k) {
+    ui::PutImage(kRowX[k], kRowY, data.subspan(k * blockSize, blockSize), ui::kCopyPut);
+  }
+  std::string temporary = options.out + ".tmp";
+  if (!ui::WritePagePng(temporary, 0) || !MoveIntoPlace(temporary, options.out)) {
+    std::remove(temporary.c_str());
+    err << "avd: cannot write " << options.out << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace avd

@@ -1,0 +1,222 @@
+// Parsing of the keys file of `avd run` into steps of key codes, waits and shots.
+#include "tools/avd/run/keys_file.h"
+
+#include <charconv>
+#include <optional>
+
+#include "ui/input.h"
+
+namespace avd {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+
+// A named key: a plain code, or (extended) 0 followed by a scan code.
+struct NamedKey {
+  std::string_view name;
+  bool extended;
+  std::uint8_t code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"F1", true, ui::kScanF1},
+    {"F2", true, ui::kScanF1 + 1},
+    {"F3", true, ui::kScanF1 + 2},
+    {"F4", true, ui::kScanF1 + 3},
+    {"F5", true, ui::kScanF1 + 4},
+    {"F6", true, ui::kScanF1 + 5},
+    {"F7", true, ui::kScanF1 + 6},
+    {"F8", true, ui::kScanF1 + 7},
+    {"F9", true, ui::kScanF1 + 8},
+    {"F10", true, ui::kScanF1 + 9},
+    {"Up", true, ui::kScanUp},
+    {"Down", true, ui::kScanDown},
+    {"Left", true, ui::kScanLeft},
+    {"Right", true, ui::kScanRight},
+    {"Home", true, ui::kScanHome},
+    {"End", true, ui::kScanEnd},
+    {"PgUp", true, ui::kScanPgUp},
+    {"PgDn", true, ui::kScanPgDn},
+    {"Ins", true, ui::kScanIns},
+    {"Del", true, ui::kScanDel},
+    {"Esc", false, 27},
+    {"Tab", false, 9},
+    {"Bksp", false, 8},
+    {"Enter", false, kEnter},
+    {"Space", false, 32},
+};
+
+// Collects the steps, merging key codes that follow each other into one step.
+struct StepBuilder {
+  KeysScript& script;
+
+  void AddCodes(int line, std::initializer_list<std::uint8_t> codes) {
+    if (script.steps.empty() || script.steps.back().kind != KeyStep::Kind::kKeys) {
+      KeyStep step;
+      step.line = line;
+      script.steps.push_back(step);
+    }
+    std::vector<std::uint8_t>& target = script.steps.back().codes;
+    target.insert(target.end(), codes);
+  }
+  void AddWait(int line, std::uint64_t millis) {
+    KeyStep step;
+    step.kind = KeyStep::Kind::kWait;
+    step.waitMillis = millis;
+    step.line = line;
+    script.steps.push_back(step);
+  }
+  void AddShot(int line, std::string_view path) {
+    KeyStep step;
+    step.kind = KeyStep::Kind::kShot;
+    step.shotPath = path;
+    step.line = line;
+    script.steps.push_back(step);
+  }
+};
+
+// One token's inside (between the braces).
+struct Token {
+  enum class Kind { kKey, kWait, kShot };
+  Kind kind = Kind::kKey;
+  const NamedKey* key = nullptr;
+  std::uint64_t millis = 0;
+  std::string_view path;
+};
+
+// The longest wait a keys file may ask for: an hour of game time. Longer ones are mistakes, and
+// the game's polling would spend real time on every millisecond of them.
+constexpr std::uint64_t kLongestWaitMillis = 3'600'000;
+
+std::optional<std::uint64_t> ParseMillis(std::string_view digits) {
+  std::uint64_t value = 0;
+  auto [end, result] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || result != std::errc() || end != digits.data() + digits.size() ||
+      value > kLongestWaitMillis) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads the token starting at `text[at]` (a "{"); sets `at` past its "}".
+bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string& message) {
+  std::size_t close = text.find('}', at);
+  if (close == std::string_view::npos) {
+    message = "\"{\" without \"}\"";
+    return false;
+  }
+  std::string_view inside = text.substr(at + 1, close - at - 1);
+  at = close + 1;
+  if (inside.starts_with("Wait ")) {
+    std::optional<std::uint64_t> millis = ParseMillis(inside.substr(5));
+    if (!millis) {
+      message = "{Wait MS} needs a whole number of milliseconds up to 3600000: {" +
+                std::string(inside) + "}";
+      return false;
+    }
+    token.kind = Token::Kind::kWait;
+    token.millis = *millis;
+    return true;
+  }
+  if (inside.starts_with("Shot ")) {
+    token.kind = Token::Kind::kShot;
+    token.path = inside.substr(5);
+    if (token.path.empty()) {
+      message = "{Shot FILE.png} needs a file name";
+      return false;
+    }
+    return true;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.name == inside) {
+      token.kind = Token::Kind::kKey;
+      token.key = &key;
+      return true;
+    }
+  }
+  message = "unknown key {" + std::string(inside) + "} (the keys are";
+  for (const NamedKey& key : kNamedKeys) {
+    message += " {" + std::string(key.name) + "}";
+  }
+  message += ", {Wait MS} and {Shot FILE.png})";
+  return false;
+}
+
+void AddToken(StepBuilder& builder, int line, const Token& token) {
+  switch (token.kind) {
+    case Token::Kind::kKey:
+      if (token.key->extended) {
+        builder.AddCodes(line, {0, token.key->code});
+      } else {
+        builder.AddCodes(line, {token.key->code});
+      }
+      break;
+    case Token::Kind::kWait:
+      builder.AddWait(line, token.millis);
+      break;
+    case Token::Kind::kShot:
+      builder.AddShot(line, token.path);
+      break;
+  }
+}
+
+// A line that is all tokens sends just them; any other character makes it a typed line,
+// whose characters and tokens go in order and Enter after.
+bool ParseLine(std::string_view text, int line, StepBuilder& builder, KeysError& error) {
+  bool onlyTokens = !text.empty();
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 32 || text[at] == 127) {
+      error.line = line;
+      error.message = "control character " + std::to_string(static_cast<unsigned char>(text[at])) +
+                      " in a typed line (name keys as {Tab}, {Esc}, {Enter} ...)";
+      return false;
+    }
+    if (text[at] != '{') {
+      onlyTokens = false;
+      builder.AddCodes(line, {static_cast<std::uint8_t>(text[at])});
+      ++at;
+      continue;
+    }
+    Token token;
+    if (!ReadToken(text, at, token, error.message)) {
+      error.line = line;
+      return false;
+    }
+    AddToken(builder, line, token);
+  }
+  if (!onlyTokens) {
+    builder.AddCodes(line, {kEnter});
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error) {
+  script.steps.clear();
+  StepBuilder builder{script};
+  // A byte-order mark some editors put first is no key.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
+  int line = 0;
+  while (!text.empty()) {
+    ++line;
+    std::size_t end = text.find('\n');
+    std::string_view content = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (content.ends_with('\r')) {
+      content.remove_suffix(1);
+    }
+    if (content.starts_with('#')) {
+      continue;
+    }
+    if (!ParseLine(content, line, builder, error)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace avd

@@ -1,0 +1,146 @@
+// Reading a story's source folder: the parts in order, then the word lists, the points file and
+// the lines directives.
+#include "tools/avd/source/story_source.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+
+#include "tools/avd/source/story_source_reader.h"
+
+namespace avd {
+
+namespace {
+
+constexpr const char* kStoryFile = "story.txt";
+constexpr int kFlagCount = 61;
+
+// The declaration of the number nearest to NUMBER, which is not declared (the lower one of two
+// as near), for the empty line that NUMBER gets.
+Origin NearestDeclaration(const std::map<int, SourceLine>& synonyms, int number) {
+  auto above = synonyms.upper_bound(number);
+  if (above == synonyms.begin()) {
+    return above->second.origin;
+  }
+  auto below = std::prev(above);
+  if (above == synonyms.end() || number - below->first <= above->first - number) {
+    return below->second.origin;
+  }
+  return above->second.origin;
+}
+
+// komande.avd or objekti.avd: line n the synonyms of number n, as many lines as the highest.
+DataFile WordList(const std::map<int, SourceLine>& synonyms) {
+  DataFile file;
+  file.origin = {kStoryFile, 0};
+  if (synonyms.empty()) {
+    return file;
+  }
+  file.origin = synonyms.rbegin()->second.origin;
+  for (int number = 1; number <= synonyms.rbegin()->first; ++number) {
+    auto found = synonyms.find(number);
+    if (found == synonyms.end()) {
+      file.lines.push_back({"", NearestDeclaration(synonyms, number), {}});
+    } else {
+      file.lines.push_back({found->second.text, found->second.origin, {}});
+    }
+  }
+  return file;
+}
+
+// With a points-line the `points` of the flags make nothing.
+void WarnAboutIgnoredPoints(SourceReader& reader) {
+  int first = 0;  // the line of story.txt of the first flag given points
+  for (const auto& [flag, points] : reader.points) {
+    int line = reader.story.data.names.flags[flag].origin.line;
+    first = first == 0 ? line : std::min(first, line);
+  }
+  if (first != 0) {
+    reader.Warning(reader.pointsLine->origin,
+                   "points-line gives the points line as it stands: the points given to flags "
+                   "(first at " +
+                       std::string(kStoryFile) + ":" + std::to_string(first) + ") are ignored");
+  }
+}
+
+// poeni.avd: the points-line, or the points of flags 1..61 in two characters each.
+DataFile PointsFile(SourceReader& reader) {
+  DataFile file;
+  file.origin = {kStoryFile, 0};
+  if (reader.pointsLine) {
+    file.origin = reader.pointsLine->origin;
+    file.lines.push_back({reader.pointsLine->text, reader.pointsLine->origin, {}});
+    WarnAboutIgnoredPoints(reader);
+    return file;
+  }
+  std::string line;
+  for (int flag = 1; flag <= kFlagCount; ++flag) {
+    auto found = reader.points.find(flag);
+    char pair[8];
+    std::snprintf(pair, sizeof pair, "%2d", found == reader.points.end() ? 0 : found->second);
+    line += pair;
+  }
+  file.lines.push_back({line, file.origin, {}});
+  return file;
+}
+
+void ApplyLinesDirectives(SourceReader& reader) {
+  for (const auto& [name, directive] : reader.linesDirectives) {
+    auto [found, added] = reader.story.data.files.insert({name, DataFile{}});
+    DataFile& file = found->second;
+    if (added) {
+      file.origin = directive.origin;
+    }
+    auto count = static_cast<std::size_t>(directive.count);
+    for (std::size_t i = count; i < file.lines.size(); ++i) {
+      if (!file.lines[i].text.empty()) {
+        reader.Error(directive.origin, "line " + std::to_string(i + 1) + " of " + name +
+                                           " is not empty; lines cuts only empty lines");
+        return;
+      }
+    }
+    if (file.lines.size() > count) {
+      file.lines.resize(count);
+    }
+    while (file.lines.size() < count) {
+      file.lines.push_back({"", directive.origin, {}});
+    }
+  }
+}
+
+// A file copied as it is must not stand in for a data file the story makes.
+void CheckCopies(SourceReader& reader) {
+  const IntroPlan& intro = reader.story.intro;
+  for (std::size_t i = 0; i < intro.copies.size(); ++i) {
+    std::string name = std::filesystem::path(intro.copies[i]).filename().string();
+    if (reader.story.data.files.contains(name)) {
+      reader.Error(intro.copyOrigins[i], name + " is a data file the story makes already");
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err) {
+  story = StorySource{};
+  SourceReader reader(src, story, err);
+  std::error_code error;
+  if (!std::filesystem::is_directory(src, error)) {
+    err << "avd: " << src << " is not a story folder\n";
+    return false;
+  }
+  ReadDeclarations(reader);
+  ReadPassageFiles(reader);
+  ReadActionFiles(reader);
+  ReadScripts(reader);
+  ReadIntro(reader);
+  story.data.files["komande.avd"] = WordList(reader.commandSynonyms);
+  story.data.files["objekti.avd"] = WordList(reader.objectSynonyms);
+  story.data.files["poeni.avd"] = PointsFile(reader);
+  ApplyLinesDirectives(reader);
+  CheckCopies(reader);
+  return !reader.failed;
+}
+
+}  // namespace avd

@@ -1,0 +1,32 @@
+// Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
+// intro.txt) into the lines of its data files.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/avd/core/story_data.h"
+
+namespace avd {
+
+// How the intro's files are made, from intro.txt.
+struct IntroPlan {
+  std::vector<std::string> signatureArguments;  // what `avd signature` takes before OUT
+  Origin signatureOrigin;
+  std::vector<std::string> pictures;  // four image paths, relative to the story folder
+  Origin picturesOrigin;
+  std::vector<std::string> copies;  // files put into the data folder as they are
+  std::vector<Origin> copyOrigins;
+};
+
+struct StorySource {
+  StoryData data;
+  IntroPlan intro;
+};
+
+// Reads the story folder SRC. Every mistake that stops a build is written to ERR as
+// "FILE:LINE: error: MESSAGE" (FILE relative to SRC); returns false when there was one.
+bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err);
+
+}  // namespace avd

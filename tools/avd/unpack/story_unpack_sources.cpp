@@ -1,0 +1,134 @@
+// actions.txt, scripts.txt and intro.txt of an unpacked story.
+#include <optional>
+#include <vector>
+
+#include "tools/avd/unpack/story_unpack_plan.h"
+
+namespace avd {
+
+namespace {
+
+// The alternatives of a line ("S4N7;S4;"): nothing when the line does not end with ";".
+std::optional<std::vector<std::string>> Alternatives(const std::string& line) {
+  std::vector<std::string> alternatives;
+  if (line.empty()) {
+    return alternatives;
+  }
+  if (!line.ends_with(';')) {
+    return std::nullopt;
+  }
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = line.find(';', start);
+    alternatives.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  return alternatives;
+}
+
+std::string ItemLine(const std::string& conditions, const std::string& actions) {
+  std::string line = "  " + conditions + (conditions.empty() ? "" : " ") + "->";
+  return actions.empty() ? line + "\n" : line + " " + actions + "\n";
+}
+
+std::string RawLine(std::string_view keyword, const std::string& text) {
+  return "  " + std::string(keyword) + (text.empty() ? "" : " " + text) + "\n";
+}
+
+// The alternative lines of a pair, or nothing when its lines do not split into alternatives
+// that give them back exactly.
+std::optional<std::string> AlternativeLines(const std::string& conditions,
+                                            const std::string& actions, const UnpackNames& names) {
+  std::optional<std::vector<std::string>> tests = Alternatives(conditions);
+  std::optional<std::vector<std::string>> deeds = Alternatives(actions);
+  if (!tests || !deeds || tests->size() != deeds->size()) {
+    return std::nullopt;
+  }
+  std::string lines;
+  for (std::size_t k = 0; k < tests->size(); ++k) {
+    std::optional<std::string> test = SourceItems((*tests)[k], names);
+    std::optional<std::string> deed = SourceItems((*deeds)[k], names);
+    if (!test || !deed) {
+      return std::nullopt;
+    }
+    lines += ItemLine(*test, *deed);
+  }
+  return lines;
+}
+
+// Quoted for intro.txt when the path holds blanks, quotes or backslashes.
+std::string QuotedPath(const std::string& path) {
+  if (path.find_first_of(" \t\"\\") == std::string::npos && !path.empty()) {
+    return path;
+  }
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+    }
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string ActionsSourceText(UnpackPlan& plan) {
+  std::string text = "# Unpacked by avd unpack: what each command does with each object.\n";
+  for (const auto& [command, file] : plan.actionFiles) {
+    const std::string& commandName = plan.names.commands[command];
+    for (int pair = 1; pair <= kNoObjectPair; ++pair) {
+      const std::string& conditions = LineOf(*file, 2 * pair - 1);
+      const std::string& actions = LineOf(*file, 2 * pair);
+      if (conditions.empty() && actions.empty()) {
+        continue;
+      }
+      text += "on " + commandName;
+      text += pair == kNoObjectPair ? "\n" : " " + plan.names.objects[pair] + "\n";
+      if (std::optional<std::string> lines = AlternativeLines(conditions, actions, plan.names)) {
+        text += *lines;
+      } else {
+        text += RawLine("raw-conditions", conditions) + RawLine("raw-actions", actions);
+      }
+    }
+  }
+  return text;
+}
+
+std::string ScriptsSourceText(UnpackPlan& plan) {
+  std::string text = "# Unpacked by avd unpack.\n";
+  const std::vector<std::pair<std::string, std::string>> scripts = {{"1spec.avd", "every turn"},
+                                                                    {"1room.avd", "room script 1"},
+                                                                    {"2room.avd", "room script 2"},
+                                                                    {"3room.avd", "room script 3"}};
+  for (const auto& [name, heading] : scripts) {
+    text += heading + "\n";
+    auto found = plan.scriptFiles.find(name);
+    if (found == plan.scriptFiles.end()) {
+      continue;
+    }
+    const DataFile& file = *found->second;
+    for (int entry = 1; 2 * entry - 1 <= static_cast<int>(file.lines.size()); ++entry) {
+      const std::string& conditions = LineOf(file, 2 * entry - 1);
+      const std::string& actions = LineOf(file, 2 * entry);
+      std::optional<std::string> test = SourceItems(conditions, plan.names);
+      std::optional<std::string> deed = SourceItems(actions, plan.names);
+      if (test && deed) {
+        text += ItemLine(*test, *deed);
+      } else {
+        text += RawLine("raw-conditions", conditions) + RawLine("raw-actions", actions);
+      }
+    }
+  }
+  return text;
+}
+
+std::string IntroSourceText(const UnpackPlan& plan) {
+  std::string text = "# Unpacked by avd unpack: the files are copied as they are.\n";
+  for (const std::string& name : plan.copies) {
+    text += "copy " + QuotedPath("intro/" + name) + "\n";
+  }
+  return text;
+}
+
+}  // namespace avd
