@@ -1,5 +1,6 @@
-// avd: the story tools. Scrambles and descrambles data files, writes settings files, makes the
-// intro's signature and picture files and runs a story headless from a file of keys.
+// avd: the story tools. Scrambles and descrambles data files, writes settings files, builds,
+// unpacks and checks stories, makes the intro's signature and picture files and runs a story
+// headless from a file of keys.
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,39 +17,50 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage:\n"
-    "  avd scramble IN OUT      plain text file to a scrambled data file (.avd)\n"
-    "  avd descramble IN OUT    scrambled data file to plain text\n"
-    "  avd config IN OUT        settings file config.avd from a description with the lines\n"
-    "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n";
+using Arguments = std::vector<std::string>;
 
-constexpr std::string_view kRunUsage =
-    "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
-    "          [--screenshot FILE.png] KEYS\n"
-    "                           plays the story in DIR (default: here) headless, typing the\n"
-    "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
-    "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
-    "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
-    "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
-    "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed\n"
-    "\n"
-    "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
-    "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
-    "names are written as above, with capitals. Paths are relative to where avd is started.\n"
-    "The clock is virtual; the random generator starts from --seed (default 1).\n"
-    "\n"
-    "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
-    "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
-    "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
-    "(\"none\" without poeni.avd), and when the finale ran, \"= finale LINE\" for each of its\n"
-    "texts. Exit status: 0 when the run happened, 1 when a file could not be written, 2 for a\n"
-    "bad command line or keys file.\n";
+// A command of avd: its name, its lines in the help (empty for the help's own names) and what
+// runs it with the arguments after its name, returning the exit status.
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  int (*run)(const Arguments& arguments);
+};
+
+int Scramble(const Arguments& arguments);
+int Descramble(const Arguments& arguments);
+int Config(const Arguments& arguments);
+int Build(const Arguments& arguments);
+int Unpack(const Arguments& arguments);
+int Check(const Arguments& arguments);
+int Signature(const Arguments& arguments);
+int Pictures(const Arguments& arguments);
+int ShowPictures(const Arguments& arguments);
+int Run(const Arguments& arguments);
+int Help(const Arguments& arguments);
+
+// In the order of the help. The usage texts are defined next to each command's code.
+const Command kCommands[] = {
+    {"scramble", avd::kScrambleUsage, Scramble},
+    {"descramble", avd::kDescrambleUsage, Descramble},
+    {"config", avd::kConfigUsage, Config},
+    {"build", avd::kBuildUsage, Build},
+    {"unpack", avd::kUnpackUsage, Unpack},
+    {"check", avd::kCheckUsage, Check},
+    {"signature", avd::kSignatureUsage, Signature},
+    {"pictures", avd::kPicturesUsage, Pictures},
+    {"show-pictures", avd::kShowPicturesUsage, ShowPictures},
+    {"run", avd::kRunUsage, Run},
+    {"help", "", Help},
+    {"--help", "", Help},
+    {"-h", "", Help},
+};
 
 void PrintUsage(std::ostream& out) {
-  out << kUsage << avd::kBuildUsage << avd::kUnpackUsage << avd::kCheckUsage << avd::kSignatureUsage
-      << avd::kPicturesUsage << kRunUsage;
+  out << "usage:\n";
+  for (const Command& command : kCommands) {
+    out << command.usage;
+  }
 }
 
 int BadCommandLine(std::string_view message) {
@@ -57,18 +69,76 @@ int BadCommandLine(std::string_view message) {
   return 2;
 }
 
-// The commands that turn one file into another.
-int RunFileCommand(std::string_view command, const std::vector<std::string>& arguments) {
+// The commands that turn the file IN into the file OUT.
+int FileCommand(std::string_view name, const Arguments& arguments,
+                int (*convert)(const std::string& in, const std::string& out, std::ostream& err)) {
   if (arguments.size() != 2) {
-    return BadCommandLine(std::string(command) + " takes IN and OUT");
+    return BadCommandLine(std::string(name) + " takes IN and OUT");
   }
-  if (command == "scramble") {
-    return avd::ScrambleFile(arguments[0], arguments[1], std::cerr);
+  return convert(arguments[0], arguments[1], std::cerr);
+}
+
+// The commands that read one folder and write another.
+int FolderCommand(std::string_view name, const Arguments& arguments,
+                  int (*convert)(const std::string& from, const std::string& to,
+                                 std::ostream& err)) {
+  if (arguments.size() != 2) {
+    return BadCommandLine(std::string(name) + " takes two folders");
   }
-  if (command == "descramble") {
-    return avd::DescrambleFile(arguments[0], arguments[1], std::cerr);
+  return convert(arguments[0], arguments[1], std::cerr);
+}
+
+int Scramble(const Arguments& arguments) {
+  return FileCommand("scramble", arguments, avd::ScrambleFile);
+}
+
+int Descramble(const Arguments& arguments) {
+  return FileCommand("descramble", arguments, avd::DescrambleFile);
+}
+
+int Config(const Arguments& arguments) {
+  return FileCommand("config", arguments, avd::ConfigFile);
+}
+
+int Build(const Arguments& arguments) {
+  return FolderCommand("build", arguments, avd::BuildStory);
+}
+
+int Unpack(const Arguments& arguments) {
+  return FolderCommand("unpack", arguments, avd::UnpackStory);
+}
+
+int Check(const Arguments& arguments) {
+  if (arguments.size() != 1) {
+    return BadCommandLine("check takes one folder");
   }
-  return avd::ConfigFile(arguments[0], arguments[1], std::cerr);
+  return avd::CheckStory(arguments[0], std::cout);
+}
+
+int Signature(const Arguments& arguments) {
+  return avd::SignatureCommand(arguments, std::cerr);
+}
+
+int Pictures(const Arguments& arguments) {
+  return avd::PicturesCommand(arguments, std::cerr);
+}
+
+int ShowPictures(const Arguments& arguments) {
+  return avd::ShowPicturesCommand(arguments, std::cerr);
+}
+
+int Run(const Arguments& arguments) {
+  avd::RunOptions options;
+  std::string error;
+  if (!avd::ParseRunArguments(arguments, options, error)) {
+    return BadCommandLine(error);
+  }
+  return avd::RunStory(options, std::cout, std::cerr);
+}
+
+int Help(const Arguments&) {
+  PrintUsage(std::cout);
+  return 0;
 }
 
 }  // namespace
@@ -77,44 +147,11 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     return BadCommandLine("no command given");
   }
-  std::string_view command = argv[1];
-  std::vector<std::string> arguments(argv + 2, argv + argc);
-  if (command == "scramble" || command == "descramble" || command == "config") {
-    return RunFileCommand(command, arguments);
-  }
-  if (command == "signature") {
-    return avd::SignatureCommand(arguments, std::cerr);
-  }
-  if (command == "pictures") {
-    return avd::PicturesCommand(arguments, std::cerr);
-  }
-  if (command == "show-pictures") {
-    return avd::ShowPicturesCommand(arguments, std::cerr);
-  }
-  if (command == "build" || command == "unpack") {
-    if (arguments.size() != 2) {
-      return BadCommandLine(std::string(command) + " takes two folders");
+  std::string_view name = argv[1];
+  for (const Command& command : kCommands) {
+    if (command.name == name) {
+      return command.run(Arguments(argv + 2, argv + argc));
     }
-    return command == "build" ? avd::BuildStory(arguments[0], arguments[1], std::cerr)
-                              : avd::UnpackStory(arguments[0], arguments[1], std::cerr);
   }
-  if (command == "check") {
-    if (arguments.size() != 1) {
-      return BadCommandLine("check takes one folder");
-    }
-    return avd::CheckStory(arguments[0], std::cout);
-  }
-  if (command == "run") {
-    avd::RunOptions options;
-    std::string error;
-    if (!avd::ParseRunArguments(arguments, options, error)) {
-      return BadCommandLine(error);
-    }
-    return avd::RunStory(options, std::cout, std::cerr);
-  }
-  if (command == "help" || command == "--help" || command == "-h") {
-    PrintUsage(std::cout);
-    return 0;
-  }
-  return BadCommandLine("unknown command \"" + std::string(command) + "\"");
+  return BadCommandLine("unknown command \"" + std::string(name) + "\"");
 }

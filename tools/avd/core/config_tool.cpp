@@ -6,6 +6,10 @@
 
 namespace avd {
 
+const std::string_view kConfigUsage =
+    "  avd config IN OUT        settings file config.avd from a description with the lines\n"
+    "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n";
+
 namespace {
 
 constexpr std::size_t kNameLength = 11;

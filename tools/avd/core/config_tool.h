@@ -10,6 +10,9 @@
 
 namespace avd {
 
+// The usage lines of the command, for avd's help.
+extern const std::string_view kConfigUsage;
+
 // The description names each of the four settings once, one to a line, in any order:
 //   lowercaseInput 0|1
 //   echoCommands 0|1

@@ -6,6 +6,11 @@
 
 namespace avd {
 
+const std::string_view kScrambleUsage =
+    "  avd scramble IN OUT      plain text file to a scrambled data file (.avd)\n";
+const std::string_view kDescrambleUsage =
+    "  avd descramble IN OUT    scrambled data file to plain text\n";
+
 namespace {
 
 constexpr char kCarriageReturn = '\r';

@@ -10,6 +10,10 @@
 
 namespace avd {
 
+// The usage lines of the two commands, for avd's help.
+extern const std::string_view kScrambleUsage;
+extern const std::string_view kDescrambleUsage;
+
 // Plain lines (ending in LF or CR LF; the last may lack its end) to stored lines ending in
 // CR LF. A line holding a control character (below 32, a lone CR included) is refused.
 Conversion ScrambleText(std::string_view plain);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/option_parser.h"
 #include "tools/avd/intro/picture_block.h"
 #include "tools/avd/intro/picture_colours.h"
 #include "tools/avd/intro/picture_fit.h"
@@ -28,7 +29,9 @@ const std::string_view kPicturesUsage =
     "                           --screen-pixels: taking its pixels for the screen's own); the\n"
     "                           rest and pixels less than half opaque are background. Colour:\n"
     "                           the nearest of colours 1..15 (black shows as dark grey);\n"
-    "                           Hercules: brightness in an ordered dither\n"
+    "                           Hercules: brightness in an ordered dither\n";
+
+const std::string_view kShowPicturesUsage =
     "  avd show-pictures [--colour|--mono] FILE OUT.png\n"
     "                           draws the four pictures of FILE as the intro's finished row on\n"
     "                           the colour (640 x 350) or Hercules (720 x 348) screen into\n"
@@ -54,23 +57,8 @@ struct ShowOptions {
 };
 
 int BadCommandLine(const std::string& message, std::ostream& err) {
-  err << "avd: " << message << "\n" << kPicturesUsage;
+  err << "avd: " << message << "\n" << kPicturesUsage << kShowPicturesUsage;
   return 2;
-}
-
-// Splits arguments into options (before any other argument or "--") and the rest.
-void SplitArguments(const std::vector<std::string>& arguments, std::vector<std::string>& options,
-                    std::vector<std::string>& positional) {
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (optionsEnded || !argument.starts_with("--")) {
-      positional.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else {
-      options.push_back(argument);
-    }
-  }
 }
 
 // Moves a finished temporary file into place; removes it when that fails.
@@ -156,40 +144,37 @@ void CheckHeaders(const std::string& file, const std::string& bytes, std::size_t
 
 std::optional<std::string> ParseShowArguments(const std::vector<std::string>& arguments,
                                               ShowOptions& options) {
-  std::vector<std::string> flags;
-  std::vector<std::string> positional;
-  SplitArguments(arguments, flags, positional);
-  for (const std::string& flag : flags) {
-    if (flag != "--colour" && flag != "--mono") {
-      return "unknown option " + flag;
-    }
-    Screen screen = flag == "--colour" ? Screen::kColour : Screen::kMono;
+  constexpr OptionSpec kShowOptions[] = {{"--colour", false}, {"--mono", false}};
+  ParsedArguments parsed;
+  if (std::optional<std::string> problem = ParseArguments(arguments, kShowOptions, parsed)) {
+    return problem;
+  }
+  for (const GivenOption& option : parsed.options) {
+    Screen screen = option.name == "--colour" ? Screen::kColour : Screen::kMono;
     if (options.screen != Screen::kGuess && options.screen != screen) {
       return "show-pictures takes --colour or --mono, not both";
     }
     options.screen = screen;
   }
-  if (positional.size() != 2) {
+  if (parsed.positional.size() != 2) {
     return "show-pictures takes FILE and OUT.png";
   }
-  options.file = positional[0];
-  options.out = positional[1];
+  options.file = parsed.positional[0];
+  options.out = parsed.positional[1];
   return std::nullopt;
 }
 
 }  // namespace
 
 int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err) {
-  std::vector<std::string> flags;
-  PicturesOptions options;
-  std::vector<std::string> positional;
-  SplitArguments(arguments, flags, positional);
-  for (const std::string& flag : flags) {
-    if (flag != "--screen-pixels") {
-      return BadCommandLine("unknown option " + flag, err);
-    }
-    options.screenPixels = true;
+  constexpr OptionSpec kPicturesOptions[] = {{"--screen-pixels", false}};
+  ParsedArguments parsed;
+  if (std::optional<std::string> problem = ParseArguments(arguments, kPicturesOptions, parsed)) {
+    return BadCommandLine(*problem, err);
   }
+  PicturesOptions options;
+  options.screenPixels = !parsed.options.empty();
+  const std::vector<std::string>& positional = parsed.positional;
   if (positional.size() != 1 + kPicturesPerFile) {
     return BadCommandLine("pictures takes OUTDIR and four images, not " +
                               std::to_string(positional.size()) + " arguments",

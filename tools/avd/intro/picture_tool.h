@@ -10,6 +10,7 @@ namespace avd {
 
 // The usage lines of the two commands, for avd's help.
 extern const std::string_view kPicturesUsage;
+extern const std::string_view kShowPicturesUsage;
 
 // How the display shows a screen pixel of the colour (640 x 350) and the Hercules (720 x 348)
 // screen in a 4:3 picture: its height over its width.

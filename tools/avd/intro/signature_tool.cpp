@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tools/avd/core/option_parser.h"
+
 namespace avd {
 
 // The defaults named here are kDefaultBaseline and kDefaultHeight below.
@@ -137,54 +139,42 @@ bool ParseNumber(const std::string& text, int& value) {
   return problem == std::errc() && stop == end;
 }
 
+constexpr OptionSpec kSignatureOptions[] = {
+    {"--font", true}, {"--x", true}, {"--y", true}, {"--height", true}};
+
 // Reads the command line; returns the problem with it, or nothing.
 std::optional<std::string> ParseSignatureArguments(const std::vector<std::string>& arguments,
                                                    SignatureOptions& options) {
-  std::vector<std::string> positional;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || !argument.starts_with("--")) {
-      positional.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    bool number = argument == "--x" || argument == "--y" || argument == "--height";
-    if (!number && argument != "--font") {
-      return "unknown option " + argument;
-    }
-    if (i + 1 == arguments.size()) {
-      return argument + " needs a value";
-    }
-    const std::string& value = arguments[++i];
-    if (argument == "--font") {
-      options.font = value;
+  ParsedArguments parsed;
+  if (std::optional<std::string> problem = ParseArguments(arguments, kSignatureOptions, parsed)) {
+    return problem;
+  }
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--font") {
+      options.font = option.value;
       continue;
     }
     // Positions on the screen and heights up to its own keep all the arithmetic small.
-    int least = argument == "--height" ? 1 : 0;
-    int most = argument == "--x" ? kLastColumn : kLastRow + (argument == "--height" ? 1 : 0);
-    int parsed = 0;
-    if (!ParseNumber(value, parsed) || parsed < least || parsed > most) {
-      return argument + " needs a whole number of pixels from " + std::to_string(least) + " to " +
-             std::to_string(most) + ", not \"" + value + "\"";
+    int least = option.name == "--height" ? 1 : 0;
+    int most = option.name == "--x" ? kLastColumn : kLastRow + (option.name == "--height" ? 1 : 0);
+    int number = 0;
+    if (!ParseNumber(option.value, number) || number < least || number > most) {
+      return option.name + " needs a whole number of pixels from " + std::to_string(least) +
+             " to " + std::to_string(most) + ", not \"" + option.value + "\"";
     }
-    if (argument == "--x") {
-      options.x = parsed;
-    } else if (argument == "--y") {
-      options.y = parsed;
+    if (option.name == "--x") {
+      options.x = number;
+    } else if (option.name == "--y") {
+      options.y = number;
     } else {
-      options.height = parsed;
+      options.height = number;
     }
   }
-  if (positional.size() != 2) {
+  if (parsed.positional.size() != 2) {
     return "signature takes TEXT and OUT";
   }
-  options.text = positional[0];
-  options.out = positional[1];
+  options.text = parsed.positional[0];
+  options.out = parsed.positional[1];
   return std::nullopt;
 }
 

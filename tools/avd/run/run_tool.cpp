@@ -12,6 +12,7 @@
 #include "engine/game.h"
 #include "engine/score_gauge.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/option_parser.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/keys_file.h"
 #include "ui/console.h"
@@ -24,6 +25,29 @@
 
 namespace avd {
 
+const std::string_view kRunUsage =
+    "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
+    "          [--screenshot FILE.png] KEYS\n"
+    "                           plays the story in DIR (default: here) headless, typing the\n"
+    "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
+    "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
+    "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
+    "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
+    "                           photographs the screen when the game next waits for a key, or\n"
+    "                           as soon as the waits before it have passed\n"
+    "\n"
+    "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
+    "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
+    "names are written as above, with capitals. Paths are relative to where avd is started.\n"
+    "The clock is virtual; the random generator starts from --seed (default 1).\n"
+    "\n"
+    "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
+    "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
+    "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
+    "(\"none\" without poeni.avd), and when the finale ran, \"= finale LINE\" for each of its\n"
+    "texts. Exit status: 0 when the run happened, 1 when a file could not be written, 2 for a\n"
+    "bad command line or keys file.\n";
+
 namespace {
 
 struct AdapterName {
@@ -35,6 +59,21 @@ constexpr AdapterName kAdapters[] = {{"vga", ui::Adapter::kVga},
                                      {"egamono", ui::Adapter::kEgaMono},
                                      {"herc", ui::Adapter::kHercules},
                                      {"none", ui::Adapter::kNone}};
+
+constexpr OptionSpec kRunOptions[] = {{"--dir", true},
+                                      {"--adapter", true},
+                                      {"--seed", true},
+                                      {"--tones", false},
+                                      {"--screenshot", true}};
+
+std::optional<ui::Adapter> AdapterNamed(std::string_view name) {
+  for (const AdapterName& adapter : kAdapters) {
+    if (adapter.name == name) {
+      return adapter.adapter;
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
   std::uint32_t value = 0;
@@ -227,51 +266,48 @@ bool ShotDirectoryExists(const std::string& path) {
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error) {
   options = RunOptions{};
-  bool haveKeys = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    bool takesValue = argument == "--dir" || argument == "--adapter" || argument == "--seed" ||
-                      argument == "--screenshot";
-    if (takesValue && i + 1 == arguments.size()) {
-      error = argument + " needs a value";
-      return false;
-    }
-    if (argument == "--dir") {
-      options.dir = arguments[++i];
-    } else if (argument == "--adapter") {
-      const std::string& name = arguments[++i];
-      bool known = false;
-      for (const AdapterName& adapter : kAdapters) {
-        if (adapter.name == name) {
-          options.adapter = adapter.adapter;
-          known = true;
-        }
-      }
-      if (!known) {
-        error = "unknown adapter \"" + name + "\" (vga, egamono, herc or none)";
+  ParsedArguments parsed;
+  if (std::optional<std::string> problem = ParseArguments(arguments, kRunOptions, parsed)) {
+    error = *problem;
+    return false;
+  }
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--dir") {
+      options.dir = option.value;
+    } else if (option.name == "--adapter") {
+      std::optional<ui::Adapter> adapter = AdapterNamed(option.value);
+      if (!adapter) {
+        error = "unknown adapter \"" + option.value + "\" (vga, egamono, herc or none)";
         return false;
       }
-    } else if (argument == "--seed") {
-      std::optional<std::uint32_t> seed = ParseSeed(arguments[++i]);
+      options.adapter = *adapter;
+    } else if (option.name == "--seed") {
+      std::optional<std::uint32_t> seed = ParseSeed(option.value);
       if (!seed) {
-        error = "--seed needs a whole number from 0 to 4294967295, not \"" + arguments[i] + "\"";
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
         return false;
       }
       options.seed = *seed;
-    } else if (argument == "--tones") {
+    } else if (option.name == "--tones") {
       options.tones = true;
-    } else if (argument == "--screenshot") {
-      options.screenshot = arguments[++i];
-    } else if (argument.starts_with("-") && argument != "-") {
+    } else {
+      options.screenshot = option.value;
+    }
+  }
+  bool haveKeys = false;
+  for (const std::string& argument : parsed.positional) {
+    // The keys file's name never starts with a dash, so that "-x" is taken for a mistyped
+    // option rather than for a file.
+    if (argument.starts_with("-") && argument != "-") {
       error = "unknown option " + argument;
       return false;
-    } else if (haveKeys) {
+    }
+    if (haveKeys) {
       error = "only one keys file, not also " + argument;
       return false;
-    } else {
-      options.keysFile = argument;
-      haveKeys = true;
     }
+    options.keysFile = argument;
+    haveKeys = true;
   }
   if (!haveKeys) {
     error = "the keys file is missing";

@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/backend.h"
 
 namespace avd {
+
+// The usage lines of the command and of its keys files, for avd's help.
+extern const std::string_view kRunUsage;
 
 struct RunOptions {
   std::string dir;  // empty: the current directory
