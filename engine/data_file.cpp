@@ -1,3 +1,4 @@
+// The story's data files: stored lines scrambled and read back, and 2-byte records.
 #include "engine/data_file.h"
 
 #include <cerrno>

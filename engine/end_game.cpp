@@ -1,3 +1,4 @@
+// The end of the story: the verdict for the score, the bottom panel and the wireframe's parts.
 #include "engine/end_game.h"
 
 #include <array>

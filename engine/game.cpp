@@ -1,3 +1,4 @@
+// The game's start-up, its turn loop and the built-in commands the loop answers itself.
 #include "engine/game.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The ends on a failure: the program's own fatal errors and unchecked I/O failures.
 #include "engine/program_exit.h"
 
 #include "ui/console.h"

@@ -1,3 +1,4 @@
+// Reading the player's settings from "config.avd" at start.
 #include "engine/settings.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The game title and the function-key status line, drawn on each page at start.
 #include "engine/title.h"
 
 #include "ui/graph.h"

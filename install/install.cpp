@@ -1,3 +1,4 @@
+// install's dialogue: the four questions, each answer written to the settings as it comes.
 #include "install/install.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// "config.avd" written as a temporary file that replaces the old settings once complete.
 #include "install/settings_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Host errno values as DOS error numbers, and the runtime-error line.
 #include "ui/dos_error.h"
 
 #include <cerrno>
