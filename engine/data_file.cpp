@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "engine/program_exit.h"
+#include "ui/program_exit.h"
 
 namespace engine {
 
@@ -17,7 +17,8 @@ constexpr int kFileEnd = 26;
 template <typename Bytes>
 void DescrambleInPlace(Bytes& bytes, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
-    auto plain = static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i]) ^ ScrambleValue(i + 1));
+    auto plain =
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i]) ^ ScrambleValue(i + 1));
     if (plain >= 32) {
       bytes[i] = static_cast<char>(plain);
     }
@@ -26,11 +27,14 @@ void DescrambleInPlace(Bytes& bytes, std::size_t size) {
 
 }  // namespace
 
-void DescrambleLine(std::string& line) { DescrambleInPlace(line, line.size()); }
+void DescrambleLine(std::string& line) {
+  DescrambleInPlace(line, line.size());
+}
 
 void ScrambleLine(std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    auto stored = static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ ScrambleValue(i + 1));
+    auto stored =
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) ^ ScrambleValue(i + 1));
     if (stored >= 32) {
       line[i] = static_cast<char>(stored);
     }
@@ -61,7 +65,7 @@ bool TryOpenDataFile(std::string_view name, DataFile& file) {
 DataFile OpenDataFile(std::string_view name) {
   DataFile file;
   if (!TryOpenDataFile(name, file)) {
-    FatalError("ERROR: File is missing.");
+    ui::FatalError("ERROR: File is missing.");
   }
   return file;
 }
@@ -72,7 +76,7 @@ bool EndOfDataFile(DataFile& file) {
   }
   int next = std::fgetc(file.handle);
   if (next == EOF && std::ferror(file.handle)) {
-    FatalError("ERROR: Bad *.avd file.");
+    ui::FatalError("ERROR: Bad *.avd file.");
   }
   if (next == EOF || next == kFileEnd) {
     file.atEnd = true;
@@ -96,14 +100,14 @@ Text ReadDataLine(DataFile& file) {
     line.Append(static_cast<char>(c));  // bytes past the 255th are skipped
   }
   if (c == EOF && std::ferror(file.handle)) {
-    FatalError("ERROR: Bad *.avd file.");
+    ui::FatalError("ERROR: Bad *.avd file.");
   }
   if (c == EOF || c == kFileEnd) {
     file.atEnd = true;
   } else {
     int next = std::fgetc(file.handle);
     if (next == EOF && std::ferror(file.handle)) {
-      FatalError("ERROR: Bad *.avd file.");
+      ui::FatalError("ERROR: Bad *.avd file.");
     }
     if (next != kLineFeed && next != EOF) {
       std::ungetc(next, file.handle);
@@ -113,13 +117,12 @@ Text ReadDataLine(DataFile& file) {
   return line;
 }
 
-std::int16_t ReadRecord(std::FILE* file) {
-  int low = std::fgetc(file);
-  int high = low == EOF ? EOF : std::fgetc(file);
-  if (low == EOF || high == EOF) {
-    FatalError("ERROR: Bad file.");
+std::int16_t ReadRecord(ui::InputFile& file) {
+  std::uint8_t bytes[2];
+  if (ui::ReadBytes(file, bytes) != 0) {
+    ui::FatalError("ERROR: Bad file.");
   }
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/text.h"
+#include "ui/files.h"
 
 namespace engine {
 
@@ -56,6 +57,6 @@ Text ReadDataLine(DataFile& file);
 
 // Reads one signed 16-bit record (least significant byte first); "ERROR: Bad file." when it
 // cannot be read, also at the file's end.
-std::int16_t ReadRecord(std::FILE* file);
+std::int16_t ReadRecord(ui::InputFile& file);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/data_file.h"
-#include "engine/program_exit.h"
 #include "engine/save_load.h"
 #include "engine/score_gauge.h"
 #include "engine/script.h"

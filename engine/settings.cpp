@@ -1,41 +1,34 @@
 // Reading the player's settings from "config.avd" at start.
 #include "engine/settings.h"
 
-#include <sys/stat.h>
+#include <cstdint>
 
-#include <cerrno>
-#include <cstdio>
-
-#include "engine/data_file.h"
-#include "engine/program_exit.h"
+#include "ui/files.h"
+#include "ui/program_exit.h"
 
 namespace engine {
 
 namespace {
 
+// Where a failed read of the settings ends the program, shown in its runtime-error line.
+constexpr std::uint32_t kSettingsReadLocation = 0x0001'02E9;
+
 // One byte of the settings file; reading past its end is an unchecked failure.
-std::uint8_t ReadSettingsByte(std::FILE* file) {
-  int c = std::fgetc(file);
-  if (c == EOF) {
-    int code = std::ferror(file) ? ui::DosErrorFromErrno(errno) : ui::kDosReadPastEnd;
-    std::fclose(file);
-    RuntimeError(code, IoSite::kSettingsRead);
+std::uint8_t ReadSettingsByte(ui::InputFile& file) {
+  std::uint8_t byte = 0;
+  if (const int code = ui::ReadBytes(file, {&byte, 1}); code != 0) {
+    ui::RuntimeError(code, kSettingsReadLocation);
   }
-  return static_cast<std::uint8_t>(c);
+  return byte;
 }
 
 }  // namespace
 
 Settings ReadSettings() {
-  std::FILE* file = std::fopen("config.avd", "rb");
-  // A directory of that name opens here but is no settings file: it is missing, as on DOS.
-  struct stat status {};
-  if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
-    std::fclose(file);
-    file = nullptr;
-  }
-  if (file == nullptr) {
-    FatalError("ERROR: config.avd is missing. Start install.exe.");
+  ui::InputFile file;
+  // A directory of that name is no settings file: it is missing, as on DOS.
+  if (ui::OpenForReading("config.avd", file) != 0) {
+    ui::FatalError("ERROR: config.avd is missing. Start install.exe.");
   }
   Settings settings;
   settings.lowercaseInput = ReadSettingsByte(file) != 0;
@@ -47,7 +40,6 @@ Settings ReadSettings() {
   }
   settings.userName.Assign(std::string_view(name, length < 11 ? length : 11));
   settings.soundOn = ReadSettingsByte(file) != 0;
-  std::fclose(file);
   return settings;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/files.h"
+
 namespace install {
 
 constexpr const char* kSettingsFileName = "config.avd";
@@ -23,9 +25,9 @@ enum class IoSite : std::uint32_t {
   kReplace = 0x0000'02C9,
 };
 
-// The settings being written; `descriptor` is the open temporary file.
+// The settings being written: the replacement of "config.avd".
 struct SettingsFile {
-  int descriptor = -1;
+  ui::Replacement replacement;
 };
 
 // Creates the temporary file, replacing a leftover of an earlier run.

@@ -3,20 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <span>
+
+#include "ui/files.h"
 
 namespace screens {
 
-struct IntroFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// An open intro file, closed when it goes: its size when opened and the pen points' read position.
+// An open intro file, closed when it goes, with the pen points' read position.
 struct IntroFile {
-  std::unique_ptr<std::FILE, IntroFileCloser> handle;
-  std::int64_t size = 0;
+  ui::InputFile file;
   std::int64_t position = 0;  // bytes of pen points read so far
 };
 
@@ -26,7 +21,8 @@ struct PenPoint {
   int y = 0;
 };
 
-// Opens a file of the current directory for reading (error 2 when it is missing).
+// Opens a file of the current directory for reading (error 2 when it is missing, 5 when it is
+// a directory).
 IntroFile OpenIntroFile(const char* name);
 
 // True when no whole 4-byte pen point is left to read.

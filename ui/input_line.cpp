@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/data_file.h"
-#include "engine/program_exit.h"
 #include "ui/dos_error.h"
 #include "ui/graph.h"
 #include "ui/input.h"
+#include "ui/program_exit.h"
 #include "ui/text_window.h"
 
 namespace ui {
@@ -17,6 +17,10 @@ namespace ui {
 // From text_window_draw.cpp: the viewport of the window's rectangle, and back to the screen.
 
 namespace {
+
+// Where a completion list that cannot be opened ends the program, shown in its runtime-error
+// line.
+constexpr std::uint32_t kCompletionOpenLocation = 0x0005'0A7E;
 
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
@@ -167,7 +171,7 @@ std::string_view TakeName(std::string_view& rest) {
 bool FindCompletion(std::string_view listName, std::string_view prefix, std::string& found) {
   engine::DataFile list;
   if (!engine::TryOpenDataFile(listName, list)) {
-    engine::RuntimeError(DosErrorFromErrno(errno), engine::IoSite::kCompletionOpen);
+    RuntimeError(DosErrorFromErrno(errno), kCompletionOpenLocation);
   }
   while (!engine::EndOfDataFile(list)) {
     const Text line = engine::ReadDataLine(list);

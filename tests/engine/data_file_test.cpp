@@ -121,11 +121,11 @@ TEST_F(DataFileTest, AReadErrorFoundByTheEndTestIsABadDataFile) {
 
 TEST_F(DataFileTest, RecordsAreSigned16BitLeastSignificantFirstAndTheEndIsABadFile) {
   WriteBytes("pos", std::string("\x34\x12\xFE\xFF\x01", 5));
-  std::FILE* file = std::fopen("pos", "rb");
+  ui::InputFile file;
+  ASSERT_EQ(ui::OpenForReading("pos", file), 0);
   EXPECT_EQ(ReadRecord(file), 0x1234);
   EXPECT_EQ(ReadRecord(file), -2);
   EXPECT_THROW(ReadRecord(file), ui::ProgramEnd);
-  std::fclose(file);
   EXPECT_EQ(console_, "ERROR: Bad file.\n");
 }
 
