@@ -58,9 +58,9 @@ void ClearResponses(CommandParser& record) {
   }
 }
 
-void PrintResponses(const CommandParser& record, ui::TextWindow& window) {
+void PrintResponses(const CommandParser& record, TextWindow& window) {
   for (int k = 1; k <= kResponseLineCount && !record.responseLines[k].Empty(); ++k) {
-    ui::AddLine(window, record.responseLines[k]);
+    AddLine(window, record.responseLines[k]);
   }
 }
 

@@ -7,13 +7,10 @@
 
 #include "engine/text.h"
 
-namespace ui {
-struct TextWindow;
-}
-
 namespace engine {
 
 struct Game;
+struct TextWindow;
 
 constexpr int kResponseLineCount = 6;
 
@@ -33,7 +30,7 @@ constexpr std::array<int, 15> kNoObjectCommands = {3,  4,  5,  6,  7,  10, 11, 1
 
 void ClearResponses(CommandParser& record);
 // Adds response lines 1.. up to the first empty one (at most 6) to the window.
-void PrintResponses(const CommandParser& record, ui::TextWindow& window);
+void PrintResponses(const CommandParser& record, TextWindow& window);
 
 // Stores the words, empties the answer and runs the command on the game; its answer goes to
 // the window. Does not return when an action ends the program.

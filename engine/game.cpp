@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/data_file.h"
+#include "engine/input_line.h"
 #include "engine/save_load.h"
 #include "engine/score_gauge.h"
 #include "engine/script.h"
@@ -97,10 +98,10 @@ void StartUp(Game& game) {
   screens::RunIntro(game.monoDisplay);
   game.settings = ReadSettings();
   ClearBothPages();
-  ui::Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120,
-           game.settings.lowercaseInput, game.monoDisplay);
-  ui::SetTitle(game.window, game.settings.userName);
-  ui::Show(game.window);
+  Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, game.settings.lowercaseInput,
+       game.monoDisplay);
+  SetTitle(game.window, game.settings.userName);
+  Show(game.window);
   ui::Randomize();
   game.roomChanged = true;
   SetStartValues(game.state);
@@ -126,7 +127,7 @@ void PadInventoryName(Text& pending) {
 
 void ShowInventory(Game& game) {
   DataFile file = OpenDataFile("objekti.avd");
-  ui::AddLine(game.window, "#Sa sobom nosis: ");
+  AddLine(game.window, "#Sa sobom nosis: ");
   Text pending;
   for (int i = 1; i <= kObjectCount; ++i) {
     Text line = ReadDataLine(file);
@@ -135,20 +136,20 @@ void ShowInventory(Game& game) {
     }
     std::string_view view = line.View();
     std::size_t semicolon = view.find(';');
-    std::string_view name = semicolon == std::string_view::npos ? std::string_view()
-                                                                : view.substr(0, semicolon);
+    std::string_view name =
+        semicolon == std::string_view::npos ? std::string_view() : view.substr(0, semicolon);
     if (pending.Empty()) {
       pending = name;
     } else {
       PadInventoryName(pending);
       pending.Append(name);
-      ui::AddLine(game.window, pending);
+      AddLine(game.window, pending);
       pending.Clear();
     }
   }
   if (!pending.Empty()) {
     PadInventoryName(pending);
-    ui::AddLine(game.window, pending);
+    AddLine(game.window, pending);
   }
   file.Close();
 }
@@ -160,7 +161,7 @@ void ShowHint(Game& game) {
   int k = ui::Random(8);
   std::string line = "Probaj da ides ";
   line += kEndings[k];
-  ui::AddLine(game.window, line);
+  AddLine(game.window, line);
 }
 
 void RunRawAction(Game& game, const Text& verb) {
@@ -205,7 +206,7 @@ void Dispatch(Game& game, const Text& verb, const Text& noun) {
     ShowInventory(game);
   } else if (word == "SNIMI" || word == "UCITAJ") {
     if (noun.Empty()) {
-      ui::AddLine(game.window, "$Fali ime fajla.");
+      AddLine(game.window, "$Fali ime fajla.");
     } else if (word == "SNIMI") {
       SavePosition(game, noun);
     } else {
@@ -214,7 +215,7 @@ void Dispatch(Game& game, const Text& verb, const Text& noun) {
   } else if (word == "ARRRGHHHH") {
     ShowHint(game);
   } else if (word == "HELP" || word == "POMOC") {
-    ui::AddLine(game.window, "Cemu ti sluzi help kada imas statusnu liniju? :)");
+    AddLine(game.window, "Cemu ti sluzi help kada imas statusnu liniju? :)");
   } else {
     Init(game, noun, verb);
   }
@@ -250,16 +251,16 @@ void RunTurn(Game& game) {
     RunScriptFile(game, "3room.avd");
   }
   game.roomChanged = false;
-  ui::RedrawLines(game.window);
+  RedrawLines(game.window);
   RefreshScoreGauge(game);
 
   Text line;
   std::uint8_t key = 0;
   do {
-    ui::EditLine(game.window, game.lastCommand);
-    ui::GetInput(game.window, line, key);
+    EditLine(game.window, game.lastCommand);
+    GetInput(game.window, line, key);
   } while (key != kEnterKey);
-  ui::ClearInput(game.window);
+  ClearInput(game.window);
 
   Text commandLine = UpperCase(line);
   std::string_view view = commandLine.View();
@@ -271,9 +272,9 @@ void RunTurn(Game& game) {
     std::string echo = "$ <";
     echo += view;
     echo += ">";
-    ui::AddLine(game.window, echo);
+    AddLine(game.window, echo);
   } else {
-    ui::AddLine(game.window, "$ ---");
+    AddLine(game.window, "$ ---");
   }
   Dispatch(game, verb, noun);
   if (verb == "KRAJ") {

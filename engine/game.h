@@ -7,15 +7,15 @@
 #include "engine/game_state.h"
 #include "engine/settings.h"
 #include "engine/text.h"
+#include "engine/text_window.h"
 #include "screens/wireframe.h"
-#include "ui/text_window.h"
 
 namespace engine {
 
 struct Game {
   GameState state;
   CommandParser parser;
-  ui::TextWindow window;
+  TextWindow window;
   Settings settings;
   bool monoDisplay = false;
   bool roomChanged = false;

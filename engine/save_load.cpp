@@ -87,7 +87,7 @@ void SavePosition(Game& game, std::string_view fileName) {
   ui::Replacement file;
   ui::ReplaceResult result = ui::BeginReplacement(fileName, ui::LinkRule::kThroughLinks, file);
   if (result.code != 0) {
-    ui::AddLine(game.window, "Neispravno ime.");
+    AddLine(game.window, "Neispravno ime.");
     return;
   }
   // The filler is drawn only for a position that is written.
@@ -101,7 +101,7 @@ void SavePosition(Game& game, std::string_view fileName) {
     ui::RuntimeError(result.code, result.step == ui::ReplaceStep::kWrite ? kPositionWriteLocation
                                                                          : kPositionCloseLocation);
   }
-  ui::AddLine(game.window, "Pozicija smiljena.");
+  AddLine(game.window, "Pozicija smiljena.");
 }
 
 // The state is overwritten while the file is read: every failure after the open ends the
@@ -110,7 +110,7 @@ void LoadPosition(Game& game, std::string_view fileName) {
   // A directory is no position file, as on DOS.
   ui::InputFile file;
   if (ui::OpenForReading(fileName, file) != 0) {
-    ui::AddLine(game.window, "Nepostojeca pozicija.");
+    AddLine(game.window, "Nepostojeca pozicija.");
     return;
   }
   GameState& state = game.state;
@@ -134,7 +134,7 @@ void LoadPosition(Game& game, std::string_view fileName) {
     FailCheck(fileName);
   }
   file.Close();
-  ui::AddLine(game.window, "Pozicija ucitana.");
+  AddLine(game.window, "Pozicija ucitana.");
   game.roomChanged = true;
 }
 

@@ -12,10 +12,10 @@
 
 #include "engine/game.h"
 #include "engine/game_state.h"
+#include "engine/text_window.h"
 #include "tests/engine/scratch_dir.h"
 #include "tests/ui/screen_fixture.h"
 #include "ui/program_end.h"
-#include "ui/text_window.h"
 
 namespace engine::testing {
 
@@ -23,12 +23,12 @@ class StoryTest : public ui::testing::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ui::SetLineListener([this](std::string_view line) { shown.emplace_back(line); });
+    engine::SetLineListener([this](std::string_view line) { shown.emplace_back(line); });
     SetStartValues(game.state);
-    ui::Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, false, false);
+    engine::Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, false, false);
   }
   void TearDown() override {
-    ui::SetLineListener({});
+    engine::SetLineListener({});
     ScreenTest::TearDown();
   }
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "engine/data_file.h"
+#include "engine/text_window.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 #include "ui/input.h"
-#include "ui/text_window.h"
 
 namespace fuzzing {
 
@@ -103,7 +103,7 @@ engine::Game& PrepareStory() {
   ui::RegisterAllBuiltIns();
   ReopenDevice();
   game = new engine::Game;
-  ui::Init(game->window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, false, false);
+  engine::Init(game->window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, false, false);
   return *game;
 }
 

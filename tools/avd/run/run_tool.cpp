@@ -21,7 +21,7 @@
 #include "ui/input.h"
 #include "ui/png_writer.h"
 #include "ui/program_end.h"
-#include "ui/text_window.h"
+#include "engine/text_window.h"
 
 namespace avd {
 
@@ -135,7 +135,7 @@ struct RunHooks {
     ui::AttachBackend(&backend);
   }
   ~RunHooks() {
-    ui::SetLineListener({});
+    engine::SetLineListener({});
     ui::SetConsoleSink({});
     ui::AttachBackend(nullptr);
   }
@@ -197,7 +197,7 @@ bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
   RunHooks hooks(backend);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
-  ui::SetLineListener([&out](std::string_view line) { out << "| " << line << "\n"; });
+  engine::SetLineListener([&out](std::string_view line) { out << "| " << line << "\n"; });
   if (options.tones) {
     backend.SetOnTone([&out](const ui::ToneRecord& tone) {
       out << "~ " << tone.hertz << " " << (tone.durationMicros + 500) / 1000 << "\n";

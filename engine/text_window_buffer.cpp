@@ -1,9 +1,9 @@
 // The text window's fields and its message buffer; the drawing is in text_window_draw.cpp.
 #include <utility>
 
-#include "ui/text_window.h"
+#include "engine/text_window.h"
 
-namespace ui {
+namespace engine {
 
 namespace {
 
@@ -37,7 +37,9 @@ void Init(TextWindow& window, int left, int top, int width, int height, bool low
   }
 }
 
-void SetTitle(TextWindow& window, std::string_view title) { window.title.Assign(title); }
+void SetTitle(TextWindow& window, std::string_view title) {
+  window.title.Assign(title);
+}
 
 void AddLine(TextWindow& window, std::string_view text) {
   int slot = kWindowSlots - 1;
@@ -55,4 +57,4 @@ void AddLine(TextWindow& window, std::string_view text) {
   }
 }
 
-}  // namespace ui
+}  // namespace engine

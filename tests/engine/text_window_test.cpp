@@ -1,6 +1,6 @@
 // The text window's drawing: frame, message area, input box and title at their places and in
 // their colours, the message lines with their markers, scrolling, and the page-flipped refresh.
-#include "ui/text_window.h"
+#include "engine/text_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "tests/ui/screen_fixture.h"
 
-namespace ui::testing {
+namespace engine {
 namespace {
 
 // Pixels of a rectangle in window coordinates, corners included, rows top first.
@@ -23,15 +23,15 @@ struct Area {
   int y2 = 0;
 };
 
-class TextWindowTest : public ScreenTest {
+class TextWindowTest : public ui::testing::ScreenTest {
  protected:
-  void SetUp() override { OpenWindow(Adapter::kVga); }
+  void SetUp() override { OpenWindow(ui::Adapter::kVga); }
 
   // The window of the game's screen layout on this adapter; Hercules draws for the mono display.
-  void OpenWindow(Adapter adapter) {
+  void OpenWindow(ui::Adapter adapter) {
     Open(adapter);
-    mono = adapter == Adapter::kHercules;
-    Init(window, 10, 110, GetMaxX() - 20, GetMaxY() - 120, false, mono);
+    mono = adapter == ui::Adapter::kHercules;
+    Init(window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, false, mono);
   }
 
   int W() const { return window.width; }
@@ -42,21 +42,21 @@ class TextWindowTest : public ScreenTest {
   // left/centre: the picture the window must show. Drawn on a blank page 0, which is then put
   // back as it was.
   std::vector<bool> TextShape(const Area& area, int x, int y, std::string_view text) {
-    GraphicsState& g = Device();
+    ui::GraphicsState& g = ui::Device();
     const int active = g.activePage;
     const std::vector<std::uint8_t> saved = g.pages[0];
-    SetActivePage(0);
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
-    ClearDevice();
-    SetViewPort(window.left, window.top, window.left + W() - 1, window.top + H() - 1, true);
-    SetTextStyle(kDefaultFont, kHorizDir, 1);
-    SetTextJustify(kLeftText, kCenterText);
-    SetColor(15);
-    OutTextXY(x, y, text);
+    ui::SetActivePage(0);
+    ui::SetViewPort(0, 0, ui::GetMaxX(), ui::GetMaxY(), true);
+    ui::ClearDevice();
+    ui::SetViewPort(window.left, window.top, window.left + W() - 1, window.top + H() - 1, true);
+    ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+    ui::SetColor(15);
+    ui::OutTextXY(x, y, text);
     std::vector<bool> shape = Where(0, area, [](int value) { return value != 0; });
-    SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+    ui::SetViewPort(0, 0, ui::GetMaxX(), ui::GetMaxY(), true);
     g.pages[0] = saved;
-    SetActivePage(active);
+    ui::SetActivePage(active);
     return shape;
   }
 
@@ -176,14 +176,14 @@ std::vector<Probe> WindowProbes(const TextWindow& w) {
 }
 
 TEST_F(TextWindowTest, ShowDrawsTheWindowOnBothPagesInColourAndMono) {
-  for (Adapter adapter : {Adapter::kVga, Adapter::kHercules}) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter);
     SetTitle(window, "Milan");
     const Area titleArea{19, 19, W() - 20, 34};
     const std::vector<bool> title = TextShape(titleArea, 27, 26, "Milan");
     Show(window);
     EXPECT_EQ(window.visiblePage, 0);
-    EXPECT_EQ(Device().visualPage, 0);
+    EXPECT_EQ(ui::Device().visualPage, 0);
     for (int page = 0; page <= 1; ++page) {
       for (const Probe& probe : WindowProbes(window)) {
         EXPECT_EQ(At(page, probe.x, probe.y), mono ? probe.monoColour : probe.colour)
@@ -231,7 +231,7 @@ TEST_F(TextWindowTest, MarkersPickTheColourAndAreNotShown) {
 }
 
 TEST_F(TextWindowTest, MonoDrawsEveryKindOfLineDark) {
-  OpenWindow(Adapter::kHercules);
+  OpenWindow(ui::Adapter::kHercules);
   Show(window);
   AddLine(window, "#Naslov");
   AddLine(window, "$ <IDI>");
@@ -262,23 +262,23 @@ TEST_F(TextWindowTest, RedrawLinesFlipsOnceAndLeavesTheFormerPageActive) {
     const int shownBefore = window.visiblePage;
     RedrawLines(window);
     EXPECT_EQ(window.visiblePage, 1 - shownBefore);
-    EXPECT_EQ(Device().visualPage, 1 - shownBefore);
-    EXPECT_EQ(Device().activePage, shownBefore);
+    EXPECT_EQ(ui::Device().visualPage, 1 - shownBefore);
+    EXPECT_EQ(ui::Device().activePage, shownBefore);
     ExpectSlot(0, 1, "Prvi", 3);
     ExpectSlot(1, 1, "Prvi", 3);
     ExpectPagesAlike();
     // The page was complete when it was shown: the picture shown at the flip is the final one.
     const std::vector<std::uint8_t>& shown = backend->ShownPixels();
-    const std::vector<std::uint8_t>& page = Device().pages[window.visiblePage];
+    const std::vector<std::uint8_t>& page = ui::Device().pages[window.visiblePage];
     ASSERT_EQ(shown.size(), page.size());
     EXPECT_TRUE(shown == page);
   }
 }
 
 TEST_F(TextWindowTest, ShownWindowPictures) {
-  for (Adapter adapter : {Adapter::kVga, Adapter::kHercules}) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter);
-    SetBkColor(7);  // the game's light grey screen around the window
+    ui::SetBkColor(7);  // the game's light grey screen around the window
     SetTitle(window, "Milan");
     Show(window);
     const char* lines[] = {
@@ -305,4 +305,4 @@ TEST_F(TextWindowTest, ShownWindowPictures) {
 }
 
 }  // namespace
-}  // namespace ui::testing
+}  // namespace engine

@@ -2,19 +2,19 @@
 // the page-flipped refresh of the message lines.
 #include <array>
 
+#include "engine/text_window.h"
 #include "ui/graph.h"
-#include "ui/text_window.h"
 
-namespace ui {
+namespace engine {
 
 // Shared with the input line (input_line.cpp), which draws into the same window.
 void UseWindowViewport(const TextWindow& window) {
-  SetViewPort(window.left, window.top, window.left + window.width - 1,
-              window.top + window.height - 1, true);
+  ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
+                  window.top + window.height - 1, true);
 }
 
 void UseScreenViewport() {
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  ui::SetViewPort(0, 0, ui::GetMaxX(), ui::GetMaxY(), true);
 }
 
 namespace {
@@ -36,8 +36,8 @@ constexpr int kTitleTextColour = 15;
 
 // The four-corner polygon in that order: outline in the current colour, inside in the fill style.
 void FillQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  const std::array<PointType, 4> corners = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
-  FillPoly(corners);
+  const std::array<ui::PointType, 4> corners = {{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
+  ui::FillPoly(corners);
 }
 
 // The message area: a brown field with a yellow border (dark border on the mono display).
@@ -47,11 +47,11 @@ void ClearLineArea(const TextWindow& window) {
   const int y1 = window.lineTop - 4;
   const int x2 = window.width - window.lineLeft + 4;
   const int y2 = window.lineTop - 4 + window.lineAreaHeight;
-  SetFillStyle(kSolidFill, kLineAreaColour);
-  Bar(x1, y1, x2, y2);
-  SetLineStyle(kSolidLn, 0, kNormWidth);
-  SetColor(window.mono ? 0 : kLineAreaBorderColour);
-  Rectangle(x1, y1, x2, y2);
+  ui::SetFillStyle(ui::kSolidFill, kLineAreaColour);
+  ui::Bar(x1, y1, x2, y2);
+  ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
+  ui::SetColor(window.mono ? 0 : kLineAreaBorderColour);
+  ui::Rectangle(x1, y1, x2, y2);
   UseScreenViewport();
 }
 
@@ -61,20 +61,20 @@ void DrawFrame(const TextWindow& window) {
   UseWindowViewport(window);
   const int w = window.width;
   const int h = window.height;
-  SetLineStyle(kSolidLn, 0, kNormWidth);
+  ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
   for (int i = window.frameInset; i <= window.frameInset + window.frameDepth; ++i) {
     const bool even = i % 2 == 0;
     if (window.mono) {
-      SetColor(even ? kEvenRingMonoColour : kOddRingMonoColour);
+      ui::SetColor(even ? kEvenRingMonoColour : kOddRingMonoColour);
     } else {
-      SetColor(even ? kEvenRingColour : kOddRingColour);
+      ui::SetColor(even ? kEvenRingColour : kOddRingColour);
     }
-    Rectangle(2 * i, 2 * i, w - 2 * i, h - 2 * i);
+    ui::Rectangle(2 * i, 2 * i, w - 2 * i, h - 2 * i);
   }
   const int inset = window.frameInset;
-  SetFillStyle(kSolidFill, kInteriorColour);
-  Bar(3 * inset + 1, h - 2 * inset + 1, w, h);
-  Bar(w - 2 * inset + 1, 3 * inset + 1, w, h);
+  ui::SetFillStyle(ui::kSolidFill, kInteriorColour);
+  ui::Bar(3 * inset + 1, h - 2 * inset + 1, w, h);
+  ui::Bar(w - 2 * inset + 1, 3 * inset + 1, w, h);
   UseScreenViewport();
 }
 
@@ -86,23 +86,23 @@ void DrawInputBox(const TextWindow& window) {
   const int by = window.inputBoxTop;
   const int d = window.bevelDepth;
   const int h = window.inputBoxHeight;
-  SetLineStyle(kSolidLn, 0, kNormWidth);
-  SetColor(window.mono ? 0 : kRaisedOutlineColour);
-  SetFillStyle(kSolidFill, kRaisedFaceColour);
+  ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
+  ui::SetColor(window.mono ? 0 : kRaisedOutlineColour);
+  ui::SetFillStyle(ui::kSolidFill, kRaisedFaceColour);
   FillQuad(bx, by, w - bx, by, w - bx - d, by + d, bx + d, by + d);
   FillQuad(bx, by, bx, by + h, bx + d, by + h - d, bx + d, by + d);
   if (window.mono) {
-    SetFillStyle(kCloseDotFill, 0);
-    SetColor(0);
+    ui::SetFillStyle(ui::kCloseDotFill, 0);
+    ui::SetColor(0);
   } else {
-    SetFillStyle(kSolidFill, kSunkenFaceColour);
-    SetColor(kSunkenOutlineColour);
+    ui::SetFillStyle(ui::kSolidFill, kSunkenFaceColour);
+    ui::SetColor(kSunkenOutlineColour);
   }
   FillQuad(bx, by + h, w - bx, by + h, w - bx - d, by + h - d, bx + d, by + h - d);
   FillQuad(w - bx, by, w - bx, by + h, w - bx - d, by + h - d, w - bx - d, by + d);
   if (window.mono) {
-    Rectangle(bx, by, w - bx, by + h);
-    Rectangle(bx + d, by + d, w - bx - d, by + h - d);
+    ui::Rectangle(bx, by, w - bx, by + h);
+    ui::Rectangle(bx + d, by + d, w - bx - d, by + h - d);
   }
   UseScreenViewport();
 }
@@ -111,13 +111,13 @@ void DrawInputBox(const TextWindow& window) {
 void DrawTitleBar(const TextWindow& window) {
   UseWindowViewport(window);
   const int a = window.frameInset + 2 * window.frameDepth + 1;
-  SetTextStyle(kDefaultFont, kHorizDir, 1);
-  SetLineStyle(kSolidLn, 0, kNormWidth);
-  SetColor(window.mono ? 0 : kTitleLineColour);
-  Line(a, a + window.titleBarHeight, a + window.width - 2 * a, a + window.titleBarHeight);
-  SetTextJustify(kLeftText, kCenterText);
-  SetColor(window.mono ? 0 : kTitleTextColour);
-  OutTextXY(a + window.titleIndent, a + 1 + window.titleBarHeight / 2, window.title.View());
+  ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+  ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
+  ui::SetColor(window.mono ? 0 : kTitleLineColour);
+  ui::Line(a, a + window.titleBarHeight, a + window.width - 2 * a, a + window.titleBarHeight);
+  ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+  ui::SetColor(window.mono ? 0 : kTitleTextColour);
+  ui::OutTextXY(a + window.titleIndent, a + 1 + window.titleBarHeight / 2, window.title.View());
   UseScreenViewport();
 }
 
@@ -125,23 +125,23 @@ void DrawTitleBar(const TextWindow& window) {
 // and is not shown.
 void DrawLines(const TextWindow& window) {
   UseWindowViewport(window);
-  SetTextStyle(kDefaultFont, kHorizDir, 1);
-  SetTextJustify(kLeftText, kCenterText);
+  ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+  ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
   for (int j = 1; j <= kWindowSlots; ++j) {
     std::string_view text = window.lines[j].View();
     if (text.empty()) {
       continue;
     }
     if (text.front() == '#') {
-      SetColor(window.headingColour);
+      ui::SetColor(window.headingColour);
       text.remove_prefix(1);
     } else if (text.front() == '$') {
-      SetColor(window.echoColour);
+      ui::SetColor(window.echoColour);
       text.remove_prefix(1);
     } else {
-      SetColor(window.textColour);
+      ui::SetColor(window.textColour);
     }
-    OutTextXY(window.lineLeft, window.lineSpacing * (j - 1) + window.lineTop + 3, text);
+    ui::OutTextXY(window.lineLeft, window.lineSpacing * (j - 1) + window.lineTop + 3, text);
   }
   UseScreenViewport();
 }
@@ -151,11 +151,11 @@ void DrawLines(const TextWindow& window) {
 void Show(TextWindow& window) {
   const int inside = 2 * window.frameDepth + window.frameInset;
   for (int page = 0; page <= 1; ++page) {
-    SetActivePage(page);
+    ui::SetActivePage(page);
     UseScreenViewport();
-    SetFillStyle(kSolidFill, kInteriorColour);
-    Bar(window.left + inside, window.top + inside, window.left + window.width - inside,
-        window.top + window.height - inside);
+    ui::SetFillStyle(ui::kSolidFill, kInteriorColour);
+    ui::Bar(window.left + inside, window.top + inside, window.left + window.width - inside,
+            window.top + window.height - inside);
     ClearLineArea(window);
     // visiblePage equals page here, so this leaves the page active again.
     RedrawLines(window);
@@ -168,14 +168,14 @@ void Show(TextWindow& window) {
 void RedrawLines(TextWindow& window) {
   for (int pass = 0; pass <= 1; ++pass) {
     const int hidden = 1 - window.visiblePage;
-    SetActivePage(hidden);
+    ui::SetActivePage(hidden);
     ClearLineArea(window);
     DrawLines(window);
     if (pass == 0) {
-      SetVisualPage(hidden);
+      ui::SetVisualPage(hidden);
       window.visiblePage = static_cast<std::uint8_t>(hidden);
     }
   }
 }
 
-}  // namespace ui
+}  // namespace engine

@@ -1,20 +1,20 @@
 // The command input line: a blinking cursor, the accepted keys, the function and arrow keys that
 // put ready-made commands into the line, and Tab completion against the story's word lists.
+#include "engine/input_line.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/data_file.h"
+#include "engine/text_window.h"
 #include "ui/dos_error.h"
 #include "ui/graph.h"
 #include "ui/input.h"
 #include "ui/program_exit.h"
-#include "ui/text_window.h"
 
-namespace ui {
-
-// From text_window_draw.cpp: the viewport of the window's rectangle, and back to the screen.
+namespace engine {
 
 namespace {
 
@@ -40,11 +40,20 @@ struct FunctionKey {
 };
 
 constexpr FunctionKey kFunctionKeys[] = {
-    {59, "help", true},          {60, "ispitaj mapu", true}, {61, nullptr, false},
-    {62, "inventar", true},      {63, "arrrghhhh", true},    {64, "cekaj autobus", true},
-    {65, "pricaj", true},        {66, "snimi ", false},      {67, "ucitaj ", false},
-    {68, "kraj", true},          {kScanUp, "sever", true},   {kScanLeft, "zapad", true},
-    {kScanRight, "istok", true}, {kScanDown, "jug", true},
+    {59, "help", true},
+    {60, "ispitaj mapu", true},
+    {61, nullptr, false},
+    {62, "inventar", true},
+    {63, "arrrghhhh", true},
+    {64, "cekaj autobus", true},
+    {65, "pricaj", true},
+    {66, "snimi ", false},
+    {67, "ucitaj ", false},
+    {68, "kraj", true},
+    {ui::kScanUp, "sever", true},
+    {ui::kScanLeft, "zapad", true},
+    {ui::kScanRight, "istok", true},
+    {ui::kScanDown, "jug", true},
 };
 
 const FunctionKey* FindFunctionKey(std::uint8_t scanCode) {
@@ -75,16 +84,16 @@ int TextY(const TextWindow& window) {
 
 void ClearField(const TextWindow& window) {
   const int d = window.bevelDepth;
-  SetFillStyle(kSolidFill, kFieldColour);
-  Bar(TextX(window), window.inputBoxTop + d + 1,
-      window.width - window.inputBoxLeft - 2 * d - window.charWidth - 2,
-      window.inputBoxTop + window.inputBoxHeight - d - 2);
+  ui::SetFillStyle(ui::kSolidFill, kFieldColour);
+  ui::Bar(TextX(window), window.inputBoxTop + d + 1,
+          window.width - window.inputBoxLeft - 2 * d - window.charWidth - 2,
+          window.inputBoxTop + window.inputBoxHeight - d - 2);
 }
 
 // Tests up to kCursorPolls times whether a key is waiting; true at the first yes.
 bool PollForKey() {
   for (int i = 0; i < kCursorPolls; ++i) {
-    if (KeyPressed()) {
+    if (ui::KeyPressed()) {
       return true;
     }
   }
@@ -93,22 +102,22 @@ bool PollForKey() {
 
 // Blinks "_" at the current position of the page until a key is waiting; the key stays waiting.
 void BlinkCursor(int page, bool mono) {
-  SetActivePage(page);
-  const int x = GetX();
-  const int y = GetY();
-  SetTextJustify(kLeftText, kCenterText);
+  ui::SetActivePage(page);
+  const int x = ui::GetX();
+  const int y = ui::GetY();
+  ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
   bool waiting = false;
   do {
-    SetColor(kTypedColour);
-    OutTextXY(x, y, "_");
+    ui::SetColor(kTypedColour);
+    ui::OutTextXY(x, y, "_");
     PollForKey();
-    SetColor(mono ? 0 : kFieldColour);
-    OutTextXY(x, y, "_");
+    ui::SetColor(mono ? 0 : kFieldColour);
+    ui::OutTextXY(x, y, "_");
     waiting = PollForKey();
   } while (!waiting);
-  SetColor(kFieldColour);
-  OutTextXY(x, y, "_");
-  MoveTo(x, y);
+  ui::SetColor(kFieldColour);
+  ui::OutTextXY(x, y, "_");
+  ui::MoveTo(x, y);
 }
 
 // One key as the line editor sees it: a character, or the scan code of an extended key.
@@ -119,9 +128,9 @@ struct Key {
 
 Key ReadEditKey(bool lowercase) {
   Key key;
-  key.code = ReadKey();
+  key.code = ui::ReadKey();
   if (key.code == 0) {
-    key.code = ReadKey();
+    key.code = ui::ReadKey();
     key.extended = true;
     return key;
   }
@@ -169,12 +178,12 @@ std::string_view TakeName(std::string_view& rest) {
 
 // The first non-empty name of the list, in file order, that begins with the prefix.
 bool FindCompletion(std::string_view listName, std::string_view prefix, std::string& found) {
-  engine::DataFile list;
-  if (!engine::TryOpenDataFile(listName, list)) {
-    RuntimeError(DosErrorFromErrno(errno), kCompletionOpenLocation);
+  DataFile list;
+  if (!TryOpenDataFile(listName, list)) {
+    ui::RuntimeError(ui::DosErrorFromErrno(errno), kCompletionOpenLocation);
   }
-  while (!engine::EndOfDataFile(list)) {
-    const Text line = engine::ReadDataLine(list);
+  while (!EndOfDataFile(list)) {
+    const Text line = ReadDataLine(list);
     std::string_view rest = line.View();
     while (!rest.empty()) {
       std::string_view name = TakeName(rest);
@@ -227,22 +236,22 @@ Text CompleteWord(std::string_view line, bool lowercase) {
 
 void EditLine(TextWindow& window, Text& lastCommand) {
   UseWindowViewport(window);
-  SetFillStyle(kSolidFill, kFieldColour);
-  SetTextJustify(kLeftText, kCenterText);
-  SetTextStyle(kDefaultFont, kHorizDir, 1);
-  SetColor(kTypedColour);
-  MoveTo(TextX(window), TextY(window));
-  OutText(window.input.View());
+  ui::SetFillStyle(ui::kSolidFill, kFieldColour);
+  ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+  ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+  ui::SetColor(kTypedColour);
+  ui::MoveTo(TextX(window), TextY(window));
+  ui::OutText(window.input.View());
   std::uint8_t ending = 0;
   bool ended = false;
   while (!ended) {
     BlinkCursor(window.visiblePage, window.mono);
     const Key key = ReadEditKey(window.lowercaseInput);
     ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
-    SetColor(window.mono ? 0 : kTypedColour);
+    ui::SetColor(window.mono ? 0 : kTypedColour);
     ClearField(window);
-    MoveTo(TextX(window), TextY(window));
-    OutText(window.input.View());
+    ui::MoveTo(TextX(window), TextY(window));
+    ui::OutText(window.input.View());
   }
   window.lastKey = ending;
   UseScreenViewport();
@@ -261,4 +270,4 @@ void ClearInput(TextWindow& window) {
   UseScreenViewport();
 }
 
-}  // namespace ui
+}  // namespace engine

@@ -1,5 +1,7 @@
 // The command input line: accepted keys, Esc, Backspace, the length limit, the function and
 // arrow keys, the blinking cursor, the drawn field, and Tab completion from the word lists.
+#include "engine/input_line.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,26 +15,26 @@
 #include <vector>
 
 #include "engine/data_file.h"
-#include "screen_fixture.h"
+#include "engine/text_window.h"
+#include "tests/ui/screen_fixture.h"
 #include "ui/console.h"
 #include "ui/program_end.h"
-#include "ui/text_window.h"
 
-namespace ui::testing {
+namespace engine {
 namespace {
 
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 
-class InputLineTest : public ScreenTest {
+class InputLineTest : public ui::testing::ScreenTest {
  protected:
-  void SetUp() override { OpenWindow(Adapter::kVga, false); }
+  void SetUp() override { OpenWindow(ui::Adapter::kVga, false); }
 
   // The game's window on this adapter, shown; Hercules draws for the mono display.
-  void OpenWindow(Adapter adapter, bool lowercase) {
+  void OpenWindow(ui::Adapter adapter, bool lowercase) {
     Open(adapter);
-    mono = adapter == Adapter::kHercules;
-    Init(window, 10, 110, GetMaxX() - 20, GetMaxY() - 120, lowercase, mono);
+    mono = adapter == ui::Adapter::kHercules;
+    Init(window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, lowercase, mono);
     SetTitle(window, "Igrac");
     Show(window);
   }
@@ -117,13 +119,13 @@ const KeyCase kKeyCases[] = {
     {"F9 then a name", false, "", 67, "igra1\r", "ucitaj IGRA1", kEnter, ""},
     {"F10", false, "xy", 68, "zz", "kraj", kEnter, "zz"},
     {"F10 small also when not lowercase", true, "", 68, "", "kraj", kEnter, ""},
-    {"up", false, "uzmi", kScanUp, "zz", "sever", kEnter, "zz"},
-    {"left", false, "uzmi", kScanLeft, "zz", "zapad", kEnter, "zz"},
-    {"right", false, "uzmi", kScanRight, "zz", "istok", kEnter, "zz"},
-    {"down", false, "uzmi", kScanDown, "zz", "jug", kEnter, "zz"},
-    {"home ignored", false, "ab", kScanHome, "c\r", "ABC", kEnter, ""},
-    {"page up ignored", false, "ab", kScanPgUp, "c\r", "ABC", kEnter, ""},
-    {"delete ignored", false, "ab", kScanDel, "c\r", "ABC", kEnter, ""},
+    {"up", false, "uzmi", ui::kScanUp, "zz", "sever", kEnter, "zz"},
+    {"left", false, "uzmi", ui::kScanLeft, "zz", "zapad", kEnter, "zz"},
+    {"right", false, "uzmi", ui::kScanRight, "zz", "istok", kEnter, "zz"},
+    {"down", false, "uzmi", ui::kScanDown, "zz", "jug", kEnter, "zz"},
+    {"home ignored", false, "ab", ui::kScanHome, "c\r", "ABC", kEnter, ""},
+    {"page up ignored", false, "ab", ui::kScanPgUp, "c\r", "ABC", kEnter, ""},
+    {"delete ignored", false, "ab", ui::kScanDel, "c\r", "ABC", kEnter, ""},
     {"F11 ignored", false, "ab", 133, "c\r", "ABC", kEnter, ""},
     {"alt F1 ignored", false, "ab", 104, "c\r", "ABC", kEnter, ""},
     {"scan code 13 is no enter", false, "ab", 13, "c\r", "ABC", kEnter, ""},
@@ -134,7 +136,7 @@ class InputKeysTest : public InputLineTest, public ::testing::WithParamInterface
 
 TEST_P(InputKeysTest, KeysEditTheLine) {
   const KeyCase& c = GetParam();
-  OpenWindow(Adapter::kVga, c.lowercase);
+  OpenWindow(ui::Adapter::kVga, c.lowercase);
   lastCommand = kRecalled;
   backend->QueueText(c.before);
   if (c.scanCode != 0) {
@@ -150,8 +152,8 @@ TEST_P(InputKeysTest, KeysEditTheLine) {
   EXPECT_EQ(window.lastKey, c.key);
   EXPECT_EQ(lastCommand.View(), c.line);
   std::string unread;
-  while (KeyPressed()) {
-    unread += static_cast<char>(ReadKey());
+  while (ui::KeyPressed()) {
+    unread += static_cast<char>(ui::ReadKey());
   }
   EXPECT_EQ(unread, c.unread);
 }
@@ -188,7 +190,7 @@ TEST_F(InputLineTest, F3AfterStartOrEscEmptiesTheLine) {
 }
 
 TEST_F(InputLineTest, TypedLineShowsInTheFieldAndClearInputEmptiesIt) {
-  for (Adapter adapter : {Adapter::kVga, Adapter::kHercules}) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter, false);
     SCOPED_TRACE(mono ? "mono" : "colour");
     const std::vector<int> empty = Field(0, FieldRight());
@@ -199,16 +201,16 @@ TEST_F(InputLineTest, TypedLineShowsInTheFieldAndClearInputEmptiesIt) {
     Edit("uzmi kljuc\r", key);
     const int shown = window.visiblePage;
     // The reference: the same text drawn alone on the blue field, in the typed colour.
-    GraphicsState& g = Device();
+    ui::GraphicsState& g = ui::Device();
     const std::vector<std::uint8_t> drawnPage = g.pages[shown];
-    SetActivePage(shown);
-    SetViewPort(window.left, window.top, window.left + window.width - 1,
-                window.top + window.height - 1, true);
-    SetFillStyle(kSolidFill, 1);
-    Bar(TextX(), window.inputBoxTop + 6, FieldRight(), window.inputBoxTop + 23);
-    SetColor(mono ? 0 : 15);
-    SetTextJustify(kLeftText, kCenterText);
-    OutTextXY(TextX(), TextY(), "UZMI KLJUC");
+    ui::SetActivePage(shown);
+    ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
+                    window.top + window.height - 1, true);
+    ui::SetFillStyle(ui::kSolidFill, 1);
+    ui::Bar(TextX(), window.inputBoxTop + 6, FieldRight(), window.inputBoxTop + 23);
+    ui::SetColor(mono ? 0 : 15);
+    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+    ui::OutTextXY(TextX(), TextY(), "UZMI KLJUC");
     const std::vector<int> expected = Field(shown, FieldRight());
     g.pages[shown] = drawnPage;
     EXPECT_EQ(Field(shown, FieldRight()), expected);
@@ -227,7 +229,7 @@ TEST_F(InputLineTest, TypedLineShowsInTheFieldAndClearInputEmptiesIt) {
 constexpr std::uint64_t kPollMicros = 2'500;
 
 TEST_F(InputLineTest, CursorBlinksIn130PollPhasesInColourAndMono) {
-  for (Adapter adapter : {Adapter::kVga, Adapter::kHercules}) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter, false);
     SCOPED_TRACE(mono ? "mono" : "colour");
     backend->QueueText("ab");
@@ -327,40 +329,40 @@ TEST_F(CompletionTest, CompletesVerbOrNounFromTheLists) {
 TEST_F(CompletionTest, TabCompletesVerbThenNounWhileEditing) {
   std::uint8_t key = 0;
   EXPECT_EQ(Edit("\t\t\r", key).View(), "IDI MALI KLJUC");
-  OpenWindow(Adapter::kVga, true);
+  OpenWindow(ui::Adapter::kVga, true);
   EXPECT_EQ(Edit("u\tm\tx\r", key).View(), "uzmi mali kljucx");
 }
 
 TEST_F(CompletionTest, MissingListEndsWithRuntimeError2) {
   std::string console;
-  SetConsoleSink([&](std::string_view text) { console += text; });
+  ui::SetConsoleSink([&](std::string_view text) { console += text; });
   std::filesystem::remove("objekti.avd");
   EXPECT_EQ(CompleteWord("uzm", false).View(), "UZMI ");
   int exitCode = -1;
   try {
     CompleteWord("uzmi k", false);
-  } catch (const ProgramEnd& end) {
+  } catch (const ui::ProgramEnd& end) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 2);
   std::filesystem::remove("komande.avd");
-  OpenWindow(Adapter::kVga, false);
+  OpenWindow(ui::Adapter::kVga, false);
   exitCode = -1;
   try {
     backend->QueueText("u\t\r");
     EditLine(window, lastCommand);
-  } catch (const ProgramEnd& end) {
+  } catch (const ui::ProgramEnd& end) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 2);
-  SetConsoleSink({});
+  ui::SetConsoleSink({});
   EXPECT_EQ(console, "Runtime error 2 at 0005:0A7E.\nRuntime error 2 at 0005:0A7E.\n");
 }
 
 TEST_F(InputLineTest, InputBoxPictures) {
-  for (Adapter adapter : {Adapter::kVga, Adapter::kHercules}) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter, false);
-    SetBkColor(7);  // the game's light grey screen around the window
+    ui::SetBkColor(7);  // the game's light grey screen around the window
     AddLine(window, "#Dobrodosli u Kobaltiku!");
     AddLine(window, "$ <IDI SEVER>");
     AddLine(window, "Ulica je prazna.");
@@ -381,4 +383,4 @@ TEST_F(InputLineTest, InputBoxPictures) {
 }
 
 }  // namespace
-}  // namespace ui::testing
+}  // namespace engine

@@ -9,9 +9,7 @@
 
 #include "engine/text.h"
 
-namespace ui {
-
-using engine::Text;
+namespace engine {
 
 constexpr int kWindowSlots = 12;
 
@@ -57,24 +55,13 @@ void Show(TextWindow& window);
 // Redraws the message area on both pages with one page flip.
 void RedrawLines(TextWindow& window);
 
-// Drawing inside the window: the viewport is the window's rectangle with clipping, and back to
-// the whole screen.
+// Drawing inside the window (here and in the input line): the viewport is the window's
+// rectangle with clipping, and back to the whole screen.
 void UseWindowViewport(const TextWindow& window);
 void UseScreenViewport();
-
-// Edits the input line until Enter or Esc, on the shown page; `lastCommand` is the F3 recall
-// and receives the line as it stands at the end.
-void EditLine(TextWindow& window, Text& lastCommand);
-// The line and the key (13 or 27) that ended it.
-void GetInput(const TextWindow& window, Text& line, std::uint8_t& key);
-// Empties the line and clears its field on the active page.
-void ClearInput(TextWindow& window);
-// The line with its verb or noun completed from the story's command or object list.
-Text CompleteWord(std::string_view line, bool lowercase);
-char ToLower(char c);
 
 // Every line added to a window is also given to this listener (for scripted runs); an empty
 // function removes it.
 void SetLineListener(std::function<void(std::string_view)> listener);
 
-}  // namespace ui
+}  // namespace engine
