@@ -52,20 +52,8 @@ void ReadPair(DataFile& file, int objectNumber, Text& conditionLine, Text& actio
 
 }  // namespace
 
-void ClearResponses(CommandParser& record) {
-  for (Text& line : record.responseLines) {
-    line.Clear();
-  }
-}
-
-void PrintResponses(const CommandParser& record, TextWindow& window) {
-  for (int k = 1; k <= kResponseLineCount && !record.responseLines[k].Empty(); ++k) {
-    AddLine(window, record.responseLines[k]);
-  }
-}
-
 void Init(Game& game, std::string_view noun, std::string_view verb) {
-  CommandParser& record = game.parser;
+  CommandParser& record = game.command;
   record.noun = noun;
   record.verb = verb;
   ClearResponses(record);
@@ -106,7 +94,7 @@ Text TakeAlternative(Text& line) {
 }
 
 void RunCommand(Game& game) {
-  CommandParser& record = game.parser;
+  CommandParser& record = game.command;
   FindCommand(record);
   FindObject(record);
   bool success = false;
@@ -121,7 +109,7 @@ void RunCommand(Game& game) {
     do {
       record.conditionAlternative = TakeAlternative(conditionLine);
       record.actionAlternative = TakeAlternative(actionLine);
-      RunCommandAlternative(game, success, record);
+      success = RunCommandAlternative(game);
     } while (!conditionLine.Empty() && !success);
     file.Close();
   }

@@ -1,36 +1,21 @@
-// The record that carries one command through the engine, and the parser that resolves and
-// runs it through the story's word lists and action files.
+// The command parser: resolves a typed command through the story's word lists and runs the
+// alternatives of its action file, filling the command record (command_record.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "engine/command_record.h"
 #include "engine/text.h"
 
 namespace engine {
 
 struct Game;
-struct TextWindow;
-
-constexpr int kResponseLineCount = 6;
-
-struct CommandParser {
-  std::int16_t commandNumber = 0;
-  Text verb;
-  Text noun;
-  std::int16_t objectNumber = 0;
-  std::array<Text, kResponseLineCount + 1> responseLines;  // lines 1..6; 0 unused
-  Text actionAlternative;
-  Text conditionAlternative;
-};
 
 // The commands that run even when no object was recognised.
 constexpr std::array<int, 15> kNoObjectCommands = {3,  4,  5,  6,  7,  10, 11, 12,
                                                    15, 18, 23, 26, 27, 31, 32};
-
-void ClearResponses(CommandParser& record);
-// Adds response lines 1.. up to the first empty one (at most 6) to the window.
-void PrintResponses(const CommandParser& record, TextWindow& window);
 
 // Stores the words, empties the answer and runs the command on the game; its answer goes to
 // the window. Does not return when an action ends the program.

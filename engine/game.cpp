@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/command_parser.h"
 #include "engine/data_file.h"
 #include "engine/input_line.h"
 #include "engine/save_load.h"
@@ -164,11 +165,12 @@ void ShowHint(Game& game) {
   AddLine(game.window, line);
 }
 
+// The typed word, "/" and all, as the actions of an alternative without conditions; its answer
+// lines are not printed.
 void RunRawAction(Game& game, const Text& verb) {
-  game.parser.conditionAlternative.Clear();
-  game.parser.actionAlternative = verb;
-  bool success = false;
-  RunCommandAlternative(game, success, game.parser);
+  game.command.conditionAlternative.Clear();
+  game.command.actionAlternative = verb;
+  RunCommandAlternative(game);
 }
 
 [[noreturn]] void Quit() {

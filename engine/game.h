@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/command_parser.h"
+#include "engine/command_record.h"
 #include "engine/game_state.h"
 #include "engine/settings.h"
 #include "engine/text.h"
@@ -14,7 +14,7 @@ namespace engine {
 
 struct Game {
   GameState state;
-  CommandParser parser;
+  CommandParser command;  // the command record: the words being run and their answer
   TextWindow window;
   Settings settings;
   bool monoDisplay = false;

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/command_parser.h"
+#include "engine/command_record.h"
 
 namespace engine {
 

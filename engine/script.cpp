@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/command_record.h"
 #include "engine/data_file.h"
 #include "engine/end_game.h"
 #include "engine/game.h"
@@ -115,12 +116,6 @@ bool ConditionHolds(const GameState& state, const Item& item) {
   return true;
 }
 
-// What an action works on: the game and the record whose response lines take passages.
-struct ActionContext {
-  Game& game;
-  CommandParser& record;
-};
-
 void SetFlag(GameState& state, int number, std::uint8_t value) {
   if (IsFlag(number)) {
     state.flags[number] = value;
@@ -134,13 +129,13 @@ void SetCarried(GameState& state, int number, std::uint8_t value) {
 }
 
 // P: the bus map over the hidden page until a key is pressed, then the screen as it was.
-void ShowBusMap(ActionContext& context, const Item&) {
-  int visible = context.game.window.visiblePage;
+void ShowBusMap(Game& game, const Item&) {
+  int visible = game.window.visiblePage;
   int hidden = 1 - visible;
   ui::SetActivePage(hidden);
   std::vector<std::uint8_t> saved(ui::ImageSize(100, 75, 460, 300));
   ui::GetImage(100, 75, 460, 300, saved);
-  screens::DrawBusMap(100, 75, context.game.monoDisplay);
+  screens::DrawBusMap(100, 75, game.monoDisplay);
   ui::SetVisualPage(hidden);
   ui::ReadKey();
   ui::SetVisualPage(visible);
@@ -150,14 +145,14 @@ void ShowBusMap(ActionContext& context, const Item&) {
 // R: sets one event flag chosen at random among the two-digit groups of the digit run (a last
 // single digit is no candidate). A run of fewer than two digits has no candidate: nothing
 // happens and no random number is drawn. A chosen number outside 1..61 sets nothing.
-void SetRandomFlag(ActionContext& context, const Item& item) {
+void SetRandomFlag(Game& game, const Item& item) {
   int candidates = static_cast<int>(item.digits.Size() / 2);
   if (candidates == 0) {
     return;
   }
   std::size_t group = static_cast<std::size_t>(ui::Random(candidates)) * 2;
   int number = (item.digits[group] - '0') * 10 + (item.digits[group + 1] - '0');
-  SetFlag(context.game.state, number, 1);
+  SetFlag(game.state, number, 1);
 }
 
 // The action letters; each names the dialects it belongs to. In the other dialect the item is
@@ -166,42 +161,40 @@ struct ActionEntry {
   char letter;
   bool inCommands;
   bool inRooms;
-  void (*perform)(ActionContext& context, const Item& item);
+  void (*perform)(Game& game, const Item& item);
 };
 
 constexpr ActionEntry kActions[] = {
     // F: set event flag n.
-    {'F', true, true, [](ActionContext& c, const Item& i) { SetFlag(c.game.state, i.number, 1); }},
+    {'F', true, true, [](Game& game, const Item& item) { SetFlag(game.state, item.number, 1); }},
     // G: clear event flag n.
-    {'G', true, true, [](ActionContext& c, const Item& i) { SetFlag(c.game.state, i.number, 0); }},
+    {'G', true, true, [](Game& game, const Item& item) { SetFlag(game.state, item.number, 0); }},
     // N: object n becomes carried.
-    {'N', true, true,
-     [](ActionContext& c, const Item& i) { SetCarried(c.game.state, i.number, 1); }},
+    {'N', true, true, [](Game& game, const Item& item) { SetCarried(game.state, item.number, 1); }},
     // M: object n stops being carried.
-    {'M', true, true,
-     [](ActionContext& c, const Item& i) { SetCarried(c.game.state, i.number, 0); }},
+    {'M', true, true, [](Game& game, const Item& item) { SetCarried(game.state, item.number, 0); }},
     // S: the current room becomes n.
     {'S', true, true,
-     [](ActionContext& c, const Item& i) {
-       c.game.state.room = static_cast<std::int16_t>(i.number);
+     [](Game& game, const Item& item) {
+       game.state.room = static_cast<std::int16_t>(item.number);
      }},
     // X: the passage named by the digit run goes into the response lines.
-    {'X', true, true, [](ActionContext& c, const Item& i) { ShowPassage(i.digits, c.record); }},
+    {'X', true, true, [](Game& game, const Item& item) { ShowPassage(item.digits, game.command); }},
     // P: show the bus map and wait for a key.
     {'P', true, false, ShowBusMap},
     // C: run the room scripts at the start of the next turn.
-    {'C', true, false, [](ActionContext& c, const Item&) { c.game.roomChanged = true; }},
+    {'C', true, false, [](Game& game, const Item&) { game.roomChanged = true; }},
     // R: set one event flag chosen at random.
     {'R', false, true, SetRandomFlag},
     // E: end the game; does not return.
-    {'E', true, true, [](ActionContext& c, const Item&) { EndGame(c.game); }},
+    {'E', true, true, [](Game& game, const Item&) { EndGame(game); }},
 };
 
-void PerformAction(ActionContext& context, const Item& item, Dialect dialect) {
+void PerformAction(Game& game, const Item& item, Dialect dialect) {
   for (const ActionEntry& entry : kActions) {
     if (entry.letter == item.letter) {
       if (dialect == Dialect::kCommand ? entry.inCommands : entry.inRooms) {
-        entry.perform(context, item);
+        entry.perform(game, item);
       }
       return;
     }
@@ -211,10 +204,10 @@ void PerformAction(ActionContext& context, const Item& item, Dialect dialect) {
 // Evaluates a condition text and, when all its conditions hold, performs the action text; both
 // are consumed. Every condition is evaluated, also after one has failed. An empty condition
 // text holds and leaves the dialect's default answer in response line 1.
-bool Evaluate(Game& game, CommandParser& record, Text& conditions, Text& actions, Dialect dialect) {
+bool Evaluate(Game& game, Text& conditions, Text& actions, Dialect dialect) {
   bool success = true;
   if (conditions.Empty()) {
-    record.responseLines[1] =
+    game.command.responseLines[1] =
         dialect == Dialect::kCommand ? "Tu nesto ne stima, zar ne?" : "Zar bas tako?";
   }
   while (!conditions.Empty()) {
@@ -224,32 +217,31 @@ bool Evaluate(Game& game, CommandParser& record, Text& conditions, Text& actions
   if (!success) {
     return false;
   }
-  ActionContext context{game, record};
   while (!actions.Empty()) {
     Item item = TakeItem(actions, dialect);
-    PerformAction(context, item, dialect);
+    PerformAction(game, item, dialect);
   }
   return true;
 }
 
 }  // namespace
 
-void RunCommandAlternative(Game& game, bool& success, CommandParser& record) {
-  success = Evaluate(game, record, record.conditionAlternative, record.actionAlternative,
-                     Dialect::kCommand);
+bool RunCommandAlternative(Game& game) {
+  CommandParser& record = game.command;
+  return Evaluate(game, record.conditionAlternative, record.actionAlternative, Dialect::kCommand);
 }
 
 // A script file is a sequence of entries of two lines, condition text then action text; a last
 // line without a partner is an entry with an empty action text. Every entry is evaluated in
-// order, on the shared record, and the answer is printed once at the end.
+// order, on the command record, and the answer is printed once at the end.
 void RunScriptFile(Game& game, std::string_view fileName) {
-  CommandParser& record = game.parser;
+  CommandParser& record = game.command;
   ClearResponses(record);
   DataFile file = OpenDataFile(fileName);
   while (!EndOfDataFile(file)) {
     Text conditions = ReadDataLine(file);
     Text actions = ReadDataLine(file);
-    Evaluate(game, record, conditions, actions, Dialect::kRoom);
+    Evaluate(game, conditions, actions, Dialect::kRoom);
   }
   PrintResponses(record, game.window);
   file.Close();

@@ -4,17 +4,15 @@
 
 #include <string_view>
 
-#include "engine/command_parser.h"
-
 namespace engine {
 
 struct Game;
 
-// Runs record.conditionAlternative and then, when every condition held, record.actionAlternative
-// (both consumed), in the command dialect. `success` tells whether the conditions held.
-void RunCommandAlternative(Game& game, bool& success, CommandParser& record);
+// Runs the command record's conditionAlternative and then, when every condition held, its
+// actionAlternative (both consumed), in the command dialect. True when the conditions held.
+bool RunCommandAlternative(Game& game);
 
-// Runs every entry of a script file in the room dialect on the shared record, then prints its
+// Runs every entry of a script file in the room dialect on the command record, then prints its
 // answer into the window.
 void RunScriptFile(Game& game, std::string_view fileName);
 

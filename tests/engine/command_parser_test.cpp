@@ -104,27 +104,6 @@ TEST_F(CommandParserTest, TakeAlternativeRemovesTheTextAndItsSemicolon) {
   }
 }
 
-TEST_F(CommandParserTest, PrintResponsesStopsAtTheFirstEmptyLine) {
-  struct Case {
-    Lines responses;  // lines 1..6
-    Lines printed;
-  };
-  const Case cases[] = {
-      {{"A", "", "C", "", "", ""}, {"A"}},
-      {{"", "B", "", "", "", ""}, {}},
-      {{"1", "2", "3", "4", "5", "6"}, {"1", "2", "3", "4", "5", "6"}},
-  };
-  for (const Case& c : cases) {
-    CommandParser record;
-    for (int k = 1; k <= kResponseLineCount; ++k) {
-      record.responseLines[k].Assign(c.responses[static_cast<std::size_t>(k - 1)]);
-    }
-    shown.clear();
-    PrintResponses(record, game.window);
-    EXPECT_EQ(shown, c.printed);
-  }
-}
-
 TEST_F(CommandParserTest, FallbackMessages) {
   WriteWordLists();
   // Neither 1obj.avd nor 8obj.avd exists: a command that needs an object does not open its
@@ -153,20 +132,20 @@ TEST_F(CommandParserTest, EmptyNounNamesTheFirstObjectWithAnEmptySynonym) {
   WriteWordLists();
   WriteDataFile("objekti.avd", {"MALI KLJUC;KLJUC;", "LAMPA;", "NISTA;;", ""});
   EXPECT_EQ(Command("SKOCI", ""), Lines{"Nisam te bas potpuno shvatio."});
-  EXPECT_EQ(game.parser.objectNumber, 3);
+  EXPECT_EQ(game.command.objectNumber, 3);
 }
 
 TEST_F(CommandParserTest, InitStoresTheWordsAndEmptiesTheAnswerFirst) {
   WriteWordLists();
-  game.parser.responseLines[2] = "STARO";
-  game.parser.actionAlternative = "F1";
+  game.command.responseLines[2] = "STARO";
+  game.command.actionAlternative = "F1";
   EXPECT_EQ(Command("SKOCI", "LAMPA"), Lines{"Nisam te bas potpuno shvatio."});
-  EXPECT_EQ(game.parser.verb, "SKOCI");
-  EXPECT_EQ(game.parser.noun, "LAMPA");
-  EXPECT_EQ(game.parser.commandNumber, 0);
-  EXPECT_EQ(game.parser.objectNumber, 2);
-  EXPECT_TRUE(game.parser.responseLines[2].Empty());
-  EXPECT_TRUE(game.parser.actionAlternative.Empty());
+  EXPECT_EQ(game.command.verb, "SKOCI");
+  EXPECT_EQ(game.command.noun, "LAMPA");
+  EXPECT_EQ(game.command.commandNumber, 0);
+  EXPECT_EQ(game.command.objectNumber, 2);
+  EXPECT_TRUE(game.command.responseLines[2].Empty());
+  EXPECT_TRUE(game.command.actionAlternative.Empty());
   EXPECT_EQ(game.state.flags[1], 0);
 }
 

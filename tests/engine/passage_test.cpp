@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_parser.h"
+#include "engine/command_record.h"
 #include "tests/engine/story_dir.h"
 
 namespace engine {

@@ -32,13 +32,11 @@ class ScriptTest : public testing::StoryTest {
     game.state.flags[7] = 1;
   }
 
-  // One alternative in the command dialect on the shared record; returns the success flag.
+  // One alternative in the command dialect on the command record; returns the success flag.
   bool RunAlternative(const std::string& conditions, const std::string& actions) {
-    game.parser.conditionAlternative.Assign(conditions);
-    game.parser.actionAlternative.Assign(actions);
-    bool success = false;
-    RunCommandAlternative(game, success, game.parser);
-    return success;
+    game.command.conditionAlternative.Assign(conditions);
+    game.command.actionAlternative.Assign(actions);
+    return RunCommandAlternative(game);
   }
   // A script file of these lines in the room dialect; returns the lines it added to the window.
   Lines RunScript(const Lines& lines) {
@@ -50,7 +48,7 @@ class ScriptTest : public testing::StoryTest {
   Lines ResponseLines() const {
     Lines lines;
     for (int k = 1; k <= kResponseLineCount; ++k) {
-      lines.push_back(game.parser.responseLines[k].Str());
+      lines.push_back(game.command.responseLines[k].Str());
     }
     return lines;
   }
@@ -118,8 +116,8 @@ TEST_F(ScriptTest, ConditionsHoldOnlyWhenEveryItemHolds) {
     game.state.flags[40] = 0;
     EXPECT_EQ(RunAlternative(c.conditions, "F40"), c.inCommand) << c.conditions;
     EXPECT_EQ(game.state.flags[40], c.inCommand ? 1 : 0) << c.conditions;
-    EXPECT_TRUE(game.parser.conditionAlternative.Empty());
-    EXPECT_EQ(game.parser.actionAlternative, c.inCommand ? "" : "F40") << c.conditions;
+    EXPECT_TRUE(game.command.conditionAlternative.Empty());
+    EXPECT_EQ(game.command.actionAlternative, c.inCommand ? "" : "F40") << c.conditions;
 
     game.state.flags[40] = 0;
     RunScript({c.conditions, "F40"});
@@ -174,12 +172,12 @@ TEST_F(ScriptTest, ActionsRunLeftToRightOnTheState) {
 TEST_F(ScriptTest, EmptyConditionsLeaveTheDefaultAnswerUnlessAPassageWritesLineOne) {
   WriteDataFile("01txt.avd", {"A1", "A2", "A3"});
   EXPECT_TRUE(RunAlternative("", "F1"));
-  EXPECT_EQ(game.parser.responseLines[1], "Tu nesto ne stima, zar ne?");
-  game.parser.responseLines[1].Clear();
+  EXPECT_EQ(game.command.responseLines[1], "Tu nesto ne stima, zar ne?");
+  game.command.responseLines[1].Clear();
   EXPECT_TRUE(RunAlternative("S3", "F1"));
-  EXPECT_TRUE(game.parser.responseLines[1].Empty());
+  EXPECT_TRUE(game.command.responseLines[1].Empty());
   EXPECT_TRUE(RunAlternative("", "X010101"));
-  EXPECT_EQ(game.parser.responseLines[1], "A1");
+  EXPECT_EQ(game.command.responseLines[1], "A1");
 
   EXPECT_EQ(RunScript({"", "F1"}), Lines{"Zar bas tako?"});
   EXPECT_EQ(RunScript({"", "X010102"}), (Lines{"A1", "A2"}));
@@ -219,7 +217,7 @@ TEST_F(ScriptTest, ScriptFileEntries) {
     game.state.flags[7] = 1;
     game.roomChanged = false;
     for (int k = 1; k <= kResponseLineCount; ++k) {
-      game.parser.responseLines[k] = "STARO";  // emptied when the file starts
+      game.command.responseLines[k] = "STARO";  // emptied when the file starts
     }
     EXPECT_EQ(RunScript(c.file), c.answer) << c.file.size();
     EXPECT_EQ(Describe(), c.state) << c.file.size();
