@@ -198,6 +198,8 @@ void RefreshScoreGauge(Game& game) {
   DrawScoreGauge(game);
 }
 
+// The built-in commands; the function keys that type them and the status line that names the
+// keys must agree with these (function_keys.h).
 void Dispatch(Game& game, const Text& verb, const Text& noun) {
   std::string_view word = verb.View();
   if (!word.empty() && word[0] == '/') {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/data_file.h"
+#include "engine/function_keys.h"
 #include "engine/text_window.h"
 #include "ui/dos_error.h"
 #include "ui/graph.h"
@@ -30,31 +31,6 @@ constexpr std::uint8_t kTab = 9;
 constexpr int kFieldColour = 1;
 constexpr int kTypedColour = 15;
 constexpr int kCursorPolls = 130;  // waiting-key tests per blink phase
-
-// An extended key that puts a ready-made command into the line; `submit` ends the line as
-// Enter would. The texts are small letters whatever the lowercase setting says.
-struct FunctionKey {
-  std::uint8_t scanCode;
-  const char* text;  // nullptr: the last command (F3)
-  bool submit;
-};
-
-constexpr FunctionKey kFunctionKeys[] = {
-    {59, "help", true},
-    {60, "ispitaj mapu", true},
-    {61, nullptr, false},
-    {62, "inventar", true},
-    {63, "arrrghhhh", true},
-    {64, "cekaj autobus", true},
-    {65, "pricaj", true},
-    {66, "snimi ", false},
-    {67, "ucitaj ", false},
-    {68, "kraj", true},
-    {ui::kScanUp, "sever", true},
-    {ui::kScanLeft, "zapad", true},
-    {ui::kScanRight, "istok", true},
-    {ui::kScanDown, "jug", true},
-};
 
 const FunctionKey* FindFunctionKey(std::uint8_t scanCode) {
   for (const FunctionKey& key : kFunctionKeys) {

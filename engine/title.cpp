@@ -1,6 +1,7 @@
 // The game title and the function-key status line, drawn on each page at start.
 #include "engine/title.h"
 
+#include "engine/function_keys.h"
 #include "ui/graph.h"
 
 namespace engine {
@@ -27,9 +28,7 @@ void DrawStatusLine(bool monoDisplay) {
   ui::SetTextStyle(ui::kSmallFont, ui::kHorizDir, 4);
   ui::SetTextJustify(ui::kCenterText, ui::kBottomText);
   ui::SetColor(monoDisplay ? 0 : 1);
-  ui::OutTextXY(maxX / 2, maxY - 3,
-                "F1 HELP | F2 MAPA | F3 L.KOM | F4 INVENTAR | F5 ARGH | F6 BUS | F7 PRICAJ | "
-                "F8 SNIMI | F9 UCITAJ | F10 KRAJ");
+  ui::OutTextXY(maxX / 2, maxY - 3, kStatusLineText);
 }
 
 }  // namespace engine
