@@ -9,15 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/function_keys.h"
 #include "screen_fixture.h"
+#include "tools/testcard/sample_sheets.h"
 #include "ui/fonts.h"
 
 namespace ui::testing {
 namespace {
 
-constexpr std::string_view kStatusLine =
-    "F1 HELP | F2 MAPA | F3 L.KOM | F4 INVENTAR | F5 ARGH | F6 BUS | F7 PRICAJ | F8 SNIMI | "
-    "F9 UCITAJ | F10 KRAJ";
+// The game's status line, the widest text it writes in the small font.
+constexpr std::string_view kStatusLine = engine::kStatusLineText;
 
 // Screen rectangle, corners included; empty when x1 > x2.
 struct Box {
@@ -367,96 +368,166 @@ TEST_F(TextTest, GameTitlesAndStatusLineFit) {
   EXPECT_LE(std::abs((lit.x1 + lit.x2) / 2 - 320), 3);
 }
 
-// For looking at: every font in several sizes.
-TEST_F(TextTest, SampleSheetOfFontsAndSizes) {
-  SetTextJustify(kLeftText, kTopText);
-  int y = 2;
-  auto line = [&y](int font, int size, int colour, std::string_view text) {
-    SetColor(colour);
-    SetTextStyle(font, kHorizDir, size);
-    OutTextXY(4, y, text);
-    y += TextHeight(text) + (font == kDefaultFont ? 3 : size + 3);
+// The sample sheets, made by the test card tool for looking at (in build/test-output), probed
+// text by text: each one drawn alone stands on the screen inside its justified box, its 8x8
+// texts are the font's cells pixel for pixel, its stroked texts reach the box's top edge and
+// its baseline, and no two of its texts touch.
+class SampleSheetTest : public TextTest, public ::testing::WithParamInterface<SampleSheet (*)()> {
+ protected:
+  struct Point {
+    int x;
+    int y;
+    bool operator==(const Point&) const = default;
+    bool operator<(const Point& other) const { return y != other.y ? y < other.y : x < other.x; }
   };
-  for (int size = 1; size <= 3; ++size) {
-    line(kDefaultFont, size, 15, "8x8 Abgq 0123 ?!; size " + std::to_string(size));
-  }
-  for (int size = 1; size <= 5; ++size) {
-    line(kTriplexFont, size, 11, "Triplex Abgq 0123 ?!; size " + std::to_string(size));
-  }
-  for (int size : {1, 2, 3, 4, 5, 6, 8, 10}) {
-    line(kSmallFont, size, 10, "Small Abgq 0123 ?!; size " + std::to_string(size));
-  }
-  std::string path = SavePage("text_fonts_and_sizes", 0);
-  EXPECT_GT(CountLit(0), 1000) << path;
-}
 
-// For looking at: the nine justifications of each direction, each reference point marked by a
-// red cross whose centre is left out.
-TEST_F(TextTest, SampleSheetOfJustifications) {
-  auto mark = [](int x, int y) {
-    for (int d = 2; d <= 4; ++d) {
-      PutPixel(x - d, y, 12);
-      PutPixel(x + d, y, 12);
-      PutPixel(x, y - d, 12);
-      PutPixel(x, y + d, 12);
+  // The pixels the text lights when drawn alone, on page 1, in the order of the page's rows.
+  static std::vector<Point> Alone(const SheetText& text) {
+    SetActivePage(1);
+    ClearDevice();
+    DrawSheetText(text);
+    std::vector<Point> lit;
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        if (Pixel(1, x, y) != 0) {
+          lit.push_back({x, y});
+        }
+      }
     }
-  };
-  int i = 0;
-  for (const Justification& j : kJustifications) {
-    int x = 110 + 210 * j.horizontal;
-    int y = 30 + 45 * (2 - j.vertical);
-    SetColor(i % 2 == 0 ? 11 : 14);
-    SetTextJustify(j.horizontal, j.vertical);
-    SetTextStyle(kTriplexFont, kHorizDir, 3);
-    OutTextXY(x, y, "Hgq");
-    SetTextStyle(kDefaultFont, kHorizDir, 1);
-    SetColor(15);
-    OutTextXY(x + (j.horizontal == kRightText ? -80 : 80), y, "Hgq");
-    mark(x, y);
-    mark(x + (j.horizontal == kRightText ? -80 : 80), y);
-    int upX = 30 + 68 * i;
-    SetColor(i % 2 == 0 ? 11 : 14);
-    SetTextStyle(kTriplexFont, kVertDir, 3);
-    OutTextXY(upX, 215, "Hgq");
-    SetColor(15);
-    SetTextStyle(kDefaultFont, kVertDir, 1);
-    OutTextXY(upX, 300, "Hgq");
-    mark(upX, 215);
-    mark(upX, 300);
-    ++i;
+    SetActivePage(0);
+    return lit;
   }
-  std::string path = SavePage("text_justifications", 0);
-  EXPECT_GT(CountLit(0), 1000) << path;
+
+  // Offsets of the text's advance box from its reference point, before an upwards text turns.
+  struct Offsets {
+    int left;
+    int top;
+    int width;
+    int height;
+  };
+  static Offsets BoxOffsets(const SheetText& text) {
+    SetTextStyle(text.font, text.direction, text.size);
+    const int width = TextWidth(text.text);
+    const int height = TextHeight(text.text);
+    return {-Part(width, text.horizontal), -Part(height, 2 - text.vertical), width, height};
+  }
+
+  // Where a text's ink may be: its advance box; for the stroked fonts also the column after it,
+  // where the last stroke may end, room below the baseline for the descenders of g and q (half
+  // the height) and above the top for ascenders taller than the capitals (a sixth).
+  static Box Allowed(const SheetText& text) {
+    const Offsets box = BoxOffsets(text);
+    if (text.font == kDefaultFont) {
+      return Place(text.x, text.y, text.direction == kVertDir, box.left, box.top,
+                   box.left + box.width - 1, box.top + box.height - 1);
+    }
+    return Place(text.x, text.y, text.direction == kVertDir, box.left, box.top - box.height / 6,
+                 box.left + box.width, box.top + box.height + box.height / 2 + 1);
+  }
+
+  // The pixels of an 8x8 text: the font's cells in size-by-size blocks along the advance box.
+  static std::vector<Point> BitmapPixels(const SheetText& text) {
+    const Offsets box = BoxOffsets(text);
+    std::vector<Point> pixels;
+    for (std::size_t i = 0; i < text.text.size(); ++i) {
+      const BitmapGlyph& cell = BitmapFont8x8()[static_cast<unsigned char>(text.text[i])];
+      for (int row = 0; row < 8 * text.size; ++row) {
+        for (int column = 0; column < 8 * text.size; ++column) {
+          if ((cell[static_cast<std::size_t>(row / text.size)] >> (7 - column / text.size)) & 1) {
+            const int dx = box.left + 8 * text.size * static_cast<int>(i) + column;
+            const int dy = box.top + row;
+            const Box at = Place(text.x, text.y, text.direction == kVertDir, dx, dy, dx, dy);
+            pixels.push_back({at.x1, at.y1});
+          }
+        }
+      }
+    }
+    std::sort(pixels.begin(), pixels.end());
+    return pixels;
+  }
+};
+
+TEST_P(SampleSheetTest, EveryTextStandsInItsBoxApartFromTheOthers) {
+  const SampleSheet sheet = GetParam()();
+  DrawSampleSheet(sheet);
+  const std::string path = SavePage(sheet.name, 0);
+  std::vector<std::vector<Point>> drawn;
+  for (const SheetText& text : sheet.texts) {
+    SCOPED_TRACE(::testing::Message() << path << ": \"" << text.text << "\" font " << text.font
+                                      << " size " << text.size << " direction " << text.direction);
+    const std::vector<Point> lit = Alone(text);
+    ASSERT_FALSE(lit.empty());
+    const Offsets box = BoxOffsets(text);
+    const Box advance = Place(text.x, text.y, text.direction == kVertDir, box.left, box.top,
+                              box.left + box.width - 1, box.top + box.height - 1);
+    EXPECT_GE(advance.x1, 0);
+    EXPECT_GE(advance.y1, 0);
+    EXPECT_LE(advance.x2, GetMaxX());
+    EXPECT_LE(advance.y2, GetMaxY());
+    const Box allowed = Allowed(text);
+    Box ink{GetMaxX(), GetMaxY(), 0, 0};
+    for (const Point& p : lit) {
+      ink = {std::min(ink.x1, p.x), std::min(ink.y1, p.y), std::max(ink.x2, p.x),
+             std::max(ink.y2, p.y)};
+    }
+    EXPECT_GE(ink.x1, allowed.x1);
+    EXPECT_GE(ink.y1, allowed.y1);
+    EXPECT_LE(ink.x2, allowed.x2);
+    EXPECT_LE(ink.y2, allowed.y2);
+    if (text.font == kDefaultFont) {
+      EXPECT_TRUE(lit == BitmapPixels(text));
+    } else {
+      // The capitals reach from the advance box's top edge down to the baseline row under it.
+      const Box top = Place(text.x, text.y, text.direction == kVertDir, 0, box.top, 0, box.top);
+      const Box base = Place(text.x, text.y, text.direction == kVertDir, 0, box.top + box.height, 0,
+                             box.top + box.height);
+      auto reaches = [&](const Box& line) {
+        return std::any_of(lit.begin(), lit.end(), [&](const Point& p) {
+          return text.direction == kVertDir ? p.x == line.x1 : p.y == line.y1;
+        });
+      };
+      EXPECT_TRUE(reaches(top));
+      EXPECT_TRUE(reaches(base));
+    }
+    for (std::size_t other = 0; other < drawn.size(); ++other) {
+      const bool touches = std::any_of(lit.begin(), lit.end(), [&](const Point& p) {
+        return std::binary_search(drawn[other].begin(), drawn[other].end(), p);
+      });
+      EXPECT_FALSE(touches) << "with \"" << sheet.texts[other].text << "\"";
+    }
+    drawn.push_back(lit);
+  }
 }
 
-// For looking at: the game's title, status line, a shop sign and vertical street names.
-TEST_F(TextTest, SampleSheetOfGameLines) {
-  SetColor(14);
-  SetTextStyle(kTriplexFont, kHorizDir, 8);
-  SetTextJustify(kCenterText, kCenterText);
-  OutTextXY(320, 30, "VRAN 4");
-  SetColor(12);
-  SetTextStyle(kTriplexFont, kHorizDir, 7);
-  OutTextXY(320, 110, "- KOBALTIKA -");
-  SetColor(13);
-  SetTextStyle(kTriplexFont, kVertDir, 2);
-  OutTextXY(600, 220, "Ulica kralja Zvonimira");
-  SetTextStyle(kSmallFont, kVertDir, 5);
-  OutTextXY(560, 220, "Trg bana 17");
-  SetTextStyle(kDefaultFont, kVertDir, 1);
-  OutTextXY(630, 220, "Ilica 8x8");
-  SetColor(15);
-  SetTextJustify(kLeftText, kTopText);
-  SetTextStyle(kSmallFont, kHorizDir, 4);
-  OutTextXY(10, 180, "Prodaja VRAN-ja i MRAK-a");
-  Rectangle(8, 176, 8 + 160, 190);
-  SetTextStyle(kDefaultFont, kHorizDir, 1);
-  OutTextXY(10, 200, "Ime: ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
-  SetTextStyle(kSmallFont, kHorizDir, 4);
-  SetTextJustify(kLeftText, kBottomText);
-  OutTextXY(0, 349, kStatusLine);
-  std::string path = SavePage("text_game_lines", 0);
-  EXPECT_GT(CountLit(0), 1000) << path;
+std::string SheetName(const ::testing::TestParamInfo<SampleSheet (*)()>& info) {
+  static const char* const kNames[] = {"Fonts", "Justifications", "GameLines"};
+  return kNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SampleSheetTest,
+                         ::testing::Values(FontsSheet, JustificationsSheet, GameLinesSheet),
+                         SheetName);
+
+// The shop sign of the game lines stands inside its frame.
+TEST_F(TextTest, ShopSignStandsInsideItsFrame) {
+  DrawSampleSheet(GameLinesSheet());
+  for (int x = 8; x <= 168; ++x) {
+    EXPECT_EQ(Pixel(x, 176), 15) << x;
+    EXPECT_EQ(Pixel(x, 190), 15) << x;
+  }
+  SetActivePage(1);
+  ClearDevice();
+  for (const SheetText& text : GameLinesSheet().texts) {
+    if (text.text == "Prodaja VRAN-ja i MRAK-a") {
+      DrawSheetText(text);
+    }
+  }
+  const Box lit = LitBox();
+  SetActivePage(0);
+  EXPECT_GT(lit.x1, 8);
+  EXPECT_GT(lit.y1, 176);
+  EXPECT_LT(lit.x2, 168);
+  EXPECT_LT(lit.y2, 190);
 }
 
 }  // namespace

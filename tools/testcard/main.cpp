@@ -1,6 +1,7 @@
-// testcard: shows the graphics layer's test card in the real window, or writes it to PNG.
+// testcard: shows the graphics layer's test card, or one of the text's sample sheets, in the
+// real window, or writes it to PNG.
 //
-//   testcard [--hercules] [--png FILE]
+//   testcard [--hercules] [--sheet fonts|justifications|game-lines] [--png FILE]
 //
 // In the window every key is shown by its codes at the bottom; Esc ends the program.
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/testcard/sample_sheets.h"
 #include "tools/testcard/test_card.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
@@ -46,19 +48,41 @@ void EchoKeys() {
   }
 }
 
+// Draws the test card, or the sample sheet of this name; false when there is no such sheet.
+bool DrawCard(std::string_view sheet) {
+  if (sheet.empty()) {
+    ui::DrawTestCard();
+  } else if (sheet == "fonts") {
+    ui::DrawSampleSheet(ui::FontsSheet());
+  } else if (sheet == "justifications") {
+    ui::DrawSampleSheet(ui::JustificationsSheet());
+  } else if (sheet == "game-lines") {
+    ui::DrawSampleSheet(ui::GameLinesSheet());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr const char* kUsage =
+    "usage: testcard [--hercules] [--sheet fonts|justifications|game-lines] [--png FILE]\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool hercules = false;
   std::string png;
+  std::string sheet;
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i];
     if (argument == "--hercules") {
       hercules = true;
     } else if (argument == "--png" && i + 1 < argc) {
       png = argv[++i];
+    } else if (argument == "--sheet" && i + 1 < argc) {
+      sheet = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: testcard [--hercules] [--png FILE]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
   }
@@ -71,7 +95,11 @@ int main(int argc, char** argv) {
   ui::AttachBackend(backend.get());
   try {
     Open(hercules);
-    ui::DrawTestCard();
+    if (!DrawCard(sheet)) {
+      ui::CloseGraph();
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
     if (!png.empty()) {
       bool written = ui::WritePagePng(png, 0);
       ui::CloseGraph();
