@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/data_file.h"
-#include "engine/game.h"
+#include "engine/turn_loop.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"
@@ -59,8 +59,8 @@ void WriteStory() {
   take[58] = "S2N30;S3;S1;";
   take[59] = "X010304;X010101;X010203C;";
   WriteDataFile("9obj.avd", take);
-  WriteDataFile("01txt.avd", {"Stojis na stanici.", "#Kljuc", "Uzeo si mali kljuc.",
-                              "$U daljini laje pas."});
+  WriteDataFile("01txt.avd",
+                {"Stojis na stanici.", "#Kljuc", "Uzeo si mali kljuc.", "$U daljini laje pas."});
   WriteDataFile("1spec.avd", {"F1G2", "F3", "S1G4", "F4", "T9F5", "", "G6G7G8", ""});
   WriteDataFile("1room.avd", {"S1", "X010101", "S2", "X010202"});
   WriteDataFile("2room.avd", {"F9", "G9"});

@@ -1,4 +1,4 @@
-// The game: everything the main program owns for one run, start-up and the turn loop.
+// The game: everything the main program owns for one run, shared by the engine's parts.
 #pragma once
 
 #include <cstdint>
@@ -25,25 +25,5 @@ struct Game {
   screens::WireframeFrames wireframe;  // the ending's animation frames, kept between its parts
   bool finaleStarted = false;          // set by EndGame, so tools can tell how the game ended
 };
-
-// Start-up and the turn loop in the current directory, on the attached backend. Never returns:
-// every end of the program is thrown as ui::ProgramEnd with its exit code.
-[[noreturn]] void RunGame(Game& game);
-
-// Start-up: graphics, settings, the window, the start values and the fixed parts of the screen.
-void StartUp(Game& game);
-
-// One turn after start-up: scripts, redraw, gauge, one command read and dispatched.
-void RunTurn(Game& game);
-
-// Upper-cases "a".."z"; every other byte stays.
-Text UpperCase(std::string_view text);
-
-// Splits a command line at its first blank: the verb before it, the noun after it (further
-// blanks stay in the noun; no blank gives an empty noun).
-void SplitCommand(std::string_view commandLine, Text& verb, Text& noun);
-
-// Runs the game and returns its exit code (graphics closed on every way out).
-int GameMain(Game& game);
 
 }  // namespace engine

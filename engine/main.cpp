@@ -1,7 +1,7 @@
 // game: the VRAN 4 adventure engine, playing the story of the current directory.
 #include <memory>
 
-#include "engine/game.h"
+#include "engine/turn_loop.h"
 #include "ui/graph.h"
 #include "ui/sdl_backend.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/command_parser.h"
 #include "engine/data_file.h"
-#include "engine/game.h"
+#include "engine/turn_loop.h"
 #include "tests/fuzz/fuzz_story.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "engine/end_game.h"
-#include "engine/game.h"
 #include "engine/score_gauge.h"
+#include "engine/text_window.h"
+#include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/run/key_feeder.h"
@@ -21,7 +22,6 @@
 #include "ui/input.h"
 #include "ui/png_writer.h"
 #include "ui/program_end.h"
-#include "engine/text_window.h"
 
 namespace avd {
 

@@ -1,5 +1,5 @@
 // The game's start-up, its turn loop and the built-in commands the loop answers itself.
-#include "engine/game.h"
+#include "engine/turn_loop.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Start-up and the turn loop: the order of scripts in a turn, the built-in commands, the echo,
 // the inventory layout, quitting and the ways start-up can fail.
-#include "engine/game.h"
+#include "engine/turn_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -85,15 +85,16 @@ class GameTest : public testing::StoryTest {
 TEST_F(GameTest, EmptyLineIsAFullTurnWithItsEcho) {
   EXPECT_EQ(Play("\r\r"), -1);
   // Turn 1 runs the room scripts too; every turn runs the every-turn script.
-  std::vector<std::string> expected = {"Novi potez", "Soba jedan", "$ ---", "Novi potez",
-                                       "$ ---",      "Novi potez"};
+  std::vector<std::string> expected = {"Novi potez", "Soba jedan", "$ ---",
+                                       "Novi potez", "$ ---",      "Novi potez"};
   EXPECT_EQ(shown, expected);
 }
 
 TEST_F(GameTest, QuitWordInAnyCaseWithANounQuitsAfterTheParserSawIt) {
   EXPECT_EQ(Play("kRaJ sada\r"), 0);
   EXPECT_EQ(game.state.flags[20], 1) << "the no-object pair of the quit command ran";
-  EXPECT_EQ(console, "\xCE\xB1 ~\xC3\xA5\xE2\x96\x8C\nNO CARRIER\n\n+++ ATH0\nOK\n\n Play VRAN 4!\n\n");
+  EXPECT_EQ(console,
+            "\xCE\xB1 ~\xC3\xA5\xE2\x96\x8C\nNO CARRIER\n\n+++ ATH0\nOK\n\n Play VRAN 4!\n\n");
 }
 
 TEST_F(GameTest, BuiltInsAreWholeWordsAndTheRestGoesToTheParser) {
@@ -106,8 +107,9 @@ TEST_F(GameTest, BuiltInsAreWholeWordsAndTheRestGoesToTheParser) {
   ASSERT_GE(shown.size(), 2u);
   const std::string& hint = shown[shown.size() - 2];
   const std::vector<std::string> hints = {
-      "Probaj da ides na jug.",      "Probaj da ides na istok.",    "Probaj da ides na sever.",
-      "Probaj da ides na zapad.",    "Probaj da ides gore.",        "Probaj da ides kod obucara.",
+      "Probaj da ides na jug.",      "Probaj da ides na istok.",
+      "Probaj da ides na sever.",    "Probaj da ides na zapad.",
+      "Probaj da ides gore.",        "Probaj da ides kod obucara.",
       "Probaj da ides na fakultet.", "Probaj da ides do druga u zatvoru."};
   EXPECT_NE(std::find(hints.begin(), hints.end(), hint), hints.end()) << hint;
 }
@@ -208,9 +210,9 @@ TEST_F(GameTest, FailedBuiltInPieceIsReportedWithItsLabel) {
 }
 
 TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
-  for (ui::Adapter adapter : {ui::Adapter::kNone, ui::Adapter::kCga, ui::Adapter::kMcga,
-                              ui::Adapter::kEga64, ui::Adapter::kIbm8514, ui::Adapter::kAtt400,
-                              ui::Adapter::kPc3270}) {
+  for (ui::Adapter adapter :
+       {ui::Adapter::kNone, ui::Adapter::kCga, ui::Adapter::kMcga, ui::Adapter::kEga64,
+        ui::Adapter::kIbm8514, ui::Adapter::kAtt400, ui::Adapter::kPc3270}) {
     console.clear();
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
@@ -223,7 +225,9 @@ TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
 
 TEST_F(GameTest, LineEndedByEscIsDiscarded) {
   WriteConfig(true, false);
-  EXPECT_EQ(Play("uzmi\x1b" "help\r"), -1);
+  EXPECT_EQ(Play("uzmi\x1b"
+                 "help\r"),
+            -1);
   EXPECT_EQ(Count("$ <UZMI>"), 0);
   EXPECT_EQ(Count("$ <>"), 0);
   EXPECT_EQ(Count("$ <HELP>"), 1);
@@ -263,10 +267,9 @@ TEST_F(GameTest, LoadingALowerScoreSoundsTheFallingJingle) {
 }
 
 TEST_F(GameTest, HerculesIsMonoAndEgaMonoIsNot) {
-  for (auto [adapter, mono] : {std::pair{ui::Adapter::kHercules, true},
-                               std::pair{ui::Adapter::kEgaMono, false},
-                               std::pair{ui::Adapter::kEga, false},
-                               std::pair{ui::Adapter::kVga, false}}) {
+  for (auto [adapter, mono] :
+       {std::pair{ui::Adapter::kHercules, true}, std::pair{ui::Adapter::kEgaMono, false},
+        std::pair{ui::Adapter::kEga, false}, std::pair{ui::Adapter::kVga, false}}) {
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
     EXPECT_EQ(Play("", &other), -1);
