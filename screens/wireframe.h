@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "screens/wireframe_letters.h"
+
 namespace screens {
 
 // A projected point on the screen; points off the screen keep their coordinates.
@@ -13,10 +15,6 @@ struct ScreenPoint {
   std::int16_t y = 0;
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
-
-// The most vertices a letter outline may have (both loops together).
-constexpr int kMaxLetterVertices = 16;
-constexpr int kWordLetters = 4;
 
 // The projected front and back outlines of every letter, vertex by vertex.
 struct WordProjection {

@@ -3,9 +3,11 @@
 
 #include <array>
 
-#include "screens/wireframe.h"
-
 namespace screens {
+
+// The most vertices a letter outline may have (both loops together).
+constexpr int kMaxLetterVertices = 16;
+constexpr int kWordLetters = 4;
 
 // Letter i stands with its left edge at x = kLetterPitch * i.
 constexpr double kLetterPitch = 60;
