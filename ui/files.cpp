@@ -202,18 +202,6 @@ void AbandonReplacement(Replacement& file) {
   }
 }
 
-ReplaceResult ReplaceFile(std::string_view name, LinkRule rule, std::string_view bytes) {
-  Replacement file;
-  ReplaceResult result = BeginReplacement(name, rule, file);
-  if (result.code == 0) {
-    result = WriteReplacement(file, bytes);
-  }
-  if (result.code == 0) {
-    result = CommitReplacement(file);
-  }
-  return result;
-}
-
 void RemoveUnfinishedReplacement() {
   if (unfinishedExists != 0) {
     ::unlink(unfinishedName);

@@ -74,8 +74,6 @@ ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes);
 ReplaceResult CommitReplacement(Replacement& file);
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplacement(Replacement& file);
-// Begin, write and commit in one go.
-ReplaceResult ReplaceFile(std::string_view name, LinkRule rule, std::string_view bytes);
 
 // Removes the temporary file of a replacement begun and neither committed nor abandoned. Only
 // async-signal-safe calls: it may run when the program is interrupted.
