@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -18,5 +19,8 @@ void SetConsoleSink(std::function<void(std::string_view)> sink);
 
 // Code page 437 byte to UTF-8 text (bytes below 128 stay themselves).
 std::string_view Cp437ToUtf8(unsigned char byte);
+// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
+// them, the rest as `missing` (one byte for each character, so a name keeps its length).
+std::string Utf8ToCp437(std::string_view text, char missing = '?');
 
 }  // namespace ui

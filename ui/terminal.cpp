@@ -296,43 +296,6 @@ bool LocaleSpeaksUtf8() {
   return false;
 }
 
-// The byte length of the UTF-8 character that starts with `lead` (1 for stray bytes).
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return lead < 0xF0 ? 3 : 1;
-  }
-  return lead >= 0xC0 ? 2 : 1;
-}
-
-// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
-// them, the rest as '?' so that the name keeps its length and shows where something was.
-std::string Utf8ToCp437(std::string_view text) {
-  std::string bytes;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      bytes += static_cast<char>(lead);
-      ++at;
-      continue;
-    }
-    const std::string_view character = text.substr(at, Utf8Length(lead));
-    char code = '?';
-    for (int candidate = 128; candidate < 256; ++candidate) {
-      if (Cp437ToUtf8(static_cast<unsigned char>(candidate)) == character) {
-        code = static_cast<char>(candidate);
-        break;
-      }
-    }
-    bytes += code;
-    at += character.size();
-  }
-  return bytes;
-}
-
 }  // namespace
 
 void StartTerminal(void (*onInterrupt)()) {
@@ -358,7 +321,6 @@ void StartTerminal(void (*onInterrupt)()) {
 void EnterKeyMode() {
   SetMode(Mode::kKeys);
 }
-
 
 void RestoreTerminal() {
   if (stateChanged != 0) {

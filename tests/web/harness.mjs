@@ -1,0 +1,275 @@
+// What the web tests share: the built page served on a free port of this machine, Debian's
+// Chromium driven headless through the DevTools protocol, the game's keys typed as real key
+// events, and `avd run` for the lines the game must show.
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.VRAN_WEB_SITE || path.join(root, 'build-web/site');
+export const hostBuild = process.env.VRAN_HOST_BUILD || path.join(root, 'build');
+export const avdProgram = path.join(hostBuild, 'tools/avd/avd');
+export const installProgram = path.join(hostBuild, 'install/install');
+export const storyDir = path.join(hostBuild, 'story/vran4');
+export const walkthroughDir = path.join(root, 'story/vran4/walkthroughs');
+
+// The seed of every compared run.
+export const kSeed = 4711;
+// The settings of every compared run: small letters, echo, a name, sound.
+export const kAnswers = {lowercase: true, echo: true, name: 'Tester', sound: true};
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves the site on 127.0.0.1 at a port the system picks; resolves with the server and its
+// address.
+export async function serveSite() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {server, base: `http://127.0.0.1:${server.address().port}/`};
+}
+
+// Chromium: VRAN_CHROMIUM, else the first chromium on PATH.
+export function findChromium() {
+  if (process.env.VRAN_CHROMIUM) {
+    return process.env.VRAN_CHROMIUM;
+  }
+  for (const name of ['chromium', 'chromium-browser']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'});
+    if (found.status === 0 && found.stdout.trim() !== '') {
+      return found.stdout.trim();
+    }
+  }
+  return null;
+}
+
+// What the web tests need and this machine lacks, or null when nothing is missing.
+export function missingForWebTests() {
+  const missing = [];
+  if (!findChromium()) {
+    missing.push('chromium');
+  }
+  if (!fs.existsSync(path.join(site, 'game.wasm'))) {
+    missing.push(`the web build (${site})`);
+  }
+  for (const program of [avdProgram, installProgram]) {
+    if (!fs.existsSync(program)) {
+      missing.push(program);
+    }
+  }
+  return missing.length > 0 ? missing.join(', ') : null;
+}
+
+// A headless Chromium of its own, with a fresh profile, that stays off the network.
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+    // Timers and frames of a page in the background are not throttled.
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-backgrounding-occluded-windows',
+    `--user-data-dir=${profile}`,
+  ];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    defaultViewport: {width: 1024, height: 800},
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// A page of a browser context of its own: storage of its own, gone with the context.
+export async function freshPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  return page;
+}
+
+export function pageUrl(base, parameters = {}) {
+  const query = new URLSearchParams(parameters).toString();
+  return query ? `${base}?${query}` : base;
+}
+
+// Answers the settings form as a player would, with clicks and typing.
+export async function answerSettings(page, answers) {
+  await page.waitForSelector('#settings:not([hidden])');
+  const choose = async (name, yes) => {
+    await page.click(`#settings input[name="${name}"][value="${yes ? 1 : 0}"]`);
+  };
+  await choose('lowercase', answers.lowercase);
+  await choose('echo', answers.echo);
+  await page.click('#settings input[name="name"]', {clickCount: 3});
+  await page.keyboard.press('Backspace');
+  await page.type('#settings input[name="name"]', answers.name);
+  await choose('sound', answers.sound);
+  await page.click('#settings button[type="submit"]');
+  await page.waitForSelector('#settings', {hidden: true});
+}
+
+// The game's state as the page keeps it.
+export function gameState(page) {
+  return page.evaluate(() => ({
+    ...window.Module.vran,
+    lines: window.Module.vranPage.lines.slice(),
+    console: window.Module.vranPage.console,
+    over: window.Module.vranPage.over,
+  }));
+}
+
+// Waits until the game has taken every key typed so far and waits for another.
+export async function waitForPrompt(page, keysTyped, timeout = 60000) {
+  await page.waitForFunction(
+      (typed) => window.Module?.vran && window.Module.vran.idleAfterKeys >= typed,
+      {timeout, polling: 'raf'}, keysTyped);
+}
+
+export async function waitForEnd(page, timeout = 60000) {
+  await page.waitForFunction(() => window.Module?.vranPage?.over !== null, {timeout});
+}
+
+// The keys of a keys file, as the key presses Puppeteer makes: each line's characters and
+// named keys, then Enter unless the line is named keys alone. Waits and shots are left out.
+const kNamedKeys = {
+  Esc: 'Escape', Tab: 'Tab', Bksp: 'Backspace', Enter: 'Enter', Space: 'Space', Up: 'ArrowUp',
+  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End',
+  PgUp: 'PageUp', PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
+};
+export function keysOfFile(text) {
+  const rawLines = text.replace(/^\uFEFF/, '').split('\n');
+  // The file's last line end starts no line of its own.
+  if (rawLines[rawLines.length - 1] === '') {
+    rawLines.pop();
+  }
+  const lines = [];
+  for (const line of rawLines) {
+    const content = line.replace(/\r$/, '');
+    if (content.startsWith('#')) {
+      continue;
+    }
+    const presses = [];
+    let onlyTokens = content !== '';
+    for (let at = 0; at < content.length;) {
+      if (content[at] === '{') {
+        const close = content.indexOf('}', at);
+        const name = content.slice(at + 1, close);
+        at = close + 1;
+        if (name.startsWith('Wait ') || name.startsWith('Shot ')) {
+          continue;
+        }
+        presses.push(/^F\d+$/.test(name) ? name : kNamedKeys[name]);
+      } else {
+        onlyTokens = false;
+        presses.push(content[at] === ' ' ? 'Space' : content[at]);
+        ++at;
+      }
+    }
+    if (!onlyTokens) {
+      presses.push('Enter');
+    }
+    lines.push(presses);
+  }
+  return lines;
+}
+
+// Types the lines one by one, each once the game waits for keys again, as `avd run` feeds
+// them; resolves with the number of keys typed.
+export async function typeLines(page, lines, {typed = 0, timeout = 60000} = {}) {
+  for (const presses of lines) {
+    await waitForPrompt(page, typed, timeout);
+    for (const key of presses) {
+      await page.keyboard.press(key);
+      ++typed;
+    }
+  }
+  return typed;
+}
+
+// A play folder for `avd run`: the built story and the settings for these answers.
+export function avdPlayFolder(answers = kAnswers) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-avd-'));
+  const play = path.join(work, 'play');
+  fs.cpSync(storyDir, play, {recursive: true});
+  const description = path.join(work, 'config.txt');
+  fs.writeFileSync(description,
+                   `lowercaseInput ${answers.lowercase ? 1 : 0}\n` +
+                   `echoCommands ${answers.echo ? 1 : 0}\nuserName ${answers.name}\n` +
+                   `soundOn ${answers.sound ? 1 : 0}\n`);
+  execFileSync(avdProgram, ['config', description, path.join(play, 'config.avd')]);
+  return {work, play};
+}
+
+// `avd run` of a keys file in a play folder: the message-window lines (bytes as they are,
+// one character each) and the console lines.
+export function avdRun(play, keysFile, seed = kSeed) {
+  const result = spawnSync(avdProgram, ['run', '--dir', play, '--seed', String(seed), keysFile]);
+  if (result.status !== 0) {
+    throw new Error(`avd run failed: ${result.stderr}`);
+  }
+  const lines = [];
+  const console = [];
+  let start = 0;
+  const out = result.stdout;
+  while (start < out.length) {
+    let end = out.indexOf(10, start);
+    end = end < 0 ? out.length : end;
+    const line = out.subarray(start, end);
+    if (line[0] === 0x7C && line[1] === 0x20) {  // "| "
+      lines.push(line.subarray(2).toString('latin1'));
+    } else if (line[0] === 0x3E && line[1] === 0x20) {  // "> "
+      console.push(line.subarray(2).toString('utf8'));
+    }
+    start = end + 1;
+  }
+  return {lines, console, output: out.toString('utf8')};
+}
+
+// The console text as lines, as `avd run` writes them.
+export function consoleLines(text) {
+  const lines = text.split('\n');
+  if (lines[lines.length - 1] === '') {
+    lines.pop();
+  }
+  return lines;
+}
+
+// Reads a file of the page's storage through the game's file system.
+export function readPageFile(page, file) {
+  return page.evaluate((name) => Array.from(window.Module.FS.readFile(name)), file);
+}

@@ -1,0 +1,105 @@
+// The web backend's C++ half: frames turned into canvas pixels, waits handed to the page.
+#include "ui/web_backend.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "ui/web_keys.h"
+
+// Implemented in ui/web_backend.js.
+extern "C" {
+void vran_screen_open(int width, int height);
+void vran_screen_close();
+void vran_screen_paint(const void* pixels, int width, int height, int firstRow, int rows);
+double vran_clock_now();
+double vran_clock_seed();
+// Returns once a key has arrived or the clock reached the deadline (a negative deadline is
+// none); a deadline already past returns at once.
+void vran_wait(double deadlineMicros, int keysWaiting);
+int vran_take_keys(char* buffer, int capacity);
+void vran_tone(int hertz);
+}
+
+namespace ui {
+namespace {
+
+// RGB 0xRRGGBB as the canvas's bytes R, G, B, A (opaque) read as one little-endian word.
+std::uint32_t CanvasPixel(std::uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+void WebBackend::OpenScreen(int width, int height) {
+  width_ = width;
+  height_ = height;
+  shown_.assign(static_cast<std::size_t>(width) * height, 0);
+  palette_ = {};
+  rgba_.assign(shown_.size(), CanvasPixel(0));
+  vran_screen_open(width, height);
+}
+
+void WebBackend::CloseScreen() {
+  width_ = 0;
+  height_ = 0;
+  vran_screen_close();
+}
+
+void WebBackend::Present(const Frame& frame) {
+  if (frame.width != width_ || frame.height != height_) {
+    OpenScreen(frame.width, frame.height);
+  }
+  const bool paletteChanged = frame.palette != palette_;
+  int first = height_;
+  int last = -1;
+  for (int y = 0; y < height_; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width_;
+    if (paletteChanged ||
+        !std::equal(frame.pixels + row, frame.pixels + row + width_, shown_.begin() + row)) {
+      first = std::min(first, y);
+      last = y;
+    }
+  }
+  if (last < 0) {
+    return;
+  }
+  palette_ = frame.palette;
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = CanvasPixel(palette_[i]);
+  }
+  const std::size_t begin = static_cast<std::size_t>(first) * width_;
+  const std::size_t end = static_cast<std::size_t>(last + 1) * width_;
+  for (std::size_t i = begin; i < end; ++i) {
+    shown_[i] = frame.pixels[i];
+    rgba_[i] = colours[frame.pixels[i] & 15];
+  }
+  vran_screen_paint(rgba_.data(), width_, height_, first, last + 1 - first);
+}
+
+std::uint64_t WebBackend::NowMicros() {
+  return static_cast<std::uint64_t>(vran_clock_now());
+}
+
+std::uint32_t WebBackend::TimeOfDaySeed() {
+  return static_cast<std::uint32_t>(vran_clock_seed());
+}
+
+WaitResult WebBackend::WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) {
+  const double deadline = deadlineMicros == kForever ? -1.0 : static_cast<double>(deadlineMicros);
+  vran_wait(deadline, static_cast<int>(keys.size()));
+  keyBuffer_.resize(256);
+  for (;;) {
+    const int taken = vran_take_keys(keyBuffer_.data(), static_cast<int>(keyBuffer_.size()));
+    AppendStreamKeys(std::string_view(keyBuffer_.data(), static_cast<std::size_t>(taken)), keys);
+    if (taken < static_cast<int>(keyBuffer_.size())) {
+      return WaitResult::kReady;
+    }
+  }
+}
+
+void WebBackend::SetTone(int hertz) {
+  vran_tone(hertz);
+}
+
+}  // namespace ui

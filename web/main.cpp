@@ -1,0 +1,102 @@
+// game for the web page: prepares its play folder in the browser's storage, has the page ask
+// the settings the first time, then plays the story there.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/game.h"
+#include "install/settings_file.h"
+#include "ui/console.h"
+#include "ui/graph.h"
+#include "ui/text_window.h"
+#include "ui/web_backend.h"
+#include "web/play_folder.h"
+
+// Implemented in web/page_library.js.
+extern "C" {
+// Writes what changed in the storage's folders to the browser's database; returns when done.
+void vran_page_sync();
+// Shows the settings form; returns once the page has written "config.avd" into `folder`.
+void vran_page_ask_settings(const char* folder);
+void vran_page_line(const char* bytes, int length);
+void vran_page_console(const char* utf8, int length);
+void vran_page_over(int exitCode);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The browser's storage is mounted on /vran; the page bundles the story in /story.
+const fs::path kBundledStory = "/story";
+const fs::path kBundledPlay = "/vran/play";
+const fs::path kBundledStamp = "/vran/play.story";
+const fs::path kOwnPlay = "/vran/own";
+
+// The play folder: the bundled story's, or with the argument "own" the story the player
+// brought (the page copies its files in).
+fs::path PreparePlayFolder(bool own) {
+  std::error_code error;
+  if (!own) {
+    web::RefreshPlayFolder(kBundledStory, kBundledPlay, kBundledStamp);
+    return kBundledPlay;
+  }
+  fs::create_directories(kOwnPlay, error);
+  web::CopySettingsIfMissing(kBundledPlay, kOwnPlay);
+  return kOwnPlay;
+}
+
+}  // namespace
+
+// The 15 bytes of "config.avd" for the form's answers, as install writes them for the same
+// answers; `name` is UTF-8, stored in code page 437.
+extern "C" EMSCRIPTEN_KEEPALIVE void vran_settings_bytes(int lowercase, int echo, const char* name,
+                                                         int sound, char* out) {
+  std::string bytes;
+  bytes += static_cast<char>(lowercase != 0 ? 1 : 0);
+  bytes += static_cast<char>(echo != 0 ? 1 : 0);
+  bytes += install::UserNameField(ui::Utf8ToCp437(name));
+  bytes += static_cast<char>(sound != 0 ? 1 : 0);
+  bytes.copy(out, bytes.size());
+}
+
+// Code page 437 bytes as UTF-8 text, for the form that shows the settings' name.
+extern "C" EMSCRIPTEN_KEEPALIVE void vran_cp437_to_utf8(const unsigned char* bytes, int length,
+                                                        char* out, int capacity) {
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    text += ui::Cp437ToUtf8(bytes[i]);
+  }
+  const std::size_t size = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+  text.copy(out, size);
+  out[size] = '\0';
+}
+
+int main(int argc, char** argv) {
+  const bool own = argc > 1 && std::string_view(argv[1]) == "own";
+  const fs::path play = PreparePlayFolder(own);
+  vran_page_sync();
+  std::error_code error;
+  if (!fs::exists(play / install::kSettingsFileName, error)) {
+    vran_page_ask_settings(play.c_str());
+  }
+  chdir(play.c_str());
+
+  ui::SetConsoleSink(
+      [](std::string_view text) { vran_page_console(text.data(), static_cast<int>(text.size())); });
+  ui::SetLineListener(
+      [](std::string_view line) { vran_page_line(line.data(), static_cast<int>(line.size())); });
+  auto backend = std::make_unique<ui::WebBackend>();
+  ui::AttachBackend(backend.get());
+  static engine::Game game;
+  const int code = engine::GameMain(game);
+  ui::AttachBackend(nullptr);
+  vran_page_sync();
+  vran_page_over(code);
+  return code;
+}

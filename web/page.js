@@ -1,0 +1,152 @@
+// The page's behaviour: starts the game on the canvas, keeps the keys with it, offers
+// fullscreen, the settings, a story of one's own, and a new start after the game's end.
+//
+// Page parameters: story=own plays the story the player brought; clock=fast lets the game's
+// time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
+// of day; muted=1 keeps the speaker silent.
+import {askSettings} from './settings_form.js';
+import {installStory, pickStoryFiles, readFolder, readZip} from './story_import.js';
+
+const kBundledPlay = '/vran/play';
+const kOwnPlay = '/vran/own';
+
+const parameters = new URLSearchParams(location.search);
+const own = parameters.get('story') === 'own';
+const playFolder = own ? kOwnPlay : kBundledPlay;
+const seedText = parameters.get('seed');
+
+const canvas = document.getElementById('screen');
+const settingsForm = document.getElementById('settings');
+const storyPanel = document.getElementById('story');
+const overPanel = document.getElementById('over');
+const panels = [settingsForm, storyPanel, overPanel];
+
+function panelOpen() {
+  return panels.some((panel) => !panel.hidden);
+}
+
+// The keys belong to the game unless a panel is open; every click elsewhere gives them back.
+function focusGame() {
+  if (!panelOpen()) {
+    canvas.focus({preventScroll: true});
+  }
+}
+
+const Module = {
+  canvas,
+  arguments: own ? ['own'] : [],
+  vranOptions: {
+    fastClock: parameters.get('clock') === 'fast',
+    seed: seedText !== null && /^\d+$/.test(seedText) ? Number(seedText) >>> 0 : null,
+    muted: parameters.get('muted') === '1',
+  },
+  vranKeysPaused: panelOpen,
+  vranAskSettings: (folder) => askSettings(settingsForm, Module, folder, {firstTime: true})
+                                   .then(focusGame),
+  vranOnOver: (code, text) => {
+    document.getElementById('console').textContent = text;
+    overPanel.hidden = false;
+    document.getElementById('restart').focus();
+  },
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};
+window.Module = Module;
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else {
+    document.getElementById('stage').requestFullscreen().catch(() => {});
+  }
+}
+
+// Alt+Enter toggles fullscreen, as in the window, and is not passed to the game.
+window.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter' && event.altKey && !panelOpen()) {
+    event.preventDefault();
+    event.stopPropagation();
+    if (!event.repeat) {
+      toggleFullscreen();
+    }
+  }
+}, true);
+
+// Buttons give the keys back to the game once used, so that Space and Enter reach it.
+for (const button of document.querySelectorAll('#bar button')) {
+  button.addEventListener('click', () => button.blur());
+}
+document.getElementById('fullscreen').addEventListener('click', () => {
+  toggleFullscreen();
+  focusGame();
+});
+document.getElementById('change-settings').addEventListener('click', () => {
+  if (panelOpen() || !Module.FS) {
+    return;
+  }
+  askSettings(settingsForm, Module, playFolder, {firstTime: false}).then(focusGame);
+});
+document.addEventListener('mousedown', (event) => {
+  if (!panelOpen() && !event.target.closest('#bar')) {
+    event.preventDefault();
+    focusGame();
+  }
+});
+window.addEventListener('focus', focusGame);
+
+document.getElementById('restart').addEventListener('click', () => location.reload());
+
+// A story of one's own: its files into the own play folder, then the page plays it.
+const storyError = document.getElementById('story-error');
+document.getElementById('own-story').addEventListener('click', () => {
+  if (panelOpen() || !Module.FS) {
+    return;
+  }
+  storyError.textContent = '';
+  storyPanel.hidden = false;
+});
+document.getElementById('story-cancel').addEventListener('click', () => {
+  storyPanel.hidden = true;
+  focusGame();
+});
+
+async function bringStory(readEntries) {
+  try {
+    const files = pickStoryFiles(await readEntries());
+    installStory(Module.FS, kOwnPlay, files);
+    await new Promise((resolve) => Module.vranSync(resolve));
+    const next = new URLSearchParams(location.search);
+    next.set('story', 'own');
+    location.search = next.toString();
+  } catch (error) {
+    storyError.textContent = error.message;
+  }
+}
+
+const folderInput = document.getElementById('story-folder');
+folderInput.addEventListener('change', () => {
+  const files = Array.from(folderInput.files);
+  folderInput.value = '';
+  bringStory(() => readFolder(files));
+});
+const zipInput = document.getElementById('story-zip');
+zipInput.addEventListener('change', () => {
+  const file = zipInput.files[0];
+  zipInput.value = '';
+  if (file) {
+    bringStory(async () => readZip(new Uint8Array(await file.arrayBuffer())));
+  }
+});
+
+if (own) {
+  const back = document.getElementById('bundled-story');
+  const bundled = new URLSearchParams(location.search);
+  bundled.delete('story');
+  back.href = `?${bundled.toString()}`;
+  back.hidden = false;
+}
+
+focusGame();
+const script = document.createElement('script');
+script.src = 'game.js';
+document.body.appendChild(script);
