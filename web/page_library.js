@@ -14,7 +14,8 @@ mergeInto(LibraryManager.library, {
     scheduled: false,
     changed: false,
     afterSync: [],
-    state: {lines: [], console: '', over: null, syncs: 0},
+    // storing: written files not yet all in the database.
+    state: {lines: [], console: '', over: null, syncs: 0, storing: false},
 
     start: function() {
       Module['vranPage'] = VranPage.state;
@@ -75,6 +76,7 @@ mergeInto(LibraryManager.library, {
         VranPage.afterSync.push(then);
       }
       VranPage.changed = true;
+      VranPage.state.storing = true;
       if (!VranPage.syncing && !VranPage.scheduled) {
         VranPage.scheduled = true;
         setTimeout(VranPage.runSync, 0);
@@ -96,6 +98,7 @@ mergeInto(LibraryManager.library, {
           VranPage.sync();
           return;
         }
+        VranPage.state.storing = false;
         if (error) {
           err('the browser storage could not be written: ' + error);
         } else {

@@ -1,0 +1,82 @@
+// When the game ends with text on its console (the farewell of the quit word, a runtime
+// error), the page shows that text as `avd run` writes it, with a button that starts again.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import * as h from './harness.mjs';
+import {makeZip} from './zip_writer.mjs';
+
+const missing = h.missingForWebTests();
+
+describe('the end of the game on the page', {skip: missing ? `SKIPPED, missing: ${missing}` : false},
+         () => {
+  let site;
+  let browser;
+  let work;
+  let avdFolder;
+
+  before(async () => {
+    site = await h.serveSite();
+    browser = await h.launchBrowser();
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-end-'));
+    avdFolder = h.avdPlayFolder();
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+    fs.rmSync(avdFolder.work, {recursive: true, force: true});
+  });
+
+  async function shownText(page) {
+    await page.waitForSelector('#over:not([hidden])');
+    return page.$eval('#console', (element) => element.textContent);
+  }
+
+  test('the farewell of the quit word, then a new start', async () => {
+    const keysFile = path.join(work, 'quit.keys');
+    fs.writeFileSync(keysFile, '{Space}\nkraj\n');
+    const expected = h.avdRun(avdFolder.play, keysFile).console;
+    assert.ok(expected.includes('NO CARRIER'));
+
+    const page = await h.freshPage(browser);
+    await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'}));
+    await h.answerSettings(page, h.kAnswers);
+    await h.typeLines(page, h.keysOfFile(fs.readFileSync(keysFile, 'utf8')));
+    assert.deepEqual(h.consoleLines(await shownText(page)), expected);
+
+    await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+    await page.waitForFunction(() => window.Module?.vran?.frames > 0);
+    const state = await h.gameState(page);
+    assert.equal(state.over, null);
+    assert.equal(await page.$eval('#over', (element) => element.hidden), true);
+    await page.browserContext().close();
+  });
+
+  test('a runtime error of a story without its signature', async () => {
+    const story = path.join(h.hostBuild, 'fixtures/mini');
+    const broken = path.join(work, 'broken');
+    fs.cpSync(story, broken, {recursive: true});
+    fs.rmSync(path.join(broken, 'potpis.avd'));
+    fs.copyFileSync(path.join(avdFolder.play, 'config.avd'), path.join(broken, 'config.avd'));
+    const keysFile = path.join(work, 'none.keys');
+    fs.writeFileSync(keysFile, '{Space}\n');
+    const expected = h.avdRun(broken, keysFile).console;
+    assert.match(expected.join('\n'), /^Runtime error 2 at /);
+
+    const entries = fs.readdirSync(broken).filter((name) => name.endsWith('.avd'))
+                        .map((name) => ({path: name, bytes: fs.readFileSync(path.join(broken, name))}));
+    const zip = path.join(work, 'broken.zip');
+    fs.writeFileSync(zip, makeZip(entries));
+    const page = await h.freshPage(browser);
+    await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'}));
+    await h.answerSettings(page, h.kAnswers);
+    await page.click('#own-story');
+    await Promise.all([page.waitForNavigation(), (await page.$('#story-zip')).uploadFile(zip)]);
+    assert.deepEqual(h.consoleLines(await shownText(page)), expected);
+    await page.browserContext().close();
+  });
+});

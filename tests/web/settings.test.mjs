@@ -1,0 +1,101 @@
+// The settings form writes the same "config.avd" as install for the same answers: on the first
+// visit, and again when the settings are changed later; the file outlives a reload.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import * as h from './harness.mjs';
+
+const missing = h.missingForWebTests();
+
+// Answers as install takes them (the keys typed) and as the form takes them; `stored` is the
+// name as the settings keep it, where it differs: 11 characters, '?' for those code page 437
+// lacks.
+const kCases = [
+  {keys: 'md', name: 'igrac', sound: 'n'},
+  {keys: 'VN', name: '', sound: 'D'},
+  {keys: 'Mn', name: 'Dugacko Ime Igraca', sound: 'd', stored: 'Dugacko Ime'},
+  {keys: 'vD', name: 'Müller Đuro', sound: 'N', stored: 'Müller ?uro'},
+  {keys: 'mN', name: ' razmak ', sound: 'd'},
+];
+
+function answersOf(c) {
+  return {
+    lowercase: c.keys[0].toLowerCase() === 'm',
+    echo: c.keys[1].toLowerCase() === 'd',
+    name: c.name,
+    sound: c.sound.toLowerCase() === 'd',
+  };
+}
+
+// The bytes install writes for the case, typed into it through a pipe on a UTF-8 locale.
+function installBytes(c) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-install-'));
+  try {
+    const result = spawnSync(h.installProgram, [], {
+      cwd: folder,
+      input: `${c.keys}${c.name}\n${c.sound}`,
+      env: {...process.env, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8'},
+    });
+    assert.equal(result.status, 0, String(result.stderr));
+    return Array.from(fs.readFileSync(path.join(folder, 'config.avd')));
+  } finally {
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+function formValues(page) {
+  return page.evaluate(() => {
+    const form = document.getElementById('settings');
+    return {
+      lowercase: form.elements.lowercase.value === '1',
+      echo: form.elements.echo.value === '1',
+      name: form.elements.name.value,
+      sound: form.elements.sound.value === '1',
+    };
+  });
+}
+
+describe('the settings form', {skip: missing ? `SKIPPED, missing: ${missing}` : false}, () => {
+  let site;
+  let browser;
+
+  before(async () => {
+    site = await h.serveSite();
+    browser = await h.launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+  });
+
+  for (const [index, c] of kCases.entries()) {
+    const next = kCases[(index + 1) % kCases.length];
+    test(`writes install's bytes for ${JSON.stringify(c)}, then for the next answers`, async () => {
+      const page = await h.freshPage(browser);
+      const url = h.pageUrl(site.base, {muted: 1});
+      await page.goto(url);
+      await h.answerSettings(page, answersOf(c));
+      assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'), installBytes(c));
+
+      // Later: the form shows the answers given, and takes new ones.
+      await page.waitForFunction(() => window.Module.vran.screenOpen);
+      await page.click('#change-settings');
+      await page.waitForSelector('#settings:not([hidden])');
+      assert.deepEqual(await formValues(page), {...answersOf(c), name: c.stored ?? c.name});
+      await h.answerSettings(page, answersOf(next));
+      const expected = installBytes(next);
+      assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'), expected);
+
+      await page.waitForFunction(() => !window.Module.vranPage.storing);
+      await page.reload();
+      await page.waitForFunction(() => window.Module?.vran?.screenOpen);
+      assert.equal(await page.$eval('#settings', (form) => form.hidden), true);
+      assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'), expected);
+      await page.browserContext().close();
+    });
+  }
+});
