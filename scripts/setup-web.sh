@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the web build and its tests need when it is missing: Debian's emscripten (the
+# compiler) and chromium (the browser the tests drive). A machine that cannot have them still
+# builds and tests everything else; scripts/test-web.sh then reports the web tests as skipped.
+set -uo pipefail
+
+packages=(emscripten chromium)
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+echo "Installing for the web build: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+if ! { "${sudo[@]}" apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; }; then
+  echo "WARNING: could not install ${missing[*]}: the web build and its tests will be skipped" >&2
+fi
+exit 0
