@@ -31,14 +31,14 @@ const kTypes = {
   '.data': 'application/octet-stream',
 };
 
-// Serves the site on 127.0.0.1 at a port the system picks; resolves with the server and its
-// address.
-export async function serveSite() {
+// Serves the site (or another folder) on 127.0.0.1 at a port the system picks; resolves with
+// the server and its address.
+export async function serveSite(directory = site) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) ||
+    const file = path.join(directory, path.normalize(name));
+    if (!file.startsWith(directory + path.sep) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
