@@ -154,6 +154,11 @@ mergeInto(LibraryManager.library, {
 
   vran_screen_close__deps: ['$VranWeb'],
   vran_screen_close: function() {
+    // Back to text: the picture goes, as on the monitor.
+    if (VranWeb.context) {
+      VranWeb.context.fillStyle = '#000';
+      VranWeb.context.fillRect(0, 0, Module['canvas'].width, Module['canvas'].height);
+    }
     VranWeb.state.screenOpen = false;
     if (Module['vranOnScreen']) {
       Module['vranOnScreen'](false);
