@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/game.h"
+#include "engine/text_window.h"
+#include "engine/turn_loop.h"
 #include "install/settings_file.h"
 #include "ui/console.h"
 #include "ui/graph.h"
-#include "ui/text_window.h"
 #include "ui/web_backend.h"
 #include "web/play_folder.h"
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
   ui::SetConsoleSink(
       [](std::string_view text) { vran_page_console(text.data(), static_cast<int>(text.size())); });
-  ui::SetLineListener(
+  engine::SetLineListener(
       [](std::string_view line) { vran_page_line(line.data(), static_cast<int>(line.size())); });
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
