@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   $VranPage: {
     root: '/vran',
     syncing: false,
-    scheduled: false,
+    scheduled: 0,  // the timer of a sync to come
     changed: false,
     afterSync: [],
     // storing: written files not yet all in the database.
@@ -35,8 +35,12 @@ mergeInto(LibraryManager.library, {
         VranPage.watchWrites();
         removeRunDependency('vran-storage');
       });
+      // A page being left runs no more timers: what waits for one is written at once.
       window.addEventListener('pagehide', function() {
-        VranPage.sync();
+        if (VranPage.scheduled) {
+          clearTimeout(VranPage.scheduled);
+          VranPage.runSync();
+        }
       });
     },
 
@@ -78,13 +82,12 @@ mergeInto(LibraryManager.library, {
       VranPage.changed = true;
       VranPage.state.storing = true;
       if (!VranPage.syncing && !VranPage.scheduled) {
-        VranPage.scheduled = true;
-        setTimeout(VranPage.runSync, 0);
+        VranPage.scheduled = setTimeout(VranPage.runSync, 0);
       }
     },
 
     runSync: function() {
-      VranPage.scheduled = false;
+      VranPage.scheduled = 0;
       VranPage.syncing = true;
       VranPage.changed = false;
       var waiting = VranPage.afterSync;
