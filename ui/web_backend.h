@@ -3,6 +3,7 @@
 // half of it is ui/web_backend.js.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>

@@ -23,8 +23,11 @@ extern "C" {
 void vran_page_sync();
 // Shows the settings form; returns once the page has written "config.avd" into `folder`.
 void vran_page_ask_settings(const char* folder);
+// A line added to the message window, its bytes as they are: what the page's tests compare.
 void vran_page_line(const char* bytes, int length);
+// Console text, already UTF-8, shown on the page when the game has ended.
 void vran_page_console(const char* utf8, int length);
+// The game has ended with this exit code.
 void vran_page_over(int exitCode);
 }
 
