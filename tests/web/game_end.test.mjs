@@ -9,22 +9,26 @@ import {after, before, describe, test} from 'node:test';
 import * as h from './harness.mjs';
 import {makeZip} from './zip_writer.mjs';
 
-const missing = h.missingForWebTests();
 
-describe('the end of the game on the page', {skip: missing ? `SKIPPED, missing: ${missing}` : false},
-         () => {
+describe('the end of the game on the page', () => {
   let site;
   let browser;
   let work;
   let avdFolder;
 
   before(async () => {
+    if (h.skipReason) {
+      return;
+    }
     site = await h.serveSite();
     browser = await h.launchBrowser();
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-end-'));
     avdFolder = h.avdPlayFolder();
   });
   after(async () => {
+    if (h.skipReason) {
+      return;
+    }
     await browser?.close();
     site?.server.close();
     fs.rmSync(work, {recursive: true, force: true});
@@ -36,7 +40,7 @@ describe('the end of the game on the page', {skip: missing ? `SKIPPED, missing: 
     return page.$eval('#console', (element) => element.textContent);
   }
 
-  test('the farewell of the quit word, then a new start', async () => {
+  test('the farewell of the quit word, then a new start', {skip: h.skipReason}, async () => {
     const keysFile = path.join(work, 'quit.keys');
     fs.writeFileSync(keysFile, '{Space}\nkraj\n');
     const expected = h.avdRun(avdFolder.play, keysFile).console;
@@ -56,7 +60,7 @@ describe('the end of the game on the page', {skip: missing ? `SKIPPED, missing: 
     await page.browserContext().close();
   });
 
-  test('a runtime error of a story without its signature', async () => {
+  test('a runtime error of a story without its signature', {skip: h.skipReason}, async () => {
     const story = path.join(h.hostBuild, 'fixtures/mini');
     const broken = path.join(work, 'broken');
     fs.cpSync(story, broken, {recursive: true});

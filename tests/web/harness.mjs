@@ -85,6 +85,10 @@ export function missingForWebTests() {
   return missing.length > 0 ? missing.join(', ') : null;
 }
 
+// Why the web tests cannot run here (each is then reported as skipped), or false.
+const missing = missingForWebTests();
+export const skipReason = missing ? `SKIPPED, missing: ${missing}` : false;
+
 // A headless Chromium of its own, with a fresh profile, that stays off the network.
 export async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-chromium-'));

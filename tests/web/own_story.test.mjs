@@ -10,17 +10,18 @@ import {after, before, describe, test} from 'node:test';
 import * as h from './harness.mjs';
 import {makeZip} from './zip_writer.mjs';
 
-const missing = h.missingForWebTests();
 const kStory = path.join(h.hostBuild, 'fixtures/mini');
 
-describe('a story of one\'s own', {skip: missing ? `SKIPPED, missing: ${missing}` : false},
-         () => {
+describe('a story of one\'s own', () => {
   let site;
   let browser;
   let work;
   let expected;
 
   before(async () => {
+    if (h.skipReason) {
+      return;
+    }
     site = await h.serveSite();
     browser = await h.launchBrowser();
     work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-own-'));
@@ -31,6 +32,9 @@ describe('a story of one\'s own', {skip: missing ? `SKIPPED, missing: ${missing}
     expected = h.avdRun(play, path.join(kStory, 'walkthrough.keys'));
   });
   after(async () => {
+    if (h.skipReason) {
+      return;
+    }
     await browser?.close();
     site?.server.close();
     fs.rmSync(work, {recursive: true, force: true});
@@ -62,7 +66,8 @@ describe('a story of one\'s own', {skip: missing ? `SKIPPED, missing: ${missing}
     assert.equal(await page.evaluate(() => window.Module.FS.cwd()), '/vran/own');
   }
 
-  test('a .zip is played in its own folder, its names kept inside it', async () => {
+  test('a .zip is played in its own folder, its names kept inside it',
+       {skip: h.skipReason}, async () => {
     const bundledCommands = fs.readFileSync(path.join(h.storyDir, 'komande.avd'));
     const entries = [{path: 'mini/', bytes: new Uint8Array()},
                      {path: 'mini/config.avd', bytes: new Uint8Array(15)},
@@ -91,14 +96,15 @@ describe('a story of one\'s own', {skip: missing ? `SKIPPED, missing: ${missing}
     await page.browserContext().close();
   });
 
-  test('a folder is played in the own folder', async () => {
+  test('a folder is played in the own folder', {skip: h.skipReason}, async () => {
     const page = await startedPage();
     await bring(page, '#story-folder', kStory);
     await playsTheStory(page);
     await page.browserContext().close();
   });
 
-  test('what is no story is refused on the page, and the game goes on', async () => {
+  test('what is no story is refused on the page, and the game goes on',
+       {skip: h.skipReason}, async () => {
     const cases = [
       ['two files of one name', makeZip([{path: 'a/poeni.avd', bytes: new Uint8Array(1)},
                                          {path: 'b/poeni.avd', bytes: new Uint8Array(1)}]),

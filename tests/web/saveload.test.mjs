@@ -7,7 +7,6 @@ import {after, before, describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-const missing = h.missingForWebTests();
 
 // Up the attic with the floppy, the suit and the raven; then saved.
 const kBefore = ['{Space}', 'pricaj', 'ispitaj novcanik', 'otvori fioku', 'ispitaj krevet',
@@ -22,18 +21,23 @@ function fromLoad(lines) {
   return lines.slice(at);
 }
 
-describe('a saved position on the page', {skip: missing ? `SKIPPED, missing: ${missing}` : false},
-         () => {
+describe('a saved position on the page', () => {
   let site;
   let browser;
   let avdFolder;
 
   before(async () => {
+    if (h.skipReason) {
+      return;
+    }
     site = await h.serveSite();
     browser = await h.launchBrowser();
     avdFolder = h.avdPlayFolder();
   });
   after(async () => {
+    if (h.skipReason) {
+      return;
+    }
     await browser?.close();
     site?.server.close();
     if (avdFolder) {
@@ -41,7 +45,7 @@ describe('a saved position on the page', {skip: missing ? `SKIPPED, missing: ${m
     }
   });
 
-  test('is loaded again after the page was reloaded', async () => {
+  test('is loaded again after the page was reloaded', {skip: h.skipReason}, async () => {
     const keysFile = path.join(avdFolder.work, 'saveload.keys');
     fs.writeFileSync(keysFile, [...kBefore, ...kAfter].join('\n') + '\n');
     const expected = fromLoad(h.avdRun(avdFolder.play, keysFile).lines);

@@ -9,7 +9,6 @@ import {after, before, describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-const missing = h.missingForWebTests();
 
 // Answers as install takes them (the keys typed) and as the form takes them; `stored` is the
 // name as the settings keep it, where it differs: 11 characters, '?' for those code page 437
@@ -59,22 +58,29 @@ function formValues(page) {
   });
 }
 
-describe('the settings form', {skip: missing ? `SKIPPED, missing: ${missing}` : false}, () => {
+describe('the settings form', () => {
   let site;
   let browser;
 
   before(async () => {
+    if (h.skipReason) {
+      return;
+    }
     site = await h.serveSite();
     browser = await h.launchBrowser();
   });
   after(async () => {
+    if (h.skipReason) {
+      return;
+    }
     await browser?.close();
     site?.server.close();
   });
 
   for (const [index, c] of kCases.entries()) {
     const next = kCases[(index + 1) % kCases.length];
-    test(`writes install's bytes for ${JSON.stringify(c)}, then for the next answers`, async () => {
+    test(`writes install's bytes for ${JSON.stringify(c)}, then for the next answers`,
+         {skip: h.skipReason}, async () => {
       const page = await h.freshPage(browser);
       const url = h.pageUrl(site.base, {muted: 1});
       await page.goto(url);

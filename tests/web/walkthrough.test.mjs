@@ -8,24 +8,29 @@ import {after, before, describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
-const missing = h.missingForWebTests();
 const walkthroughs = fs.existsSync(h.walkthroughDir)
     ? fs.readdirSync(h.walkthroughDir).filter((name) => name.endsWith('.keys')).sort()
     : [];
 // The shortest way to an ending, played in the time a player would take.
 const kRealTime = 'band20.keys';
 
-describe('walkthroughs on the page', {skip: missing ? `SKIPPED, missing: ${missing}` : false}, () => {
+describe('walkthroughs on the page', () => {
   let site;
   let browser;
   let avdFolder;
 
   before(async () => {
+    if (h.skipReason) {
+      return;
+    }
     site = await h.serveSite();
     browser = await h.launchBrowser();
     avdFolder = h.avdPlayFolder();
   });
   after(async () => {
+    if (h.skipReason) {
+      return;
+    }
     await browser?.close();
     site?.server.close();
     if (avdFolder) {
@@ -58,7 +63,8 @@ describe('walkthroughs on the page', {skip: missing ? `SKIPPED, missing: ${missi
   }
 
   for (const name of walkthroughs) {
-    test(`${name} with a fast clock`, () => playAndCompare(name, {clock: 'fast'}));
+    test(`${name} with a fast clock`,
+         {skip: h.skipReason}, () => playAndCompare(name, {clock: 'fast'}));
   }
-  test(`${kRealTime} in real time`, () => playAndCompare(kRealTime, {}));
+  test(`${kRealTime} in real time`, {skip: h.skipReason}, () => playAndCompare(kRealTime, {}));
 });
