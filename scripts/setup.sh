@@ -35,7 +35,5 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-"$root/scripts/setup-web.sh"
-
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
 cmake --build "$build_dir"

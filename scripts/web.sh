@@ -15,6 +15,7 @@ fi
 port=${1:-8000}
 
 "$root/scripts/setup.sh"
+"$root/scripts/setup-web.sh"
 if ! command -v emcmake > /dev/null; then
   echo "scripts/web.sh: emscripten is missing (scripts/setup-web.sh installs it)" >&2
   exit 1
