@@ -3,7 +3,6 @@
 #include "engine/command_parser.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/data_file.h"
 #include "engine/game.h"
@@ -12,14 +11,6 @@
 namespace engine {
 
 namespace {
-
-// Pair 59 of an action file (lines 117 and 118) is used when no object was recognised.
-constexpr int kNoObjectConditionLine = 117;
-
-bool IsNoObjectCommand(int commandNumber) {
-  return std::find(kNoObjectCommands.begin(), kNoObjectCommands.end(), commandNumber) !=
-         kNoObjectCommands.end();
-}
 
 // Scans the synonyms of one list line from the left: each is the text before the next ';'.
 // An empty line is one empty synonym; text after the last ';' counts as a last synonym.
@@ -43,7 +34,8 @@ const char* FallbackMessage(const CommandParser& record) {
 
 // Reads the condition line and the action line of the pair that belongs to the object.
 void ReadPair(DataFile& file, int objectNumber, Text& conditionLine, Text& actionLine) {
-  int linesBefore = objectNumber != 0 ? 2 * objectNumber - 1 : kNoObjectConditionLine;
+  int pair = objectNumber != 0 ? objectNumber : kNoObjectPair;
+  int linesBefore = 2 * pair - 1;
   for (int i = 1; i <= linesBefore; ++i) {
     conditionLine = ReadDataLine(file);
   }
@@ -51,6 +43,11 @@ void ReadPair(DataFile& file, int objectNumber, Text& conditionLine, Text& actio
 }
 
 }  // namespace
+
+bool IsNoObjectCommand(int commandNumber) {
+  return std::find(kNoObjectCommands.begin(), kNoObjectCommands.end(), commandNumber) !=
+         kNoObjectCommands.end();
+}
 
 void Init(Game& game, std::string_view noun, std::string_view verb) {
   CommandParser& record = game.command;
@@ -66,7 +63,7 @@ std::int16_t FindWord(std::string_view listName, std::string_view word) {
   // Line numbers are signed 16-bit: lines after the 32767th are never searched.
   int number = 0;
   bool found = false;
-  while (!found && number < std::numeric_limits<std::int16_t>::max() && !EndOfDataFile(file)) {
+  while (!found && number < kLargestNumber && !EndOfDataFile(file)) {
     Text line = ReadDataLine(file);
     ++number;
     found = HoldsSynonym(line, word);

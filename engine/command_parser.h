@@ -7,15 +7,23 @@
 #include <string_view>
 
 #include "engine/command_record.h"
+#include "engine/game_state.h"
 #include "engine/text.h"
 
 namespace engine {
 
 struct Game;
 
+// An action file holds a pair of lines, conditions then actions, for each object 1..58, and
+// after them the no-object pair, used when no object was recognised. Its action line is the
+// last line the game reads.
+constexpr int kNoObjectPair = kObjectCount + 1;
+constexpr int kActionFileLines = 2 * kNoObjectPair;
+
 // The commands that run even when no object was recognised.
 constexpr std::array<int, 15> kNoObjectCommands = {3,  4,  5,  6,  7,  10, 11, 12,
                                                    15, 18, 23, 26, 27, 31, 32};
+bool IsNoObjectCommand(int commandNumber);
 
 // Stores the words, empties the answer and runs the command on the game; its answer goes to
 // the window. Does not return when an action ends the program.

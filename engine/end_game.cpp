@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/game.h"
+#include "engine/game_state.h"
 #include "engine/score_gauge.h"
 #include "screens/wireframe.h"
 #include "ui/graph.h"
@@ -13,7 +14,6 @@
 
 namespace engine {
 namespace {
-
 
 constexpr std::array<VerdictLine, 1> kPelted = {{
     {30, "Gadjaju te paradajzima, paprikama, sargarepama. Potpuno si ih razocarao."},
@@ -66,7 +66,7 @@ void DrawBottomPanel(int page, std::int16_t score, double percentage, bool mono)
 }  // namespace
 
 double ScorePercentage(std::int16_t score) {
-  return static_cast<double>(score) / 108.0 * 100.0;
+  return static_cast<double>(score) / static_cast<double>(kFullScore) * 100.0;
 }
 
 int VerdictBand(double percentage) {
@@ -99,7 +99,8 @@ std::string PercentageText(double percentage) {
 }
 
 std::string ScoreLine(std::int16_t score) {
-  return "Tvoj skor je: " + std::to_string(score) + " od mogucih 108 poena.";
+  return "Tvoj skor je: " + std::to_string(score) + " od mogucih " + std::to_string(kFullScore) +
+         " poena.";
 }
 
 std::string PercentageLine(double percentage) {

@@ -10,6 +10,7 @@
 #include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/passage.h"
+#include "engine/script_items.h"
 #include "screens/bus_map.h"
 #include "ui/graph.h"
 #include "ui/input.h"
@@ -18,54 +19,18 @@ namespace engine {
 
 namespace {
 
-enum class Dialect { kCommand, kRoom };
-
-// One item: its letter, its digit run and the number the dialect reads from the run.
-struct Item {
+// An item taken from the front of a text: its letter, its digit run and the number the dialect
+// reads from the run. The digits are copied, as the text they came from is shortened.
+struct TakenItem {
   char letter = 0;
   Text digits;
   int number = 0;
 };
 
-// Room numbers are signed 16-bit, so no item number is above this.
-constexpr int kLargestNumber = 32767;
-// In the room dialect a longer digit run reads as 0.
-constexpr std::size_t kRoomDigitLimit = 6;
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The decimal value of a digit run; a value above 32767 reads as 0 in both dialects, and in the
-// room dialect so does a run of more than six digits. Reading stops adding once the value is
-// too large, so a long run never overflows.
-int ItemNumber(std::string_view digits, Dialect dialect) {
-  if (dialect == Dialect::kRoom && digits.size() > kRoomDigitLimit) {
-    return 0;
-  }
-  int value = 0;
-  for (char digit : digits) {
-    value = value * 10 + (digit - '0');
-    if (value > kLargestNumber) {
-      return 0;
-    }
-  }
-  return value;
-}
-
-// Takes the next item from the front of the text: the first character, whatever it is, and the
-// run of digits behind it.
-Item TakeItem(Text& text, Dialect dialect) {
-  std::string_view view = text.View();
-  std::size_t end = 1;
-  while (end < view.size() && IsDigit(view[end])) {
-    ++end;
-  }
-  Item item;
-  item.letter = view[0];
-  item.digits = view.substr(1, end - 1);
-  item.number = ItemNumber(item.digits, dialect);
-  text.EraseFront(end);
+TakenItem TakeItem(Text& text, Dialect dialect) {
+  Item front = FrontItem(text.View());
+  TakenItem item{front.letter, Text(front.digits), ItemNumber(front.digits, dialect)};
+  text.EraseFront(1 + front.digits.size());
   return item;
 }
 
@@ -85,7 +50,7 @@ bool ObjectCarried(const GameState& state, int number) {
   return IsObject(number) && state.carried[number] != 0;
 }
 
-// The condition letters, the same in both dialects; one test each.
+// The test of each condition letter, in step with the letters' table (script_items.h).
 struct ConditionEntry {
   char letter;
   bool (*holds)(const GameState& state, int number);
@@ -106,8 +71,11 @@ constexpr ConditionEntry kConditions[] = {
     {'T', [](const GameState& s, int n) { return s.room != n; }},
 };
 
-// An item's test; letters that are no condition letter hold (they are skipped).
-bool ConditionHolds(const GameState& state, const Item& item) {
+// An item's test; items the dialect does not test hold (they are skipped).
+bool ConditionHolds(const GameState& state, const TakenItem& item, Dialect dialect) {
+  if (!IsCondition(item.letter, dialect)) {
+    return true;
+  }
   for (const ConditionEntry& entry : kConditions) {
     if (entry.letter == item.letter) {
       return entry.holds(state, item.number);
@@ -129,7 +97,7 @@ void SetCarried(GameState& state, int number, std::uint8_t value) {
 }
 
 // P: the bus map over the hidden page until a key is pressed, then the screen as it was.
-void ShowBusMap(Game& game, const Item&) {
+void ShowBusMap(Game& game, const TakenItem&) {
   int visible = game.window.visiblePage;
   int hidden = 1 - visible;
   ui::SetActivePage(hidden);
@@ -145,57 +113,81 @@ void ShowBusMap(Game& game, const Item&) {
 // R: sets one event flag chosen at random among the two-digit groups of the digit run (a last
 // single digit is no candidate). A run of fewer than two digits has no candidate: nothing
 // happens and no random number is drawn. A chosen number outside 1..61 sets nothing.
-void SetRandomFlag(Game& game, const Item& item) {
-  int candidates = static_cast<int>(item.digits.Size() / 2);
+void SetRandomFlag(Game& game, const TakenItem& item) {
+  int candidates = static_cast<int>(RandomFlagCount(item.digits));
   if (candidates == 0) {
     return;
   }
-  std::size_t group = static_cast<std::size_t>(ui::Random(candidates)) * 2;
-  int number = (item.digits[group] - '0') * 10 + (item.digits[group + 1] - '0');
+  int number = RandomFlag(item.digits, static_cast<std::size_t>(ui::Random(candidates)));
   SetFlag(game.state, number, 1);
 }
 
-// The action letters; each names the dialects it belongs to. In the other dialect the item is
-// skipped.
+// What each action letter does, in step with the letters' table (script_items.h), which says
+// in which dialects it does it.
 struct ActionEntry {
   char letter;
-  bool inCommands;
-  bool inRooms;
-  void (*perform)(Game& game, const Item& item);
+  void (*perform)(Game& game, const TakenItem& item);
 };
 
 constexpr ActionEntry kActions[] = {
     // F: set event flag n.
-    {'F', true, true, [](Game& game, const Item& item) { SetFlag(game.state, item.number, 1); }},
+    {'F', [](Game& game, const TakenItem& item) { SetFlag(game.state, item.number, 1); }},
     // G: clear event flag n.
-    {'G', true, true, [](Game& game, const Item& item) { SetFlag(game.state, item.number, 0); }},
+    {'G', [](Game& game, const TakenItem& item) { SetFlag(game.state, item.number, 0); }},
     // N: object n becomes carried.
-    {'N', true, true, [](Game& game, const Item& item) { SetCarried(game.state, item.number, 1); }},
+    {'N', [](Game& game, const TakenItem& item) { SetCarried(game.state, item.number, 1); }},
     // M: object n stops being carried.
-    {'M', true, true, [](Game& game, const Item& item) { SetCarried(game.state, item.number, 0); }},
+    {'M', [](Game& game, const TakenItem& item) { SetCarried(game.state, item.number, 0); }},
     // S: the current room becomes n.
-    {'S', true, true,
-     [](Game& game, const Item& item) {
-       game.state.room = static_cast<std::int16_t>(item.number);
-     }},
+    {'S', [](Game& game,
+             const TakenItem& item) { game.state.room = static_cast<std::int16_t>(item.number); }},
     // X: the passage named by the digit run goes into the response lines.
-    {'X', true, true, [](Game& game, const Item& item) { ShowPassage(item.digits, game.command); }},
+    {'X', [](Game& game, const TakenItem& item) { ShowPassage(item.digits, game.command); }},
     // P: show the bus map and wait for a key.
-    {'P', true, false, ShowBusMap},
+    {'P', ShowBusMap},
     // C: run the room scripts at the start of the next turn.
-    {'C', true, false, [](Game& game, const Item&) { game.roomChanged = true; }},
+    {'C', [](Game& game, const TakenItem&) { game.roomChanged = true; }},
     // R: set one event flag chosen at random.
-    {'R', false, true, SetRandomFlag},
+    {'R', SetRandomFlag},
     // E: end the game; does not return.
-    {'E', true, true, [](Game& game, const Item&) { EndGame(game); }},
+    {'E', [](Game& game, const TakenItem&) { EndGame(game); }},
 };
 
-void PerformAction(Game& game, const Item& item, Dialect dialect) {
+// Whether ENTRIES hold one entry for each letter that FLAGGED picks from the letters' table,
+// and none for any other letter.
+template <typename Entry, std::size_t kCount>
+constexpr bool InStepWithLetters(const Entry (&entries)[kCount],
+                                 Dialects (*flagged)(const ItemLetter& letter)) {
+  std::size_t picked = 0;
+  for (const ItemLetter& letter : kItemLetters) {
+    if (flagged(letter) == kNoDialect) {
+      continue;
+    }
+    ++picked;
+    std::size_t found = 0;
+    for (const Entry& entry : entries) {
+      found += entry.letter == letter.letter ? 1 : 0;
+    }
+    if (found != 1) {
+      return false;
+    }
+  }
+  return picked == kCount;
+}
+static_assert(InStepWithLetters(kConditions,
+                                [](const ItemLetter& letter) { return letter.asCondition; }),
+              "one test for each condition letter of kItemLetters");
+static_assert(InStepWithLetters(kActions, [](const ItemLetter& letter) { return letter.asAction; }),
+              "one action for each action letter of kItemLetters");
+
+// An item's action; items the dialect does not perform are skipped.
+void PerformAction(Game& game, const TakenItem& item, Dialect dialect) {
+  if (!IsAction(item.letter, dialect)) {
+    return;
+  }
   for (const ActionEntry& entry : kActions) {
     if (entry.letter == item.letter) {
-      if (dialect == Dialect::kCommand ? entry.inCommands : entry.inRooms) {
-        entry.perform(game, item);
-      }
+      entry.perform(game, item);
       return;
     }
   }
@@ -211,14 +203,14 @@ bool Evaluate(Game& game, Text& conditions, Text& actions, Dialect dialect) {
         dialect == Dialect::kCommand ? "Tu nesto ne stima, zar ne?" : "Zar bas tako?";
   }
   while (!conditions.Empty()) {
-    Item item = TakeItem(conditions, dialect);
-    success = ConditionHolds(game.state, item) && success;
+    TakenItem item = TakeItem(conditions, dialect);
+    success = ConditionHolds(game.state, item, dialect) && success;
   }
   if (!success) {
     return false;
   }
   while (!actions.Empty()) {
-    Item item = TakeItem(actions, dialect);
+    TakenItem item = TakeItem(actions, dialect);
     PerformAction(game, item, dialect);
   }
   return true;
