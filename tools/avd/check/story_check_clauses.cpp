@@ -8,11 +8,6 @@ namespace avd {
 
 namespace {
 
-// Room numbers are signed 16-bit, so no item number is above this.
-constexpr int kLargestNumber = 32767;
-// In the room dialect a longer digit run reads as 0.
-constexpr std::size_t kRoomDigitLimit = 6;
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -73,7 +68,7 @@ void AddPairClauses(const std::string& fileName, const DataFile& file, int pair,
 
 void AddActionFileClauses(const std::string& fileName, const DataFile& file,
                           std::vector<Clause>& clauses) {
-  int lines = std::min(static_cast<int>(file.lines.size()), kActionFileLines);
+  int lines = std::min(static_cast<int>(file.lines.size()), engine::kActionFileLines);
   for (int pair = 1; 2 * pair - 1 <= lines; ++pair) {
     AddPairClauses(fileName, file, pair, clauses);
   }
@@ -104,20 +99,6 @@ void AddScriptClauses(const std::string& fileName, const DataFile& file,
 
 const std::vector<std::string> kScriptFiles = {"1spec.avd", "1room.avd", "2room.avd", "3room.avd"};
 
-int ItemNumber(const Item& item, Dialect dialect) {
-  if (dialect == Dialect::kRoom && item.digits.size() > kRoomDigitLimit) {
-    return 0;
-  }
-  int value = 0;
-  for (char digit : item.digits) {
-    value = value * 10 + (digit - '0');
-    if (value > kLargestNumber) {
-      return 0;
-    }
-  }
-  return value;
-}
-
 Alternatives SplitAlternatives(std::string_view line) {
   Alternatives result;
   std::size_t semicolon = line.find(';');
@@ -141,7 +122,7 @@ int ActionFileCommand(std::string_view fileName) {
     return 0;
   }
   int number = std::stoi(std::string(digits));
-  return number <= kLargestNumber ? number : 0;
+  return number <= engine::kLargestNumber ? number : 0;
 }
 
 bool IsPassageFileName(std::string_view fileName) {

@@ -6,17 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/command_parser.h"
+#include "engine/script_items.h"
 #include "tools/avd/core/story_data.h"
-#include "tools/avd/core/story_items.h"
 
 namespace avd {
 
-// Action files are read in the command dialect, script files in the room dialect.
-enum class Dialect { kCommand, kRoom };
+// The items, their letters and dialects as the game defines them.
+using engine::Dialect;
+using engine::Item;
+using engine::ItemText;
+using engine::ScanItems;
 
-// The number the dialect reads from the item's digits: 0 for an empty run, for a value above
-// 32767, and in the room dialect for a run of more than six digits.
-int ItemNumber(const Item& item, Dialect dialect);
 // A line of an action file cut at its ';'s: the alternatives, and what stands after the last
 // ';' (never run).
 struct Alternatives {
@@ -24,9 +25,6 @@ struct Alternatives {
   std::string rest;
 };
 Alternatives SplitAlternatives(std::string_view line);
-
-// The last line of an action file that the game reads: pair 59, the no-object pair.
-constexpr int kActionFileLines = 118;
 
 // A condition text with the action text that runs when it holds.
 struct Clause {

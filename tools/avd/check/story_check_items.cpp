@@ -1,33 +1,19 @@
 // The items of the alternatives and script entries one by one: letters that do nothing where
 // they stand, and numbers outside the table they name.
+#include <string>
 #include <string_view>
 
 #include "engine/game_state.h"
+#include "engine/script_items.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
 
 namespace {
 
-constexpr std::string_view kConditionLetters = "FGNMST";
-constexpr std::string_view kActionLetters = "FGNMSXE";
-// Only the command dialect shows the bus map and asks for the room scripts; only the room
-// dialect sets random flags.
-constexpr std::string_view kCommandActionLetters = "PC";
-constexpr std::string_view kRoomActionLetters = "R";
-constexpr std::size_t kRoomDigitLimit = 6;
-constexpr int kLargestNumber = 32767;
-
-bool Holds(std::string_view letters, char letter) {
-  return letters.find(letter) != std::string_view::npos;
-}
-
+// Whether the game tests the item among conditions or performs it among actions.
 bool HasEffect(char letter, bool action, Dialect dialect) {
-  if (!action) {
-    return Holds(kConditionLetters, letter);
-  }
-  return Holds(kActionLetters, letter) ||
-         Holds(dialect == Dialect::kCommand ? kCommandActionLetters : kRoomActionLetters, letter);
+  return action ? engine::IsAction(letter, dialect) : engine::IsCondition(letter, dialect);
 }
 
 std::string Quoted(const Item& item) {
@@ -44,18 +30,18 @@ std::string WhyNoEffect(const Item& item, bool action, Dialect dialect) {
     return Quoted(item) + " does nothing: a digit stands where an item letter belongs";
   }
   if (letter == ' ') {
-    return "the digits '" + item.digits + "' after a blank belong to no item";
+    return "the digits '" + std::string(item.digits) + "' after a blank belong to no item";
   }
   if (!action && HasEffect(letter, true, dialect)) {
     return Quoted(item) + " does nothing among conditions";
   }
-  if (action && Holds(kConditionLetters, letter)) {
+  if (action && HasEffect(letter, false, dialect)) {
     return Quoted(item) + " does nothing among actions";
   }
-  if (Holds(kCommandActionLetters, letter)) {
+  if (engine::IsAction(letter, Dialect::kCommand)) {
     return Quoted(item) + " does nothing in a script, only in an action file";
   }
-  if (Holds(kRoomActionLetters, letter)) {
+  if (engine::IsAction(letter, Dialect::kRoom)) {
     return Quoted(item) + " does nothing in an action file, only in a script";
   }
   return Quoted(item) + " does nothing: " + std::string(1, letter) + " is no item letter";
@@ -63,11 +49,13 @@ std::string WhyNoEffect(const Item& item, bool action, Dialect dialect) {
 
 // Why the dialect reads the item's digits as 0 although they say more; empty when it does not.
 std::string ReadAsZero(const Item& item, Dialect dialect) {
-  if (dialect == Dialect::kRoom && item.digits.size() > kRoomDigitLimit) {
-    return " (a script reads more than 6 digits as 0)";
+  if (dialect == Dialect::kRoom && item.digits.size() > engine::kRoomDigitLimit) {
+    return " (a script reads more than " + std::to_string(engine::kRoomDigitLimit) +
+           " digits as 0)";
   }
-  if (ItemNumber(item, dialect) == 0 && item.digits.find_first_not_of('0') != std::string::npos) {
-    return " (a number above " + std::to_string(kLargestNumber) + " reads as 0)";
+  if (engine::ItemNumber(item.digits, dialect) == 0 &&
+      item.digits.find_first_not_of('0') != std::string_view::npos) {
+    return " (a number above " + std::to_string(engine::kLargestNumber) + " reads as 0)";
   }
   return "";
 }
@@ -78,7 +66,7 @@ void CheckTableNumber(const Item& item, Dialect dialect, std::string_view kind, 
     AddError(findings, origin, Quoted(item) + " has no number: it names no " + std::string(kind));
     return;
   }
-  int number = ItemNumber(item, dialect);
+  int number = engine::ItemNumber(item.digits, dialect);
   if (number < 1 || number > largest) {
     AddError(findings, origin,
              Quoted(item) + " names no " + std::string(kind) + ": " + std::string(kind) +
@@ -96,19 +84,22 @@ void CheckRoomNumber(const Item& item, Dialect dialect, const Origin& origin,
 
 // R: each two-digit group of its digits is a flag one of which is set at random.
 void CheckRandomFlags(const Item& item, const Origin& origin, std::vector<Finding>& findings) {
-  if (item.digits.size() < 2) {
+  std::size_t count = engine::RandomFlagCount(item.digits);
+  if (count == 0) {
     AddError(findings, origin, Quoted(item) + " has no two-digit flag: it sets nothing");
     return;
   }
-  for (std::size_t at = 0; at + 1 < item.digits.size(); at += 2) {
-    int flag = (item.digits[at] - '0') * 10 + (item.digits[at + 1] - '0');
+  for (std::size_t k = 0; k < count; ++k) {
+    int flag = engine::RandomFlag(item.digits, k);
     if (flag < 1 || flag > engine::kFlagCount) {
+      std::string group(
+          item.digits.substr(k * engine::kRandomFlagDigits, engine::kRandomFlagDigits));
       AddError(findings, origin,
-               Quoted(item) + ": group " + item.digits.substr(at, 2) +
-                   " names no flag: flags are 1 to 61");
+               Quoted(item) + ": group " + group + " names no flag: flags are 1 to " +
+                   std::to_string(engine::kFlagCount));
     }
   }
-  if (item.digits.size() % 2 != 0) {
+  if (item.digits.size() % engine::kRandomFlagDigits != 0) {
     AddWarning(findings, origin,
                Quoted(item) + ": its last digit is no flag, R takes two digits for each");
   }
@@ -123,24 +114,22 @@ void CheckItem(const Item& item, bool action, Dialect dialect, const Origin& ori
     }
     return;
   }
-  switch (item.letter) {
-    case 'F':
-    case 'G':
+  switch (engine::FindItemLetter(item.letter)->operand) {
+    case engine::Operand::kFlag:
       CheckTableNumber(item, dialect, "flag", engine::kFlagCount, origin, findings);
       break;
-    case 'N':
-    case 'M':
+    case engine::Operand::kObject:
       CheckTableNumber(item, dialect, "object", engine::kObjectCount, origin, findings);
       break;
-    case 'S':
-    case 'T':
+    case engine::Operand::kRoom:
       CheckRoomNumber(item, dialect, origin, findings);
       break;
-    case 'R':
+    case engine::Operand::kRandomFlags:
       CheckRandomFlags(item, origin, findings);
       break;
-    default:
-      break;  // X is checked with the passages; E, P and C take no number
+    case engine::Operand::kPassage:  // checked with the passages
+    case engine::Operand::kNone:
+      break;
   }
 }
 

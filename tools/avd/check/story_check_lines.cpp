@@ -9,13 +9,6 @@ namespace avd {
 
 namespace {
 
-constexpr int kNoObjectPair = 59;
-
-bool IsNoObjectCommand(int command) {
-  return std::find(engine::kNoObjectCommands.begin(), engine::kNoObjectCommands.end(), command) !=
-         engine::kNoObjectCommands.end();
-}
-
 std::string LineText(const DataFile& file, std::size_t index) {
   return index < file.lines.size() ? file.lines[index].text : std::string();
 }
@@ -57,24 +50,26 @@ void CheckPair(const StoryData& story, const std::string& name, const DataFile& 
                  ": they go together one by one");
   }
   int command = ActionFileCommand(name);
-  if (pair == kNoObjectPair && !IsNoObjectCommand(command) &&
+  if (pair == engine::kNoObjectPair && !engine::IsNoObjectCommand(command) &&
       (!conditionLine.empty() || !actionLine.empty())) {
     AddWarning(findings, conditionOrigin,
-               CommandText(story.names, command) +
-                   " needs an object: its no-object pair (lines 117 and 118) never runs");
+               CommandText(story.names, command) + " needs an object: its no-object pair (lines " +
+                   std::to_string(engine::kActionFileLines - 1) + " and " +
+                   std::to_string(engine::kActionFileLines) + ") never runs");
   }
 }
 
 void CheckActionFile(const StoryData& story, const std::string& name, const DataFile& file,
                      std::vector<Finding>& findings) {
-  int lines = static_cast<int>(std::min<std::size_t>(file.lines.size(), kActionFileLines));
+  int lines = static_cast<int>(std::min<std::size_t>(file.lines.size(), engine::kActionFileLines));
   for (int pair = 1; 2 * pair - 1 <= lines; ++pair) {
     CheckPair(story, name, file, pair, findings);
   }
-  for (std::size_t index = kActionFileLines; index < file.lines.size(); ++index) {
+  for (std::size_t index = engine::kActionFileLines; index < file.lines.size(); ++index) {
     if (!file.lines[index].text.empty()) {
       AddWarning(findings, LineOrigin(name, file, index),
-                 "the game never reads an action file past line 118");
+                 "the game never reads an action file past line " +
+                     std::to_string(engine::kActionFileLines));
       return;
     }
   }

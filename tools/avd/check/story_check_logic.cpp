@@ -11,8 +11,6 @@ namespace avd {
 
 namespace {
 
-constexpr std::string_view kConditionLetters = "FGNMST";
-
 struct Condition {
   char letter;
   int number;
@@ -22,8 +20,9 @@ struct Condition {
 std::vector<Condition> Conditions(const Clause& clause) {
   std::vector<Condition> conditions;
   for (const Item& item : ScanItems(clause.conditions)) {
-    if (kConditionLetters.find(item.letter) != std::string_view::npos) {
-      conditions.push_back({item.letter, ItemNumber(item, clause.dialect), ItemText(item)});
+    if (engine::IsCondition(item.letter, clause.dialect)) {
+      conditions.push_back(
+          {item.letter, engine::ItemNumber(item.digits, clause.dialect), ItemText(item)});
     }
   }
   return conditions;
@@ -104,9 +103,9 @@ bool WritesLines(const StoryData& story, const Item& item) {
   if (item.letter != 'X' || item.digits.size() < 6) {
     return false;
   }
-  int first = std::stoi(item.digits.substr(2, 2));
-  int last = std::stoi(item.digits.substr(4, 2));
-  return last >= first && story.files.contains(item.digits.substr(0, 2) + "txt.avd");
+  int first = std::stoi(std::string(item.digits.substr(2, 2)));
+  int last = std::stoi(std::string(item.digits.substr(4, 2)));
+  return last >= first && story.files.contains(std::string(item.digits.substr(0, 2)) + "txt.avd");
 }
 
 // Every passage is written into the answer from its first line, so of two passages shown at

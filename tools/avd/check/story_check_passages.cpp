@@ -25,7 +25,7 @@ std::vector<XItem> ShownPassages(const std::vector<Clause>& clauses) {
   for (const Clause& clause : clauses) {
     for (const Item& item : ScanItems(clause.actions)) {
       if (item.letter == 'X') {
-        items.push_back({item.digits, clause.actionOrigin});
+        items.push_back({std::string(item.digits), clause.actionOrigin});
       }
     }
   }

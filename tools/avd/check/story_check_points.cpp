@@ -10,10 +10,7 @@ namespace avd {
 
 namespace {
 
-constexpr int kFullScore = 108;
 constexpr std::size_t kPointsLineLength = 2 * engine::kFlagCount;
-// The game starts with this flag set.
-constexpr int kStartFlag = 52;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -43,14 +40,14 @@ int FlagPoints(std::string_view line, int flag) {
 
 // The flags some action sets: F items and the groups of R items, and the start flag.
 std::set<int> SetFlags(const std::vector<Clause>& clauses) {
-  std::set<int> flags = {kStartFlag};
+  std::set<int> flags = {engine::kStartFlag};
   for (const Clause& clause : clauses) {
     for (const Item& item : ScanItems(clause.actions)) {
       if (item.letter == 'F') {
-        flags.insert(ItemNumber(item, clause.dialect));
-      } else if (item.letter == 'R' && clause.dialect == Dialect::kRoom) {
-        for (std::size_t at = 0; at + 1 < item.digits.size(); at += 2) {
-          flags.insert((item.digits[at] - '0') * 10 + (item.digits[at + 1] - '0'));
+        flags.insert(engine::ItemNumber(item.digits, clause.dialect));
+      } else if (item.letter == 'R' && engine::IsAction('R', clause.dialect)) {
+        for (std::size_t k = 0; k < engine::RandomFlagCount(item.digits); ++k) {
+          flags.insert(engine::RandomFlag(item.digits, k));
         }
       }
     }
@@ -91,8 +88,9 @@ void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
   Origin origin = LineOrigin("poeni.avd", *file, 0);
   if (line.size() != kPointsLineLength) {
     AddError(findings, origin,
-             "the points line has " + std::to_string(line.size()) +
-                 " characters; it needs 122, two for each of the 61 flags");
+             "the points line has " + std::to_string(line.size()) + " characters; it needs " +
+                 std::to_string(kPointsLineLength) + ", two for each of the " +
+                 std::to_string(engine::kFlagCount) + " flags");
   }
   CheckPairs(story, line, origin, findings);
   // Negative points are penalties that a full playthrough avoids.
@@ -100,11 +98,11 @@ void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     total += std::max(FlagPoints(line, flag), 0);
   }
-  if (total != kFullScore) {
+  if (total != engine::kFullScore) {
     AddError(findings, origin,
              "the positive points of the flags add up to " + std::to_string(total) +
-                 "; a full score is 108 (negative points are penalties a full playthrough "
-                 "avoids)");
+                 "; a full score is " + std::to_string(engine::kFullScore) +
+                 " (negative points are penalties a full playthrough avoids)");
   }
   std::set<int> set = SetFlags(clauses);
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {

@@ -11,9 +11,6 @@ namespace avd {
 
 namespace {
 
-// Command numbers are signed 16-bit: the parser never searches lines after this one.
-constexpr std::size_t kLargestCommandLine = 32767;
-
 // The verbs the game answers itself; they never reach the command list.
 constexpr std::string_view kBuiltInVerbs[] = {"INVENTAR", "SNIMI", "UCITAJ",
                                               "HELP",     "POMOC", "ARRRGHHHH"};
@@ -155,15 +152,16 @@ void CheckList(const WordList& list, std::vector<Finding>& findings) {
 }
 
 void CheckListLength(const WordList& list, std::vector<Finding>& findings) {
+  // Command numbers are signed 16-bit: the parser never searches lines after the largest.
   std::size_t usable =
-      list.kind == ListKind::kCommands ? kLargestCommandLine : engine::kObjectCount;
+      list.kind == ListKind::kCommands ? engine::kLargestNumber : engine::kObjectCount;
   std::size_t count = list.file->lines.size();
   if (count <= usable) {
     return;
   }
   std::string message = list.fileName + " has " + std::to_string(count) + " lines; ";
   if (list.kind == ListKind::kObjects) {
-    message += "the game has room for 58 objects only";
+    message += "the game has room for " + std::to_string(usable) + " objects only";
   } else {
     message += "the game never searches lines after " + std::to_string(usable);
   }

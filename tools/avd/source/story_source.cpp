@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "engine/game_state.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -14,7 +15,6 @@ namespace avd {
 namespace {
 
 constexpr const char* kStoryFile = "story.txt";
-constexpr int kFlagCount = 61;
 
 // The declaration of the number nearest to NUMBER, which is not declared (the lower one of two
 // as near), for the empty line that NUMBER gets.
@@ -75,7 +75,7 @@ DataFile PointsFile(SourceReader& reader) {
     return file;
   }
   std::string line;
-  for (int flag = 1; flag <= kFlagCount; ++flag) {
+  for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     auto found = reader.points.find(flag);
     char pair[8];
     std::snprintf(pair, sizeof pair, "%2d", found == reader.points.end() ? 0 : found->second);

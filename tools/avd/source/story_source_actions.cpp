@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/command_parser.h"
 #include "tools/avd/source/story_source_items.h"
 
 namespace avd {
@@ -10,9 +11,6 @@ namespace avd {
 namespace {
 
 constexpr const char* kScriptsFile = "scripts.txt";
-// Pairs 1..58 belong to the objects, pair 59 to a command named without an object.
-constexpr int kObjectPairs = 58;
-constexpr int kNoObjectPair = 59;
 constexpr std::string_view kRawConditions = "raw-conditions";
 constexpr std::string_view kRawActions = "raw-actions";
 
@@ -40,7 +38,7 @@ ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
     return nullptr;
   }
   std::optional<int> command = ResolveNumber(reader, line.origin, Kind::kCommand, words[1].text);
-  std::optional<int> pair = kNoObjectPair;
+  std::optional<int> pair = engine::kNoObjectPair;
   if (words.size() == 3) {
     pair = ResolveNumber(reader, line.origin, Kind::kObject, words[2].text);
   }
@@ -133,7 +131,7 @@ void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlo
 DataFile ActionFile(const std::map<int, ActionBlock>& pairs, const Origin& origin) {
   DataFile file;
   file.origin = origin;
-  for (int pair = 1; pair <= kNoObjectPair; ++pair) {
+  for (int pair = 1; pair <= engine::kNoObjectPair; ++pair) {
     auto found = pairs.find(pair);
     if (found == pairs.end()) {
       file.lines.push_back({"", origin, {}});

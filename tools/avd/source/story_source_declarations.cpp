@@ -2,6 +2,7 @@
 // directives for the data files.
 #include <string>
 
+#include "engine/game_state.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* kStoryFile = "story.txt";
 constexpr int kLeastPoints = -9;
 constexpr int kMostPoints = 99;
-constexpr int kMostLines = 32767;
+// A data file's lines are numbered as the game numbers them, signed 16-bit.
+constexpr int kMostLines = engine::kLargestNumber;
 
 std::map<int, NamedThing>& NamesOf(SourceReader& reader, Kind kind) {
   StoryNames& names = reader.story.data.names;

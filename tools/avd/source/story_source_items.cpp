@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/script_items.h"
+
 namespace avd {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr char kBackquote = '`';
 // R takes flags by two digits each, so up to 99.
 constexpr int kMostRandomFlag = 99;
+static_assert(engine::kRandomFlagDigits == 2, "R's flags are written with %02d");
 
 // A word of an item side, or the text between two backquotes.
 struct ItemToken {
@@ -47,23 +50,21 @@ bool SplitItemTokens(SourceReader& reader, const Origin& origin, std::string_vie
 }
 
 // The kind of name an item letter works on; nothing for P, C and E, which stand alone.
-std::optional<Kind> OperandKind(char letter) {
-  switch (letter) {
-    case 'F':
-    case 'G':
-    case 'R':
+std::optional<Kind> OperandKind(const engine::ItemLetter& letter) {
+  switch (letter.operand) {
+    case engine::Operand::kFlag:
+    case engine::Operand::kRandomFlags:
       return Kind::kFlag;
-    case 'N':
-    case 'M':
+    case engine::Operand::kObject:
       return Kind::kObject;
-    case 'S':
-    case 'T':
+    case engine::Operand::kRoom:
       return Kind::kRoom;
-    case 'X':
+    case engine::Operand::kPassage:
       return Kind::kPassage;
-    default:
-      return std::nullopt;
+    case engine::Operand::kNone:
+      break;
   }
+  return std::nullopt;
 }
 
 bool IsOperand(const ItemToken& token) {
@@ -96,7 +97,8 @@ bool AppendItem(SourceReader& reader, const Origin& origin, const std::vector<It
                 std::size_t& next, std::string& text) {
   std::string_view word = tokens[next++].text;
   char letter = word[0];
-  if (kItemLetters.find(letter) == std::string_view::npos) {
+  const engine::ItemLetter* entry = engine::FindItemLetter(letter);
+  if (entry == nullptr) {
     reader.Error(origin, "no item starts with " + std::string(1, letter) + " (" +
                              std::string(word) + "); write `" + std::string(word) +
                              "` for text the game skips");
@@ -113,7 +115,7 @@ bool AppendItem(SourceReader& reader, const Origin& origin, const std::vector<It
     return true;
   }
   text += letter;
-  std::optional<Kind> kind = OperandKind(letter);
+  std::optional<Kind> kind = OperandKind(*entry);
   if (!kind) {
     return true;
   }
@@ -123,14 +125,16 @@ bool AppendItem(SourceReader& reader, const Origin& origin, const std::vector<It
   }
   do {
     std::optional<std::string> operand =
-        letter == 'R' ? RandomFlag(reader, origin, tokens[next].text)
-                      : ResolveName(reader, origin, *kind, tokens[next].text);
+        entry->operand == engine::Operand::kRandomFlags
+            ? RandomFlag(reader, origin, tokens[next].text)
+            : ResolveName(reader, origin, *kind, tokens[next].text);
     if (!operand) {
       return false;
     }
     text += *operand;
     ++next;
-  } while (letter == 'R' && next < tokens.size() && IsOperand(tokens[next]));
+  } while (entry->operand == engine::Operand::kRandomFlags && next < tokens.size() &&
+           IsOperand(tokens[next]));
   return true;
 }
 

@@ -10,9 +10,6 @@
 
 namespace avd {
 
-// The letters that start an item; every other character is skipped by the game.
-inline constexpr std::string_view kItemLetters = "FGNMSTXPCRE";
-
 // The data text of the items of SIDE (one side of "CONDITIONS -> ACTIONS"). In an alternative
 // of an action file (ALTERNATIVE) a ";" would split it, so none may stand there. Writes an error
 // at ORIGIN and returns nothing for a mistake.

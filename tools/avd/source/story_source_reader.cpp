@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/game_state.h"
 #include "tools/avd/core/conversion.h"
 
 namespace avd {
@@ -31,13 +32,13 @@ std::string WithArticle(Kind kind) {
 NumberRange RangeOf(Kind kind) {
   switch (kind) {
     case Kind::kRoom:
-      return {0, 32767};
+      return {0, engine::kLargestNumber};
     case Kind::kFlag:
-      return {1, 61};
+      return {1, engine::kFlagCount};
     case Kind::kObject:
-      return {1, 58};
+      return {1, engine::kObjectCount};
     default:
-      return {1, 32767};
+      return {1, engine::kLargestNumber};
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/game_state.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/source/story_source.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
@@ -22,8 +23,6 @@ const std::string_view kUnpackUsage =
 
 namespace {
 
-constexpr int kMostCommand = 32767;
-constexpr int kObjectCount = 58;
 constexpr unsigned char kFirstPlain = 32;
 constexpr char kReplacement = '?';
 
@@ -54,7 +53,7 @@ int ActionFileCommand(const std::string& name) {
     return 0;
   }
   int command = std::stoi(digits);
-  return command <= kMostCommand ? command : 0;
+  return command <= engine::kLargestNumber ? command : 0;
 }
 
 bool IsPassageFileName(const std::string& name) {
@@ -139,12 +138,15 @@ void WarnAboutDroppedWords(UnpackPlan& plan) {
   struct List {
     const char* name;
     std::size_t most;
-    const char* message;
+    std::string message;
   };
+  const std::string objects = std::to_string(engine::kObjectCount);
   for (const List& list :
-       {List{"objekti.avd", kObjectCount, "objects after 58 are dropped (the game has 58): line "},
-        List{"komande.avd", kMostCommand,
-             "commands after 32767 are dropped (the game never searches them): line "}}) {
+       {List{"objekti.avd", engine::kObjectCount,
+             "objects after " + objects + " are dropped (the game has " + objects + "): line "},
+        List{"komande.avd", engine::kLargestNumber,
+             "commands after " + std::to_string(engine::kLargestNumber) +
+                 " are dropped (the game never searches them): line "}}) {
     auto found = plan.data.files.find(list.name);
     if (found == plan.data.files.end()) {
       continue;
@@ -187,7 +189,7 @@ void WarnAboutMissingParts(UnpackPlan& plan) {
     }
   }
   for (const auto& [command, file] : plan.actionFiles) {
-    for (std::size_t i = kActionFileLines; i < file->lines.size(); ++i) {
+    for (std::size_t i = engine::kActionFileLines; i < file->lines.size(); ++i) {
       if (!file->lines[i].text.empty()) {
         plan.Warn(std::to_string(command) + "obj.avd",
                   "line " + std::to_string(i + 1) + " lies beyond the 59 pairs the game reads; " +

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "tools/avd/core/story_items.h"
+#include "engine/game_state.h"
+#include "engine/script_items.h"
 
 namespace avd {
 
 namespace {
 
-constexpr std::string_view kItemLetters = "FGNMSTXPCRE";
-constexpr int kMostRoom = 32767;
-constexpr int kFlagCount = 61;
-constexpr int kObjectCount = 58;
+using engine::Item;
+using engine::ItemText;
+using engine::Operand;
 
 // How an item is written in the source.
 enum class Form { kSkipped, kStored, kAlone, kFlag, kObject, kRoom, kPassage, kRandom };
@@ -27,13 +27,14 @@ int CanonicalNumber(std::string_view digits, int most) {
   return value <= most ? value : -1;
 }
 
-// R's flags: two digits each, 1..99.
+// R's flags: two digits each, 1..99, and no digit left over.
 bool IsRandomFlags(std::string_view digits) {
-  if (digits.empty() || digits.size() % 2 != 0) {
+  std::size_t count = engine::RandomFlagCount(digits);
+  if (count == 0 || digits.size() % engine::kRandomFlagDigits != 0) {
     return false;
   }
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    if (digits.substr(i, 2) == "00") {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (engine::RandomFlag(digits, k) == 0) {
       return false;
     }
   }
@@ -41,31 +42,26 @@ bool IsRandomFlags(std::string_view digits) {
 }
 
 Form FormOf(const Item& item) {
-  if (kItemLetters.find(item.letter) == std::string_view::npos) {
+  const engine::ItemLetter* letter = engine::FindItemLetter(item.letter);
+  if (letter == nullptr) {
     return Form::kSkipped;
   }
-  switch (item.letter) {
-    case 'P':
-    case 'C':
-    case 'E':
-      return item.digits.empty() ? Form::kAlone : Form::kStored;
-    default:
-      break;
+  if (letter->operand == Operand::kNone) {
+    return item.digits.empty() ? Form::kAlone : Form::kStored;
   }
   if (item.digits.empty()) {
     return Form::kSkipped;  // a letter without its number has no source form but as text
   }
-  switch (item.letter) {
-    case 'F':
-    case 'G':
-      return CanonicalNumber(item.digits, kFlagCount) >= 1 ? Form::kFlag : Form::kStored;
-    case 'N':
-    case 'M':
-      return CanonicalNumber(item.digits, kObjectCount) >= 1 ? Form::kObject : Form::kStored;
-    case 'S':
-    case 'T':
-      return CanonicalNumber(item.digits, kMostRoom) >= 0 ? Form::kRoom : Form::kStored;
-    case 'X':
+  switch (letter->operand) {
+    case Operand::kFlag:
+      return CanonicalNumber(item.digits, engine::kFlagCount) >= 1 ? Form::kFlag : Form::kStored;
+    case Operand::kObject:
+      return CanonicalNumber(item.digits, engine::kObjectCount) >= 1 ? Form::kObject
+                                                                     : Form::kStored;
+    case Operand::kRoom:
+      return CanonicalNumber(item.digits, engine::kLargestNumber) >= 0 ? Form::kRoom
+                                                                       : Form::kStored;
+    case Operand::kPassage:
       return item.digits.size() == 6 ? Form::kPassage : Form::kStored;
     default:
       return IsRandomFlags(item.digits) ? Form::kRandom : Form::kStored;
@@ -99,14 +95,15 @@ std::string SourceItem(const Item& item, Form form, const UnpackNames& names) {
       name = NameOf(names.rooms, Number(item.digits));
       break;
     case Form::kPassage:
-      if (auto found = names.passages.find(item.digits); found != names.passages.end()) {
+      if (auto found = names.passages.find(std::string(item.digits));
+          found != names.passages.end()) {
         name = &found->second;
       }
       break;
     case Form::kRandom: {
       std::string text = letter;
-      for (std::size_t i = 0; i < item.digits.size(); i += 2) {
-        int flag = Number(item.digits.substr(i, 2));
+      for (std::size_t k = 0; k < engine::RandomFlagCount(item.digits); ++k) {
+        int flag = engine::RandomFlag(item.digits, k);
         const std::string* flagName = NameOf(names.flags, flag);
         text += " " + (flagName != nullptr ? *flagName : std::to_string(flag));
       }
@@ -121,7 +118,7 @@ std::string SourceItem(const Item& item, Form form, const UnpackNames& names) {
 }  // namespace
 
 void CollectReferences(std::string_view text, References& references) {
-  for (const Item& item : ScanItems(text)) {
+  for (const Item& item : engine::ScanItems(text)) {
     switch (FormOf(item)) {
       case Form::kFlag:
         references.flags.insert(Number(item.digits));
@@ -133,11 +130,11 @@ void CollectReferences(std::string_view text, References& references) {
         references.rooms.insert(Number(item.digits));
         break;
       case Form::kPassage:
-        references.passages.insert(item.digits);
+        references.passages.insert(std::string(item.digits));
         break;
       case Form::kRandom:
-        for (std::size_t i = 0; i < item.digits.size(); i += 2) {
-          if (int flag = Number(item.digits.substr(i, 2)); flag <= kFlagCount) {
+        for (std::size_t k = 0; k < engine::RandomFlagCount(item.digits); ++k) {
+          if (int flag = engine::RandomFlag(item.digits, k); flag <= engine::kFlagCount) {
             references.flags.insert(flag);
           }
         }
@@ -157,7 +154,7 @@ std::optional<std::string> SourceItems(std::string_view text, const UnpackNames&
       skipped.clear();
     }
   };
-  for (const Item& item : ScanItems(text)) {
+  for (const Item& item : engine::ScanItems(text)) {
     Form form = FormOf(item);
     if (form == Form::kSkipped) {
       if (ItemText(item).find('`') != std::string_view::npos) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/game_state.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 #include "tools/avd/unpack/story_unpack_text.h"
 
@@ -9,10 +10,7 @@ namespace avd {
 
 namespace {
 
-constexpr int kFlagCount = 61;
-constexpr std::size_t kObjectCount = 58;
-constexpr std::size_t kMostCommand = 32767;
-constexpr std::size_t kPointsLineLength = 2 * kFlagCount;
+constexpr std::size_t kPointsLineLength = 2 * engine::kFlagCount;
 constexpr int kLeastPoints = -9;
 constexpr int kMostPoints = 99;
 
@@ -72,7 +70,7 @@ bool ReadPoints(const std::string& line, std::map<int, int>& points) {
   if (line.size() != kPointsLineLength) {
     return false;
   }
-  for (int flag = 1; flag <= kFlagCount; ++flag) {
+  for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     std::string pair = line.substr(2 * (flag - 1), 2);
     int value = 0;
     char written[8];
@@ -106,14 +104,16 @@ void MakeNames(UnpackPlan& plan) {
   std::set<int> commands;
   for (const auto& [command, file] : plan.actionFiles) {
     commands.insert(command);
-    for (int pair = 1; pair < kNoObjectPair; ++pair) {
+    for (int pair = 1; pair < engine::kNoObjectPair; ++pair) {
       if (!LineOf(*file, 2 * pair - 1).empty() || !LineOf(*file, 2 * pair).empty()) {
         objects.insert(pair);
       }
     }
   }
-  NameWords(FileNamed(plan, "objekti.avd"), objects, "object", kObjectCount, plan.names.objects);
-  NameWords(FileNamed(plan, "komande.avd"), commands, "command", kMostCommand, plan.names.commands);
+  NameWords(FileNamed(plan, "objekti.avd"), objects, "object", engine::kObjectCount,
+            plan.names.objects);
+  NameWords(FileNamed(plan, "komande.avd"), commands, "command", engine::kLargestNumber,
+            plan.names.commands);
   const DataFile* points = FileNamed(plan, "poeni.avd");
   if (points != nullptr && !points->lines.empty()) {
     std::map<int, int> read;
@@ -152,7 +152,7 @@ void PlanLineCounts(UnpackPlan& plan) {
     expect(name, file == nullptr ? 0 : (file->lines.size() + 1) / 2 * 2);
   }
   for (const auto& [command, file] : plan.actionFiles) {
-    expect(std::to_string(command) + "obj.avd", kActionFileLines);
+    expect(std::to_string(command) + "obj.avd", engine::kActionFileLines);
   }
 }
 

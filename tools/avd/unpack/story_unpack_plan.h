@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/command_parser.h"
 #include "tools/avd/core/story_data.h"
 #include "tools/avd/unpack/story_unpack_items.h"
 
 namespace avd {
-
-// Pairs 1..58 of an action file belong to the objects, pair 59 to no object; 118 lines.
-inline constexpr int kNoObjectPair = 59;
-inline constexpr int kActionFileLines = 2 * kNoObjectPair;
 
 struct UnpackPlan {
   UnpackPlan(const StoryData& story, std::ostream& errors) : data(story), err(errors) {}

@@ -77,14 +77,14 @@ std::string ActionsSourceText(UnpackPlan& plan) {
   std::string text = "# Unpacked by avd unpack: what each command does with each object.\n";
   for (const auto& [command, file] : plan.actionFiles) {
     const std::string& commandName = plan.names.commands[command];
-    for (int pair = 1; pair <= kNoObjectPair; ++pair) {
+    for (int pair = 1; pair <= engine::kNoObjectPair; ++pair) {
       const std::string& conditions = LineOf(*file, 2 * pair - 1);
       const std::string& actions = LineOf(*file, 2 * pair);
       if (conditions.empty() && actions.empty()) {
         continue;
       }
       text += "on " + commandName;
-      text += pair == kNoObjectPair ? "\n" : " " + plan.names.objects[pair] + "\n";
+      text += pair == engine::kNoObjectPair ? "\n" : " " + plan.names.objects[pair] + "\n";
       if (std::optional<std::string> lines = AlternativeLines(conditions, actions, plan.names)) {
         text += *lines;
       } else {
