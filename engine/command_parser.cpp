@@ -3,24 +3,24 @@
 #include "engine/command_parser.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/data_file.h"
 #include "engine/game.h"
 #include "engine/script.h"
+#include "engine/word_list.h"
 
 namespace engine {
 
 namespace {
 
-// Scans the synonyms of one list line from the left: each is the text before the next ';'.
-// An empty line is one empty synonym; text after the last ';' counts as a last synonym.
+// Scans the synonyms of one list line from the left. An empty line is one empty synonym; text
+// after the last ';' counts as a last synonym.
 bool HoldsSynonym(std::string_view line, std::string_view word) {
   do {
-    std::string_view synonym = BeforeSemicolon(line);
-    if (synonym == word) {
+    if (TakeListWord(line) == word) {
       return true;
     }
-    line.remove_prefix(std::min(line.size(), synonym.size() + 1));
   } while (!line.empty());
   return false;
 }
@@ -81,12 +81,13 @@ void FindObject(CommandParser& record) {
 }
 
 Text TakeAlternative(Text& line) {
-  std::size_t semicolon = line.View().find(';');
-  if (semicolon == std::string_view::npos) {
+  std::string_view rest = line.View();
+  std::optional<std::string_view> text = TakeEndedWord(rest);
+  if (!text) {
     return Text();
   }
-  Text alternative(line.View().substr(0, semicolon));
-  line.EraseFront(semicolon + 1);
+  Text alternative(*text);
+  line.EraseFront(text->size() + 1);
   return alternative;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/data_file.h"
 #include "engine/function_keys.h"
 #include "engine/text_window.h"
+#include "engine/word_list.h"
 #include "ui/dos_error.h"
 #include "ui/graph.h"
 #include "ui/input.h"
@@ -143,15 +144,6 @@ bool ApplyKey(const Key& key, Text& line, const Text& lastCommand, bool lowercas
   return key.code == kEnter || key.code == kEsc;
 }
 
-// Names in a list line, each followed by ";": the next one, removed from the front of the line.
-// A last name without its ";" is taken whole, so a damaged list cannot stop the scan.
-std::string_view TakeName(std::string_view& rest) {
-  const std::size_t semicolon = rest.find(';');
-  std::string_view name = rest.substr(0, semicolon);
-  rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
-  return name;
-}
-
 // The first non-empty name of the list, in file order, that begins with the prefix.
 bool FindCompletion(std::string_view listName, std::string_view prefix, std::string& found) {
   DataFile list;
@@ -162,7 +154,7 @@ bool FindCompletion(std::string_view listName, std::string_view prefix, std::str
     const Text line = ReadDataLine(list);
     std::string_view rest = line.View();
     while (!rest.empty()) {
-      std::string_view name = TakeName(rest);
+      std::string_view name = TakeListWord(rest);
       if (!name.empty() && name.starts_with(prefix)) {
         found.assign(name);
         return true;

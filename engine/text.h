@@ -73,10 +73,4 @@ class Text {
   std::uint8_t size_ = 0;
 };
 
-// The text up to the first ';' of `line` (all of it when it holds none), as the word lists and
-// alternatives are read.
-inline std::string_view BeforeSemicolon(std::string_view line) {
-  return line.substr(0, line.find(';'));
-}
-
 }  // namespace engine

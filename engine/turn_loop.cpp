@@ -10,6 +10,7 @@
 #include "engine/score_gauge.h"
 #include "engine/script.h"
 #include "engine/title.h"
+#include "engine/word_list.h"
 #include "screens/intro.h"
 #include "ui/console.h"
 #include "ui/graph.h"
@@ -135,10 +136,9 @@ void ShowInventory(Game& game) {
     if (game.state.carried[i] == 0) {
       continue;
     }
-    std::string_view view = line.View();
-    std::size_t semicolon = view.find(';');
-    std::string_view name =
-        semicolon == std::string_view::npos ? std::string_view() : view.substr(0, semicolon);
+    // A line without ';' shows no name.
+    std::string_view rest = line.View();
+    std::string_view name = TakeEndedWord(rest).value_or(std::string_view());
     if (pending.Empty()) {
       pending = name;
     } else {

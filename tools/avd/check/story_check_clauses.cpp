@@ -99,18 +99,6 @@ void AddScriptClauses(const std::string& fileName, const DataFile& file,
 
 const std::vector<std::string> kScriptFiles = {"1spec.avd", "1room.avd", "2room.avd", "3room.avd"};
 
-Alternatives SplitAlternatives(std::string_view line) {
-  Alternatives result;
-  std::size_t semicolon = line.find(';');
-  while (semicolon != std::string_view::npos) {
-    result.texts.emplace_back(line.substr(0, semicolon));
-    line.remove_prefix(semicolon + 1);
-    semicolon = line.find(';');
-  }
-  result.rest = std::string(line);
-  return result;
-}
-
 int ActionFileCommand(std::string_view fileName) {
   constexpr std::string_view kSuffix = "obj.avd";
   if (fileName.size() <= kSuffix.size() || !fileName.ends_with(kSuffix) ||

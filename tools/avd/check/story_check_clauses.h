@@ -8,23 +8,19 @@
 
 #include "engine/command_parser.h"
 #include "engine/script_items.h"
+#include "engine/word_list.h"
 #include "tools/avd/core/story_data.h"
 
 namespace avd {
 
-// The items, their letters and dialects as the game defines them.
+// The items, their letters and dialects, and the alternatives of a line, as the game defines
+// them.
+using engine::Alternatives;
 using engine::Dialect;
 using engine::Item;
 using engine::ItemText;
 using engine::ScanItems;
-
-// A line of an action file cut at its ';'s: the alternatives, and what stands after the last
-// ';' (never run).
-struct Alternatives {
-  std::vector<std::string> texts;
-  std::string rest;
-};
-Alternatives SplitAlternatives(std::string_view line);
+using engine::SplitAlternatives;
 
 // A condition text with the action text that runs when it holds.
 struct Clause {

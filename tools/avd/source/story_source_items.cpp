@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/script_items.h"
+#include "engine/word_list.h"
 
 namespace avd {
 
@@ -150,7 +151,7 @@ std::optional<std::string> ItemsText(SourceReader& reader, const Origin& origin,
   std::size_t next = 0;
   while (next < tokens.size()) {
     const ItemToken& token = tokens[next];
-    if (alternative && token.text.find(';') != std::string_view::npos) {
+    if (alternative && token.text.find(engine::kWordEnd) != std::string_view::npos) {
       reader.Error(origin, "a ; has no place in an alternative (use raw-conditions and " +
                                std::string("raw-actions for the lines as they stand)"));
       return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/game_state.h"
+#include "engine/word_list.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 #include "tools/avd/unpack/story_unpack_text.h"
 
@@ -61,7 +62,8 @@ void NameWords(const DataFile* list, const std::set<int>& numbers, const std::st
   }
   for (int number : all) {
     std::string text = list != nullptr ? LineOf(*list, number) : "";
-    names[number] = MakeName(text.substr(0, text.find(';')), prefix, number, taken);
+    std::string_view rest = text;
+    names[number] = MakeName(std::string(engine::TakeListWord(rest)), prefix, number, taken);
   }
 }
 

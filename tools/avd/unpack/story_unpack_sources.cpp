@@ -2,28 +2,20 @@
 #include <optional>
 #include <vector>
 
+#include "engine/word_list.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 
 namespace avd {
 
 namespace {
 
-// The alternatives of a line ("S4N7;S4;"): nothing when the line does not end with ";".
+// The alternatives of a line ("S4N7;S4;"): nothing when text stands after its last ";".
 std::optional<std::vector<std::string>> Alternatives(const std::string& line) {
-  std::vector<std::string> alternatives;
-  if (line.empty()) {
-    return alternatives;
-  }
-  if (!line.ends_with(';')) {
+  engine::Alternatives alternatives = engine::SplitAlternatives(line);
+  if (!alternatives.rest.empty()) {
     return std::nullopt;
   }
-  std::size_t start = 0;
-  while (start < line.size()) {
-    std::size_t end = line.find(';', start);
-    alternatives.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  return alternatives;
+  return alternatives.texts;
 }
 
 std::string ItemLine(const std::string& conditions, const std::string& actions) {
