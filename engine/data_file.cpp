@@ -9,10 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kLineEnd = 13;
-constexpr int kLineFeed = 10;
-constexpr int kFileEnd = 26;
-
 // Each byte XOR the scramble value of its position, unless that gives a control character.
 template <typename Bytes>
 void DescrambleInPlace(Bytes& bytes, std::size_t size) {
@@ -39,6 +35,20 @@ void ScrambleLine(std::string& line) {
       line[i] = static_cast<char>(stored);
     }
   }
+}
+
+std::vector<std::string> SplitStoredLines(std::string_view stored) {
+  std::vector<std::string> lines;
+  stored = stored.substr(0, stored.find(kFileEnd));
+  while (!stored.empty()) {
+    std::size_t end = stored.find(kLineEnd);
+    lines.emplace_back(stored.substr(0, end));
+    stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
+    if (stored.starts_with(kLineFeed)) {
+      stored.remove_prefix(1);
+    }
+  }
+  return lines;
 }
 
 std::string DataFileName(int number, std::string_view fixedPart) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/text.h"
 #include "ui/files.h"
@@ -24,6 +25,15 @@ constexpr std::uint8_t ScrambleValue(std::size_t position) {
 void DescrambleLine(std::string& line);
 // Plain text to a stored line. The plain text must hold no byte below 32.
 void ScrambleLine(std::string& line);
+
+// A stored line ends at a carriage return, and a line feed right after it belongs to the line
+// end; a byte 26 ends the file.
+constexpr char kLineEnd = 13;
+constexpr char kLineFeed = 10;
+constexpr char kFileEnd = 26;
+
+// The stored bytes of each line of a data file's bytes, uncut, found as ReadDataLine finds them.
+std::vector<std::string> SplitStoredLines(std::string_view stored);
 
 // The number in decimal, without leading zeros or sign, followed by the fixed part.
 std::string DataFileName(int number, std::string_view fixedPart);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/engine/scratch_dir.h"
 #include "ui/program_end.h"
@@ -87,6 +89,38 @@ TEST_F(DataFileTest, LongLinesKeepTheir255FirstBytesAndTheNextReadStartsOnTheNex
   DataFile file = OpenDataFile("a.avd");
   EXPECT_EQ(ReadDataLine(file), std::string(255, 'A'));
   EXPECT_EQ(ReadDataLine(file), "KRAJ");
+}
+
+// The tools split a data file's bytes into lines at once; they must find the lines the reader
+// finds, cut to 255 bytes and descrambled.
+TEST_F(DataFileTest, SplitStoredLinesFindsTheLinesTheReaderReads) {
+  const std::string cases[] = {
+      "",
+      "A\r\nB\r\n",
+      "A\rB\r",
+      "A\r\r\nB",
+      "A\nB\r\n",
+      "A\r\n" + std::string(1, '\x1a') + "B\r\n",
+      std::string(1, '\x1a'),
+      "A\r\n\r\n",
+      "\r\n",
+      "A\r\n\n",
+      std::string(300, 'C') + "\r\nD",
+  };
+  for (const std::string& bytes : cases) {
+    WriteBytes("a.avd", bytes);
+    DataFile file = OpenDataFile("a.avd");
+    std::vector<std::string> read;
+    while (!EndOfDataFile(file)) {
+      read.push_back(ReadDataLine(file).Str());
+    }
+    std::vector<std::string> split = SplitStoredLines(bytes);
+    for (std::string& line : split) {
+      line.resize(std::min(line.size(), Text::kCapacity));
+      DescrambleLine(line);
+    }
+    EXPECT_EQ(split, read) << ::testing::PrintToString(bytes);
+  }
 }
 
 TEST_F(DataFileTest, MissingFileIsAFatalError) {

@@ -13,9 +13,9 @@ const std::string_view kDescrambleUsage =
 
 namespace {
 
+// The line ends of plain text: LF, or CR LF.
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
-constexpr char kFileEnd = 26;
 
 // The first control character of a line, if any.
 std::optional<unsigned char> ControlCharacter(std::string_view line) {
@@ -64,24 +64,10 @@ Conversion ScrambleText(std::string_view plain) {
   return result;
 }
 
-std::vector<std::string> SplitStoredLines(std::string_view stored) {
-  std::vector<std::string> lines;
-  stored = stored.substr(0, stored.find(kFileEnd));
-  while (!stored.empty()) {
-    std::size_t end = stored.find(kCarriageReturn);
-    lines.emplace_back(stored.substr(0, end));
-    stored = end == std::string_view::npos ? std::string_view() : stored.substr(end + 1);
-    if (stored.starts_with(kLineFeed)) {
-      stored.remove_prefix(1);
-    }
-  }
-  return lines;
-}
-
 Conversion DescrambleText(std::string_view stored) {
   Conversion result;
   int number = 0;
-  for (std::string& line : SplitStoredLines(stored)) {
+  for (std::string& line : engine::SplitStoredLines(stored)) {
     ++number;
     if (line.size() > engine::Text::kCapacity) {
       result.warnings.push_back({number, LongLineMessage(line.size())});

@@ -22,10 +22,6 @@ Conversion ScrambleText(std::string_view plain);
 // bytes. A line that descrambles to a control character has no plain form and is refused.
 Conversion DescrambleText(std::string_view stored);
 
-// The stored bytes of each line of a data file, uncut, as the game finds its lines: a line ends
-// at CR (an LF right after it belongs to the line end), byte 26 ends the file.
-std::vector<std::string> SplitStoredLines(std::string_view stored);
-
 // The commands: read IN, write OUT (see ConvertFile).
 int ScrambleFile(const std::string& in, const std::string& out, std::ostream& err);
 int DescrambleFile(const std::string& in, const std::string& out, std::ostream& err);

@@ -8,7 +8,6 @@
 #include "engine/data_file.h"
 #include "engine/text.h"
 #include "tools/avd/core/conversion.h"
-#include "tools/avd/core/scramble_tool.h"
 
 namespace avd {
 
@@ -18,7 +17,7 @@ namespace {
 // belongs to the line end), byte 26 ends the file, a line keeps its first 255 bytes.
 std::vector<DataLine> ReadStoredLines(std::string_view stored, const std::string& name) {
   std::vector<DataLine> lines;
-  for (std::string& text : SplitStoredLines(stored)) {
+  for (std::string& text : engine::SplitStoredLines(stored)) {
     text.resize(std::min(text.size(), engine::Text::kCapacity));
     engine::DescrambleLine(text);
     lines.push_back({text, {name, static_cast<int>(lines.size()) + 1}, {}});
