@@ -10,27 +10,36 @@ namespace engine {
 
 namespace {
 
-// The argument's characters: file prefix 1-2, first line 3-4, last line 5-6.
-constexpr std::size_t kArgumentLength = 6;
-
 int TwoDigitNumber(std::string_view argument, std::size_t at) {
   return (argument[at] - '0') * 10 + (argument[at + 1] - '0');
 }
 
 }  // namespace
 
+std::string PassageFileName(std::string_view argument) {
+  std::string name(argument.substr(0, 2));
+  name += "txt.avd";
+  return name;
+}
+
+int PassageFirstLine(std::string_view argument) {
+  return TwoDigitNumber(argument, 2);
+}
+
+int PassageLastLine(std::string_view argument) {
+  return TwoDigitNumber(argument, 4);
+}
+
 // An argument shorter than six characters names no file and no range: nothing happens. A range
 // of more than six lines fills the six response lines with its first six; the rest is not read.
 // Response lines after the last one written keep what they held.
 void ShowPassage(std::string_view argument, CommandParser& record) {
-  if (argument.size() < kArgumentLength) {
+  if (argument.size() < kPassageArgumentLength) {
     return;
   }
-  std::string name(argument.substr(0, 2));
-  name += "txt.avd";
-  DataFile file = OpenDataFile(name);
-  int first = TwoDigitNumber(argument, 2);
-  int last = TwoDigitNumber(argument, 4);
+  DataFile file = OpenDataFile(PassageFileName(argument));
+  int first = PassageFirstLine(argument);
+  int last = PassageLastLine(argument);
   for (int line = 1; line < first; ++line) {
     ReadDataLine(file);
   }

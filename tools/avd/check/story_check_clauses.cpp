@@ -8,10 +8,6 @@ namespace avd {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 const DataLine* LineAt(const DataFile& file, std::size_t index) {
   return index < file.lines.size() ? &file.lines[index] : nullptr;
 }
@@ -98,25 +94,6 @@ void AddScriptClauses(const std::string& fileName, const DataFile& file,
 }  // namespace
 
 const std::vector<std::string> kScriptFiles = {"1spec.avd", "1room.avd", "2room.avd", "3room.avd"};
-
-int ActionFileCommand(std::string_view fileName) {
-  constexpr std::string_view kSuffix = "obj.avd";
-  if (fileName.size() <= kSuffix.size() || !fileName.ends_with(kSuffix) ||
-      fileName.front() == '0') {
-    return 0;
-  }
-  std::string_view digits = fileName.substr(0, fileName.size() - kSuffix.size());
-  if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), IsDigit)) {
-    return 0;
-  }
-  int number = std::stoi(std::string(digits));
-  return number <= engine::kLargestNumber ? number : 0;
-}
-
-bool IsPassageFileName(std::string_view fileName) {
-  return fileName.size() == 9 && IsDigit(fileName[0]) && IsDigit(fileName[1]) &&
-         fileName.substr(2) == "txt.avd";
-}
 
 std::vector<Clause> StoryClauses(const StoryData& story) {
   std::vector<Clause> clauses;

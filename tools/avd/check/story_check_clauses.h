@@ -41,10 +41,6 @@ struct Clause {
 // or has text after its last one: the game runs such an empty alternative.
 std::vector<Clause> StoryClauses(const StoryData& story);
 
-// The action file of command N: "12obj.avd" gives 12; 0 for any other name.
-int ActionFileCommand(std::string_view fileName);
-// A passage file: two digits and "txt.avd", the only names an X item can give.
-bool IsPassageFileName(std::string_view fileName);
 // The script files, in the order the game runs them.
 extern const std::vector<std::string> kScriptFiles;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/passage.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -100,12 +101,11 @@ bool ShowsPassage(const Clause& clause) {
 // An X item that writes at least one line into the answer: six digits or more naming a
 // passage file of the story and a last line not before the first.
 bool WritesLines(const StoryData& story, const Item& item) {
-  if (item.letter != 'X' || item.digits.size() < 6) {
+  if (item.letter != 'X' || item.digits.size() < engine::kPassageArgumentLength) {
     return false;
   }
-  int first = std::stoi(std::string(item.digits.substr(2, 2)));
-  int last = std::stoi(std::string(item.digits.substr(4, 2)));
-  return last >= first && story.files.contains(std::string(item.digits.substr(0, 2)) + "txt.avd");
+  return engine::PassageLastLine(item.digits) >= engine::PassageFirstLine(item.digits) &&
+         story.files.contains(engine::PassageFileName(item.digits));
 }
 
 // Every passage is written into the answer from its first line, so of two passages shown at

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/command_parser.h"
+#include "engine/passage.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -13,7 +14,6 @@ namespace {
 
 // The message window's width, without the leading colour mark.
 constexpr std::size_t kWindowWidth = 70;
-constexpr std::size_t kArgumentLength = 6;
 
 struct XItem {
   std::string digits;
@@ -32,25 +32,23 @@ std::vector<XItem> ShownPassages(const std::vector<Clause>& clauses) {
   return items;
 }
 
-int TwoDigits(std::string_view digits, std::size_t at) {
-  return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
-}
-
 // Marks the lines an X item shows (from 0) and reports what is wrong with it. The game skips
 // first - 1 lines and reads last - first + 1 lines, at most six; an empty line ends the answer.
 void CheckPassage(const StoryData& story, const XItem& x,
                   std::map<std::string, std::set<int>>& shown, std::vector<Finding>& findings) {
   std::string what = PassageText(story.names, x.digits) + ": ";
-  if (x.digits.size() < kArgumentLength) {
-    AddError(findings, x.origin, what + "fewer than 6 digits: it shows nothing");
+  if (x.digits.size() < engine::kPassageArgumentLength) {
+    AddError(findings, x.origin,
+             what + "fewer than " + std::to_string(engine::kPassageArgumentLength) +
+                 " digits: it shows nothing");
     return;
   }
-  if (x.digits.size() > kArgumentLength) {
+  if (x.digits.size() > engine::kPassageArgumentLength) {
     AddWarning(findings, x.origin, what + "the digits after the sixth are not read");
   }
-  std::string fileName = x.digits.substr(0, 2) + "txt.avd";
-  int first = TwoDigits(x.digits, 2);
-  int last = TwoDigits(x.digits, 4);
+  std::string fileName = engine::PassageFileName(x.digits);
+  int first = engine::PassageFirstLine(x.digits);
+  int last = engine::PassageLastLine(x.digits);
   const DataFile* file = FindDataFile(story, fileName);
   if (!HasFile(story, fileName)) {
     AddError(
@@ -101,8 +99,9 @@ void CheckPassage(const StoryData& story, const XItem& x,
 // story names none there.
 const NamedThing* PassageAt(const StoryNames& names, const std::string& fileName, int line) {
   for (const auto& [argument, passage] : names.passages) {
-    if (argument.size() >= kArgumentLength && argument.compare(0, 2, fileName, 0, 2) == 0 &&
-        TwoDigits(argument, 2) <= line && line <= TwoDigits(argument, 4)) {
+    if (argument.size() >= engine::kPassageArgumentLength &&
+        argument.compare(0, 2, fileName, 0, 2) == 0 && engine::PassageFirstLine(argument) <= line &&
+        line <= engine::PassageLastLine(argument)) {
       return &passage;
     }
   }
@@ -160,8 +159,8 @@ void CheckPassages(const StoryData& story, const std::vector<Clause>& clauses,
   std::map<std::string, std::set<int>> shown;
   std::set<std::string> named;
   for (const XItem& x : ShownPassages(clauses)) {
-    if (x.digits.size() >= kArgumentLength) {
-      named.insert(x.digits.substr(0, 2) + "txt.avd");
+    if (x.digits.size() >= engine::kPassageArgumentLength) {
+      named.insert(engine::PassageFileName(x.digits));
     }
     CheckPassage(story, x, shown, findings);
   }

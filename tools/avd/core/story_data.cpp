@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/data_file.h"
+#include "engine/game_state.h"
 #include "engine/text.h"
 #include "tools/avd/core/conversion.h"
 
@@ -70,6 +71,33 @@ std::string StoredDataFile(const std::vector<DataLine>& lines) {
     bytes += "\r\n";
   }
   return bytes;
+}
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+int ActionFileCommand(std::string_view fileName) {
+  constexpr std::string_view kSuffix = "obj.avd";
+  if (fileName.size() <= kSuffix.size() || !fileName.ends_with(kSuffix) ||
+      fileName.front() == '0') {
+    return 0;
+  }
+  std::string_view digits = fileName.substr(0, fileName.size() - kSuffix.size());
+  if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), IsDigit)) {
+    return 0;
+  }
+  int number = std::stoi(std::string(digits));
+  return number <= engine::kLargestNumber ? number : 0;
+}
+
+bool IsPassageFileName(std::string_view fileName) {
+  return fileName.size() == 9 && IsDigit(fileName[0]) && IsDigit(fileName[1]) &&
+         fileName.substr(2) == "txt.avd";
 }
 
 }  // namespace avd

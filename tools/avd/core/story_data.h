@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace avd {
@@ -70,5 +71,10 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
 
 // The bytes of a data file holding LINES: each line scrambled and ended by CR LF.
 std::string StoredDataFile(const std::vector<DataLine>& lines);
+
+// The action file of command N: "12obj.avd" gives 12; 0 for any other name.
+int ActionFileCommand(std::string_view fileName);
+// A passage file: two digits and "txt.avd", the only names an X item can give.
+bool IsPassageFileName(std::string_view fileName);
 
 }  // namespace avd

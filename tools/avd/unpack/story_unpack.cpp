@@ -45,22 +45,6 @@ void UnpackPlan::Warn(const std::string& file, const std::string& message) {
 
 namespace {
 
-// The command of an action file's name ("12obj.avd"), or 0.
-int ActionFileCommand(const std::string& name) {
-  std::string digits = name.substr(0, name.size() - std::string_view("obj.avd").size());
-  if (!name.ends_with("obj.avd") || digits.empty() || digits.size() > 5 || digits[0] == '0' ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
-    return 0;
-  }
-  int command = std::stoi(digits);
-  return command <= engine::kLargestNumber ? command : 0;
-}
-
-bool IsPassageFileName(const std::string& name) {
-  return name.size() == 9 && name.ends_with("txt.avd") && name[0] >= '0' && name[0] <= '9' &&
-         name[1] >= '0' && name[1] <= '9';
-}
-
 // A file copied as it is, unless intro.txt cannot say its name (a line feed would split the
 // copy line): the game never opens a file of such a name.
 void AddCopy(UnpackPlan& plan, const std::string& name) {

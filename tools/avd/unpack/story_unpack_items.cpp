@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "engine/passage.h"
 #include "engine/script_items.h"
 
 namespace avd {
@@ -62,7 +63,7 @@ Form FormOf(const Item& item) {
       return CanonicalNumber(item.digits, engine::kLargestNumber) >= 0 ? Form::kRoom
                                                                        : Form::kStored;
     case Operand::kPassage:
-      return item.digits.size() == 6 ? Form::kPassage : Form::kStored;
+      return item.digits.size() == engine::kPassageArgumentLength ? Form::kPassage : Form::kStored;
     default:
       return IsRandomFlags(item.digits) ? Form::kRandom : Form::kStored;
   }
