@@ -46,24 +46,23 @@ TEST(WordListTest, EndedWordNeedsItsSemicolon) {
   EXPECT_EQ(rest, "S4");
 }
 
-TEST(WordListTest, AlternativesAndTheRestAfterTheLastSemicolon) {
-  struct Case {
-    const char* line;
-    Words texts;
-    const char* rest;
-  };
-  const Case cases[] = {
-      {"S4N7;S4;", {"S4N7", "S4"}, ""},
-      {"S4N7;S4", {"S4N7"}, "S4"},
-      {"S4", {}, "S4"},
-      {"", {}, ""},
-      {";;", {"", ""}, ""},
-  };
-  for (const Case& c : cases) {
-    Alternatives alternatives = SplitAlternatives(c.line);
-    EXPECT_EQ(alternatives.texts, c.texts) << c.line;
-    EXPECT_EQ(alternatives.rest, c.rest) << c.line;
+// The alternatives of a line, each between brackets, then a blank and what stands after the
+// last ';'.
+std::string Split(std::string_view line) {
+  Alternatives alternatives = SplitAlternatives(line);
+  std::string text;
+  for (const std::string& alternative : alternatives.texts) {
+    text += "[" + alternative + "]";
   }
+  return text + " " + alternatives.rest;
+}
+
+TEST(WordListTest, AlternativesAndTheRestAfterTheLastSemicolon) {
+  EXPECT_EQ(Split("S4N7;S4;"), "[S4N7][S4] ");
+  EXPECT_EQ(Split("S4N7;S4"), "[S4N7] S4");
+  EXPECT_EQ(Split("S4"), " S4");
+  EXPECT_EQ(Split(""), " ");
+  EXPECT_EQ(Split(";;"), "[][] ");
 }
 
 }  // namespace
