@@ -20,6 +20,6 @@ for file in "$story"/*.avd; do
 done
 cd "$play"
 if [[ ! -f config.avd ]]; then
-  "$root/build/install/install"
+  "$root/build/install/install_program"
 fi
 exec "$root/build/game"

@@ -18,7 +18,9 @@ fi
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
           libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin xvfb xauth clang
-          libclang-rt-dev)
+          libclang-rt-dev
+          # Packaging, its validators and the install test's key typing.
+          debhelper lintian desktop-file-utils appstream man-db xdotool)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
