@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
-# Usage: scripts/setup.sh [--sanitize | --fuzz]   (the sanitizer build goes to build-sanitize/,
-#        the clang build of the fuzz targets to build-fuzz/)
+# Usage: scripts/setup.sh [--sanitize | --fuzz | --packages]   (the sanitizer build goes to
+#        build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --packages only
+#        installs the packages)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,5 +38,8 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
+if [[ "${1:-}" == "--packages" ]]; then
+  exit 0
+fi
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
 cmake --build "$build_dir"
