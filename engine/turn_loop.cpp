@@ -12,6 +12,7 @@
 #include "engine/title.h"
 #include "engine/word_list.h"
 #include "screens/intro.h"
+#include "ui/backend.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 #include "ui/input.h"
@@ -29,7 +30,7 @@ constexpr std::uint8_t kEnterKey = 13;
   line += ": ";
   line += ui::GraphErrorMsg(error);
   ui::ConsoleWriteLine(line);
-  throw ui::ProgramEnd{1};
+  throw ui::ProgramEnd{1, line};
 }
 
 void RegisterPieces() {
@@ -69,9 +70,11 @@ void StartGraphics(Game& game) {
       mode = ui::kHercMonoHi;
       game.monoDisplay = true;
       break;
-    default:
-      ui::ConsoleWriteLine("Sorry, you need a Hercules, EGA or VGA to run VRAN 4.");
-      throw ui::ProgramEnd{0};
+    default: {
+      const std::string sorry = "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.";
+      ui::ConsoleWriteLine(sorry);
+      throw ui::ProgramEnd{0, sorry};
+    }
   }
   // The drivers are built in; this directory is only where a loader would look otherwise.
   ui::InitGraph(driver, mode, "C:\\VRAN\\BGI");
@@ -299,6 +302,11 @@ int GameMain(Game& game) {
   } catch (const ui::ProgramEnd& end) {
     ui::NoSound();
     ui::CloseGraph();
+    // Errors reach a player who started the game from the desktop; the farewell of a quit
+    // carries no error text and stays on the console.
+    if (!end.errorText.empty() && ui::AttachedBackend() != nullptr) {
+      ui::AttachedBackend()->ShowError(end.errorText);
+    }
     return end.exitCode;
   }
 }

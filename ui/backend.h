@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 namespace ui {
 
@@ -59,6 +60,10 @@ class Backend {
 
   // Sets the speaker: a square wave of this frequency, or silence for 0.
   virtual void SetTone(int hertz) = 0;
+
+  // The text an error ended the program with, already written on the console, for a player
+  // who may not see the console. Where the console is all there is, nothing more is done.
+  virtual void ShowError(std::string_view /*text*/) {}
 };
 
 }  // namespace ui

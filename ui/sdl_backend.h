@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "ui/backend.h"
 #include "ui/sdl_audio.h"
@@ -19,6 +22,13 @@ struct SdlOptions {
   // The window's first size; 0 takes 1280x960, or less when the desktop is smaller.
   int windowWidth = 0;
   int windowHeight = 0;
+};
+
+// How the error box asks whether standard output is a terminal and shows a box of a title and
+// a UTF-8 text; left empty they ask isatty and show SDL's own box. Tests put their own in.
+struct SdlErrorBoxSeam {
+  std::function<bool()> outputIsTerminal;
+  std::function<void(const std::string& title, const std::string& text)> showMessageBox;
 };
 
 class SdlBackend : public Backend {
@@ -41,6 +51,10 @@ class SdlBackend : public Backend {
   std::uint32_t TimeOfDaySeed() override;
   WaitResult WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) override;
   void SetTone(int hertz) override { speaker_.SetTone(hertz); }
+  // Started from the desktop (standard output is not a terminal), the player sees no console:
+  // the text goes to standard error too and into a message box. On a terminal, nothing more.
+  void ShowError(std::string_view text) override;
+  void SetErrorBoxSeam(SdlErrorBoxSeam seam) { errorBox_ = std::move(seam); }
 
   // The window while the screen is open, else null (for tests and tools).
   SDL_Window* Window() const { return window_; }
@@ -56,6 +70,7 @@ class SdlBackend : public Backend {
   void SleepUntil(std::uint64_t deadlineMicros);
 
   SdlOptions options_;
+  SdlErrorBoxSeam errorBox_;
   bool videoInitialised_ = false;
   std::string videoError_;
   SDL_Window* window_ = nullptr;

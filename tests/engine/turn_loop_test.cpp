@@ -223,6 +223,42 @@ TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
   }
 }
 
+// A backend that keeps the error texts it is asked to show a desktop player.
+class ErrorRecordingBackend : public ui::HeadlessBackend {
+ public:
+  void ShowError(std::string_view text) override { errors.emplace_back(text); }
+  std::vector<std::string> errors;
+};
+
+TEST_F(GameTest, ErrorEndsAreShownToTheDesktopAndTheFarewellIsNot) {
+  struct Case {
+    const char* removed;  // a file taken away first, or null
+    std::string_view keys;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"config.avd", "", {"ERROR: config.avd is missing. Start install.exe."}},
+      {"pic1.avd", "", {"Runtime error 2 at 0007:0043."}},
+      {"objekti.avd", "inventar\r", {"ERROR: File is missing."}},
+      {nullptr, "kraj\r", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string kept = c.removed != nullptr ? ReadBytes(c.removed) : "";
+    if (c.removed != nullptr) {
+      std::filesystem::remove(c.removed);
+    }
+    ErrorRecordingBackend recording;
+    ui::AttachBackend(&recording);
+    console.clear();
+    EXPECT_GE(Play(c.keys, &recording), 0) << c.keys;
+    ui::AttachBackend(backend.get());
+    EXPECT_EQ(recording.errors, c.errors) << console;
+    if (c.removed != nullptr) {
+      WriteBytes(c.removed, kept);
+    }
+  }
+}
+
 TEST_F(GameTest, LineEndedByEscIsDiscarded) {
   WriteConfig(true, false);
   EXPECT_EQ(Play("uzmi\x1b"

@@ -505,5 +505,40 @@ TEST(ToneQueueTest, KeepsOrderAndTheLatestToneWhenFull) {
   EXPECT_EQ(queue.Front()->hertz, 7);
 }
 
+// The error box through its seam, with no display: a player without a terminal gets the text
+// in a box and on standard error; on a terminal the console has said it all.
+TEST(SdlErrorBoxTest, ShowsTheErrorOnlyWhenStandardOutputIsNoTerminal) {
+  struct Case {
+    bool terminal;
+    std::string_view text;
+    std::string boxed;  // the box's text, empty for no box
+  };
+  const Case cases[] = {
+      {false, "ERROR: config.avd is missing. Start install.exe.",
+       "ERROR: config.avd is missing. Start install.exe."},
+      {false, "Bad \xE0 byte", "Bad \xCE\xB1 byte"},  // code page 437 shown as UTF-8
+      {true, "Runtime error 2 at 0007:0043.", ""},
+      {false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SdlBackend backend;
+    std::vector<std::string> boxes;
+    backend.SetErrorBoxSeam({[&] { return c.terminal; },
+                             [&](const std::string& title, const std::string& text) {
+                               boxes.push_back(title + "|" + text);
+                             }});
+    testing::internal::CaptureStderr();
+    backend.ShowError(c.text);
+    const std::string error = testing::internal::GetCapturedStderr();
+    if (c.boxed.empty()) {
+      EXPECT_TRUE(boxes.empty()) << c.text;
+      EXPECT_EQ(error, "") << c.text;
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{"VRAN 4|" + c.boxed});
+      EXPECT_EQ(error, c.boxed + "\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,44 @@
+// The SDL backend's error box: the text an error ended the game with, shown to a player who
+// started it from the desktop and has no console to read it on.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ui/console.h"
+#include "ui/sdl_backend.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kBoxTitle = "VRAN 4";
+
+std::string ToUtf8(std::string_view cp437) {
+  std::string text;
+  for (char c : cp437) {
+    text += Cp437ToUtf8(static_cast<unsigned char>(c));
+  }
+  return text;
+}
+
+}  // namespace
+
+void SdlBackend::ShowError(std::string_view text) {
+  const bool terminal =
+      errorBox_.outputIsTerminal ? errorBox_.outputIsTerminal() : isatty(STDOUT_FILENO) != 0;
+  if (terminal || text.empty()) {
+    return;
+  }
+  const std::string shown = ToUtf8(text);
+  std::fprintf(stderr, "%s\n", shown.c_str());
+  std::fflush(stderr);
+  if (errorBox_.showMessageBox) {
+    errorBox_.showMessageBox(kBoxTitle, shown);
+  } else {
+    // Without a display there is no box to show; standard error has the text.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, shown.c_str(), nullptr);
+  }
+}
+
+}  // namespace ui
