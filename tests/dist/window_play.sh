@@ -48,15 +48,23 @@ play_window() {
   "${command[@]}" < /dev/null > "$out.stdout" 2> "$out.stderr" &
   local pid=$!
   local window
-  if ! window=$(timeout 60 xdotool search --sync --name '^VRAN 4$' 2> /dev/null | head -n 1) ||
-      [[ -z $window ]]; then
+  # Keys go to the window with the focus, which a window can take only once it is shown.
+  if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name '^VRAN 4$' 2> /dev/null |
+                  head -n 1) || [[ -z $window ]]; then
     kill "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
     echo "The window \"VRAN 4\" did not open." >&2
     cat "$out.stderr" >&2
     return 124
   fi
-  xdotool windowfocus --sync "$window"
+  local tries
+  for ((tries = 0; tries < 100; ++tries)); do
+    xdotool windowfocus "$window" 2> /dev/null || true
+    if [[ $(xdotool getwindowfocus 2> /dev/null) == "$window" ]]; then
+      break
+    fi
+    sleep 0.1
+  done
   local line
   for line in "$@"; do
     if [[ $line == "{Space}" ]]; then
@@ -66,7 +74,6 @@ play_window() {
       xdotool key Return
     fi
   done
-  local tries
   for ((tries = 0; tries < 1200; ++tries)); do
     if ! kill -0 "$pid" 2> /dev/null; then
       break
