@@ -88,9 +88,10 @@ position() {
   printf '{Space}\nucitaj %s\n' "$1" > "$tmp/load.keys"
   "$avd" run --dir "$play" "$tmp/load.keys" | grep -E "^= (room|flags|carried)"
 }
-check "the first run saved a room away from the start" \
-  grep -qx "= room 2" <(position poz1)
-check "the second run loads the saved position" diff <(position poz1) <(position poz2)
+position poz1 > "$tmp/poz1.state"
+position poz2 > "$tmp/poz2.state"
+check "the first run saved a room away from the start" grep -qx "= room 2" "$tmp/poz1.state"
+check "the second run loads the saved position" diff "$tmp/poz1.state" "$tmp/poz2.state"
 check "the second run keeps the saved position" cmp -s "$tmp/POZ1" "$play/POZ1"
 check "the second run keeps the settings" cmp -s "$tmp/config.avd" "$play/config.avd"
 check "the second run does not say the settings again" lacks "vran4 --setup" "$tmp/second.stderr"
@@ -133,6 +134,26 @@ check "vran4-setup asks the settings again" \
   cmp -s "$tmp/answers.avd" "$HOME/.local/share/vran4/terminal/config.avd"
 check "the game starts after the first settings" grep -q "Sorry, you need" "$tmp/terminal.log"
 check "vran4-setup does not start the game" lacks "Sorry, you need" "$tmp/setup.log"
+
+# The desktop entry's Settings action: vran4 --setup without a terminal opens one, here a
+# stand-in for x-terminal-emulator that answers in a pseudo-terminal of its own.
+mkdir -p "$tmp/bin"
+cat > "$tmp/bin/x-terminal-emulator" << 'TERMINAL'
+#!/bin/bash
+[[ $1 == -e ]] && shift
+printf '%s\n' "$*" > "$TERMINAL_LOG"
+printf 'MNNana\nn\n' | script -qec "$(printf '%q ' "$@")" /dev/null
+TERMINAL
+chmod +x "$tmp/bin/x-terminal-emulator"
+status=0
+PATH=$tmp/bin:$PATH TERMINAL_LOG=$tmp/terminal.args headless "$launcher" --setup \
+  "$terminal_story" < /dev/null > "$tmp/action.log" 2>&1 || status=$?
+check "the Settings action ends well (status $status)" test "$status" -eq 0
+check "the Settings action opens a terminal that waits after the answers" \
+  grep -q -- "--setup --wait-after-setup -- $terminal_story" "$tmp/terminal.args"
+printf '\001\000\004Nana\0\0\0\0\0\0\0\0' > "$tmp/answers.avd"
+check "the Settings action asks the settings in the terminal" \
+  cmp -s "$tmp/answers.avd" "$HOME/.local/share/vran4/terminal/config.avd"
 
 # Story folders of awkward names: each plays in one folder of safe characters inside the data
 # folder, and no name is run as shell code. Without a display the game ends at once.

@@ -65,6 +65,9 @@ play_window() {
     fi
     sleep 0.1
   done
+  # SDL takes the focus 200 ms after it sees it and drops typed text until then; the game
+  # looks at its events every few milliseconds while the intro plays.
+  sleep 1
   local line
   for line in "$@"; do
     if [[ $line == "{Space}" ]]; then
