@@ -5,7 +5,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" --packages
+"$root/scripts/setup.sh" --package
 out="$root/build-deb"
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 source="$out/vran4-$version"

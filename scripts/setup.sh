@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
-# Usage: scripts/setup.sh [--sanitize | --fuzz | --packages]   (the sanitizer build goes to
-#        build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --packages only
-#        installs the packages)
+# Usage: scripts/setup.sh [--sanitize | --fuzz | --package]   (the sanitizer build goes to
+#        build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --package also
+#        installs what building the Debian package needs, and builds nothing)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,8 +20,11 @@ fi
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
           libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin xvfb xauth clang
           libclang-rt-dev
-          # Packaging, its validators and the install test's key typing.
-          debhelper lintian desktop-file-utils appstream man-db xdotool)
+          # The validators of the desktop files and the install test's key typing.
+          desktop-file-utils appstream man-db xdotool)
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev debhelper lintian)
+fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -38,7 +41,7 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-if [[ "${1:-}" == "--packages" ]]; then
+if [[ "${1:-}" == "--package" ]]; then
   exit 0
 fi
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null

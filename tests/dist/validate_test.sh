@@ -15,7 +15,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in desktop-file-validate appstreamcli man dpkg-parsechangelog file; do
+for tool in desktop-file-validate appstreamcli man; do
   if ! command -v "$tool" > /dev/null; then
     fail "$tool is missing (scripts/setup.sh installs it)"
   fi
@@ -41,16 +41,21 @@ for page in "${pages[@]}"; do
   grep -q "^\.TH .* \"VRAN 4 $version\"" "$page" || fail "${page##*/} is not of version $version"
 done
 
+# A PNG's width and height stand big-endian in bytes 16 to 23.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
+}
 icons=("$share"/icons/hicolor/*x*/apps/vran4.png)
 ((${#icons[@]} >= 8)) || fail "the icon is installed at ${#icons[@]} sizes"
 for icon in "${icons[@]}"; do
   size=${icon%/apps/vran4.png}
   size=${size##*/}
-  file "$icon" | grep -q "PNG image data, ${size/x/ x }," || fail "${icon#"$tmp"} is not $size"
+  [[ $(png_size "$icon") == "$size" ]] || fail "${icon#"$tmp"} is $(png_size "$icon"), not $size"
 done
 [[ -f $share/icons/hicolor/scalable/apps/vran4.svg ]] || fail "the SVG icon is not installed"
 
-changelog=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+changelog=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
 [[ $changelog == "$version" ]] || fail "debian/changelog has $changelog, CMake $version"
 grep -q "<release version=\"$version\"" "$share"/metainfo/*.metainfo.xml ||
   fail "the metainfo's release is not $version"
