@@ -14,7 +14,7 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const site = process.env.VRAN_WEB_SITE || path.join(root, 'build-web/site');
 export const hostBuild = process.env.VRAN_HOST_BUILD || path.join(root, 'build');
 export const avdProgram = path.join(hostBuild, 'tools/avd/avd');
-export const installProgram = path.join(hostBuild, 'install/install');
+export const installProgram = path.join(hostBuild, 'install/install_program');
 export const storyDir = path.join(hostBuild, 'story/vran4');
 export const walkthroughDir = path.join(root, 'story/vran4/walkthroughs');
 
@@ -68,21 +68,16 @@ export function findChromium() {
   return null;
 }
 
-// What the web tests need and this machine lacks, or null when nothing is missing.
+// What the web tests need and this machine lacks, or null when nothing is missing: only a
+// browser may be missing. A missing build product is a fault of the build, never a reason to
+// skip, so it stops the tests.
 export function missingForWebTests() {
-  const missing = [];
-  if (!findChromium()) {
-    missing.push('chromium');
-  }
-  if (!fs.existsSync(path.join(site, 'game.wasm'))) {
-    missing.push(`the web build (${site})`);
-  }
-  for (const program of [avdProgram, installProgram]) {
-    if (!fs.existsSync(program)) {
-      missing.push(program);
+  for (const product of [path.join(site, 'game.wasm'), avdProgram, installProgram]) {
+    if (!fs.existsSync(product)) {
+      throw new Error(`the web tests need ${product}, which the build did not make`);
     }
   }
-  return missing.length > 0 ? missing.join(', ') : null;
+  return findChromium() ? null : 'chromium';
 }
 
 // Why the web tests cannot run here (each is then reported as skipped), or false.
