@@ -1,4 +1,5 @@
-// The three fonts' tables, made at build time from the system's font packages.
+// The three fonts' tables and the small font's bitmap faces, made at build time from the
+// system's font packages.
 #pragma once
 
 #include <array>
@@ -42,5 +43,31 @@ struct StrokeFont {
 
 const StrokeFont& SmallFont();
 const StrokeFont& TriplexFont();
+
+// A glyph of a bitmap face: its advance and its bitmap, placed by the bitmap's offset from the
+// pen position on the baseline.
+struct FaceGlyph {
+  std::int8_t advance = 0;
+  std::int8_t left = 0;    // columns from the pen position to the bitmap's first column
+  std::int8_t ascent = 0;  // rows of the bitmap above the baseline
+  std::uint8_t width = 0;  // at most 16
+  std::uint8_t height = 0;
+  std::uint16_t first = 0;  // index of its top row in the face's row table
+};
+
+// A proportional bitmap face, hinted by hand for small screen text, that draws the small font at
+// the sizes firstSize..lastSize, for the characters firstChar, firstChar + 1, ... A row's
+// leftmost column is its most significant bit.
+struct BitmapFace {
+  int firstSize = 0;
+  int lastSize = 0;
+  int firstChar = 32;
+  int capHeight = 0;  // rows of the capitals, which stand on the baseline
+  std::span<const FaceGlyph> glyphs;
+  std::span<const std::uint16_t> rows;
+};
+
+// The small font's bitmap faces; at the other sizes it is stroked.
+std::span<const BitmapFace> SmallFaces();
 
 }  // namespace ui

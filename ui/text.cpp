@@ -1,7 +1,9 @@
-// Text on the graphics device: the 8x8 bitmap font and the two stroked fonts, in both directions.
+// Text on the graphics device: the 8x8 bitmap font, the two stroked fonts and the small font's
+// bitmap faces, in both directions.
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "ui/fonts.h"
 #include "ui/graph.h"
@@ -31,6 +33,29 @@ const StrokeFont* StrokeFontOf(int font) {
     return &SmallFont();
   }
   return nullptr;
+}
+
+// The bitmap face that draws the small font at the text size in force, or nullptr where the
+// font is stroked.
+const BitmapFace* FaceOf(const GraphicsState& g) {
+  if (g.font != kSmallFont) {
+    return nullptr;
+  }
+  for (const BitmapFace& face : SmallFaces()) {
+    if (g.charSize >= face.firstSize && g.charSize <= face.lastSize) {
+      return &face;
+    }
+  }
+  return nullptr;
+}
+
+// A code the face lacks advances like a space.
+const FaceGlyph& FaceGlyphOf(const BitmapFace& face, unsigned char code) {
+  int index = code - face.firstChar;
+  if (index < 0 || index >= static_cast<int>(face.glyphs.size())) {
+    index = ' ' - face.firstChar;
+  }
+  return face.glyphs[static_cast<std::size_t>(index)];
 }
 
 // Size 4 is the base: there the small font's capitals are 6 pixels tall and the triplex's 20;
@@ -69,6 +94,13 @@ const StrokeGlyph& AdvanceGlyphOf(const StrokeFont& strokes, unsigned char code)
 
 int Width(const GraphicsState& g, std::string_view text) {
   text = Limited(text);
+  if (const BitmapFace* face = FaceOf(g)) {
+    int width = 0;
+    for (char c : text) {
+      width += FaceGlyphOf(*face, static_cast<unsigned char>(c)).advance;
+    }
+    return width;
+  }
   const StrokeFont* strokes = StrokeFontOf(g.font);
   if (strokes == nullptr) {
     return 8 * g.charSize * static_cast<int>(text.size());
@@ -83,6 +115,9 @@ int Width(const GraphicsState& g, std::string_view text) {
 }
 
 int Height(const GraphicsState& g) {
+  if (const BitmapFace* face = FaceOf(g)) {
+    return face->capHeight;
+  }
   const StrokeFont* strokes = StrokeFontOf(g.font);
   if (strokes == nullptr) {
     return 8 * g.charSize;
@@ -130,10 +165,10 @@ void DrawBitmapText(const TextCanvas& canvas, std::string_view text, int left, i
   }
 }
 
-// One glyph as thin solid lines, its advance box starting at column `left`.
-void DrawGlyph(const TextCanvas& canvas, const StrokeFont& strokes, const StrokeGlyph& glyph,
-               Scale scale, int left, int top) {
-  auto plot = [&canvas](int px, int py) { canvas.Plot(px, py); };
+// The pixels of one glyph's strokes as thin lines, its advance box starting at column `left`.
+template <typename Plot>
+void ForEachStrokePixel(const StrokeFont& strokes, const StrokeGlyph& glyph, Scale scale, int left,
+                        int top, Plot plot) {
   auto vertices = strokes.vertices.subspan(glyph.first, glyph.count);
   int lastX = 0;
   int lastY = 0;
@@ -149,14 +184,98 @@ void DrawGlyph(const TextCanvas& canvas, const StrokeFont& strokes, const Stroke
   }
 }
 
+// One glyph as thin solid lines.
+void DrawGlyph(const TextCanvas& canvas, const StrokeFont& strokes, const StrokeGlyph& glyph,
+               Scale scale, int left, int top) {
+  ForEachStrokePixel(strokes, glyph, scale, left, top,
+                     [&canvas](int px, int py) { canvas.Plot(px, py); });
+}
+
+// The widest gap, in pixels, that can open between two strokes one font unit apart.
+int UnitGap(Scale scale) {
+  return (scale.numerator + scale.denominator - 1) / scale.denominator;
+}
+
+// The triplex draws a thick stroke as parallel lines one font unit apart. Where a unit is more
+// than a pixel they separate, so the glyph's pixels are closed with a square of the unit's
+// size: every background gap narrower than the square, between strokes or inside one, is
+// filled. A closing never reaches past the thin strokes' own bounding box, so the glyph keeps
+// its extent.
+void DrawSolidGlyph(const TextCanvas& canvas, const StrokeFont& strokes, const StrokeGlyph& glyph,
+                    Scale scale, int left, int top) {
+  struct Pixel {
+    int x;
+    int y;
+  };
+  std::vector<Pixel> thin;
+  ForEachStrokePixel(strokes, glyph, scale, left, top, [&thin](int px, int py) {
+    thin.push_back({px, py});
+  });
+  if (thin.empty()) {
+    return;
+  }
+  const int side = UnitGap(scale);
+  int x1 = thin.front().x;
+  int y1 = thin.front().y;
+  int x2 = x1;
+  int y2 = y1;
+  for (const Pixel& p : thin) {
+    x1 = std::min(x1, p.x);
+    y1 = std::min(y1, p.y);
+    x2 = std::max(x2, p.x);
+    y2 = std::max(y2, p.y);
+  }
+  // The mask has a margin of `side` around the box, so every square the closing tests lies in it.
+  const int originX = x1 - side;
+  const int originY = y1 - side;
+  const int width = x2 - x1 + 1 + 2 * side;
+  const int height = y2 - y1 + 1 + 2 * side;
+  auto at = [width](int mx, int my) { return static_cast<std::size_t>(my) * width + mx; };
+  std::vector<std::uint8_t> ink(static_cast<std::size_t>(width) * height, 0);
+  for (const Pixel& p : thin) {
+    ink[at(p.x - originX, p.y - originY)] = 1;
+  }
+  // Dilation: a pixel is dilated when a stroke pixel lies up to side - 1 to its left and above.
+  std::vector<std::uint8_t> dilated(ink.size(), 0);
+  for (int my = side - 1; my < height; ++my) {
+    for (int mx = side - 1; mx < width; ++mx) {
+      for (int dy = 0; dy < side && dilated[at(mx, my)] == 0; ++dy) {
+        for (int dx = 0; dx < side; ++dx) {
+          if (ink[at(mx - dx, my - dy)] != 0) {
+            dilated[at(mx, my)] = 1;
+            break;
+          }
+        }
+      }
+    }
+  }
+  // Erosion: a pixel stays when every pixel up to side - 1 to its right and below is dilated.
+  for (int my = 0; my + side <= height; ++my) {
+    for (int mx = 0; mx + side <= width; ++mx) {
+      bool whole = true;
+      for (int dy = 0; dy < side && whole; ++dy) {
+        for (int dx = 0; dx < side && whole; ++dx) {
+          whole = dilated[at(mx + dx, my + dy)] != 0;
+        }
+      }
+      if (whole) {
+        canvas.Plot(originX + mx, originY + my);
+      }
+    }
+  }
+}
+
 void DrawStrokedText(const TextCanvas& canvas, const StrokeFont& strokes, std::string_view text,
                      int left, int top) {
   Scale scale = StrokeScale(canvas.g.font, strokes, canvas.g.charSize);
+  const bool solid = canvas.g.font == kTriplexFont && UnitGap(scale) > 1;
   int glyphLeft = left;
   for (char c : text) {
     auto code = static_cast<unsigned char>(c);
     const StrokeGlyph* glyph = GlyphOf(strokes, code);
-    if (glyph != nullptr) {
+    if (glyph != nullptr && solid) {
+      DrawSolidGlyph(canvas, strokes, *glyph, scale, glyphLeft, top);
+    } else if (glyph != nullptr) {
       DrawGlyph(canvas, strokes, *glyph, scale, glyphLeft, top);
     }
     const StrokeGlyph& advance = AdvanceGlyphOf(strokes, code);
@@ -164,14 +283,35 @@ void DrawStrokedText(const TextCanvas& canvas, const StrokeFont& strokes, std::s
   }
 }
 
+// Each glyph's bitmap on the baseline at row top + capHeight, so the capitals fill the box's
+// rows; descenders hang below the box and ascenders taller than the capitals above it.
+void DrawFaceText(const TextCanvas& canvas, const BitmapFace& face, std::string_view text, int left,
+                  int top) {
+  const int baseline = top + face.capHeight;
+  int pen = left;
+  for (char c : text) {
+    const FaceGlyph& glyph = FaceGlyphOf(face, static_cast<unsigned char>(c));
+    for (int row = 0; row < glyph.height; ++row) {
+      const std::uint16_t bits = face.rows[glyph.first + static_cast<std::size_t>(row)];
+      for (int column = 0; column < glyph.width; ++column) {
+        if ((bits & (0x8000u >> column)) != 0) {
+          canvas.Plot(pen + glyph.left + column, baseline - glyph.ascent + row);
+        }
+      }
+    }
+    pen += glyph.advance;
+  }
+}
+
 // Placement. Coordinates name pixel corners: the point is the top left corner of pixel (x, y),
 // and the text's box, TextWidth x TextHeight, covers pixels [left, left + width) x
 // [top, top + height) with left = x, x - width / 2 or x - width (left, centre, right) and
 // top = y - height, y - height / 2 or y (bottom, centre, top). The 8x8 cell fills the box: its
-// bottom row is y - 1 when bottom-justified. Stroked capitals reach from row `top` to the
-// baseline on row top + height, which is y when bottom-justified; descenders hang below. Upward
-// text is that picture turned a quarter turn anticlockwise about the point's corner (the pixel
-// at offset (dx, dy) goes to (dy, -dx - 1)), so centre/centre stays centred on the point.
+// bottom row is y - 1 when bottom-justified; so do a bitmap face's capitals. Stroked capitals reach
+// from row `top` to the baseline on row top + height, which is y when bottom-justified; descenders
+// hang below. Upward text is that picture turned a quarter turn anticlockwise about the point's
+// corner (the pixel at offset (dx, dy) goes to (dy, -dx - 1)), so centre/centre stays centred on
+// the point.
 void DrawText(GraphicsState& g, int x, int y, std::string_view text) {
   text = Limited(text);
   int width = Width(g, text);
@@ -190,7 +330,9 @@ void DrawText(GraphicsState& g, int x, int y, std::string_view text) {
   }
   TextCanvas canvas{g, x, y, g.direction == kVertDir};
   const StrokeFont* strokes = StrokeFontOf(g.font);
-  if (strokes == nullptr) {
+  if (const BitmapFace* face = FaceOf(g)) {
+    DrawFaceText(canvas, *face, text, left, top);
+  } else if (strokes == nullptr) {
     DrawBitmapText(canvas, text, left, top);
   } else {
     DrawStrokedText(canvas, *strokes, text, left, top);

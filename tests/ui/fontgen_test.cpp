@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,11 +38,16 @@ class FontgenTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
 
-  // Runs fontgen; returns its exit status and keeps what it printed in `errors`.
-  int Run(const fs::path& bitmap, const fs::path& triplex, const fs::path& small) {
+  // Runs fontgen, with the small font's faces as pairs of sizes and files after the three
+  // fonts; returns its exit status and keeps what it printed in `errors`.
+  int Run(const fs::path& bitmap, const fs::path& triplex, const fs::path& small,
+          const std::vector<std::string>& faces = {}) {
     std::string command = std::string("'") + VRAN_FONTGEN + "' '" + Out().string() + "' '" +
-                          bitmap.string() + "' '" + triplex.string() + "' '" + small.string() +
-                          "' 2> '" + (dir_ / "errors.txt").string() + "'";
+                          bitmap.string() + "' '" + triplex.string() + "' '" + small.string() + "'";
+    for (const std::string& face : faces) {
+      command += " '" + face + "'";
+    }
+    command += " 2> '" + (dir_ / "errors.txt").string() + "'";
     int status = std::system(command.c_str());
     errors = Slurp(dir_ / "errors.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -104,6 +110,56 @@ TEST_F(FontgenTest, RefusesMissingAndBrokenFilesNamingThem) {
     EXPECT_EQ(Run(c.bitmap, VRAN_FONT_TRIPLEX, c.small), 1);
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(Out()));  // nothing half-made for the build to take
+  }
+}
+
+// The build's faces of the small font: sizes and a file, in turn, with "|" between them.
+std::vector<std::string> BuildFaces() {
+  std::vector<std::string> faces;
+  std::istringstream list(VRAN_FONT_SMALL_FACES);
+  for (std::string entry; std::getline(list, entry, '|');) {
+    faces.push_back(entry);
+  }
+  return faces;
+}
+
+TEST_F(FontgenTest, FacesBecomeTablesForTheirSizes) {
+  const std::vector<std::string> faces = BuildFaces();
+  ASSERT_EQ(faces.size() % 2, 0u);
+  ASSERT_EQ(Run(VRAN_FONT_8X8, VRAN_FONT_TRIPLEX, VRAN_FONT_SMALL, faces), 0) << errors;
+  const std::string tables = Slurp(Out());
+  EXPECT_NE(tables.find("std::array<BitmapFace, " + std::to_string(faces.size() / 2) + ">"),
+            std::string::npos);
+  // The 8x8 font taken as a face of sizes 2 to 3: its capitals are 7 rows over the baseline.
+  ASSERT_EQ(Run(VRAN_FONT_8X8, VRAN_FONT_TRIPLEX, VRAN_FONT_SMALL, {"2-3", VRAN_FONT_8X8}), 0)
+      << errors;
+  EXPECT_NE(Slurp(Out()).find("{2, 3, 32, 7, kSmallFace0Glyphs, kSmallFace0Rows}"),
+            std::string::npos);
+  ASSERT_EQ(Run(VRAN_FONT_8X8, VRAN_FONT_TRIPLEX, VRAN_FONT_SMALL), 0) << errors;
+  EXPECT_NE(Slurp(Out()).find("std::array<BitmapFace, 0>"), std::string::npos);
+}
+
+TEST_F(FontgenTest, RefusesFacesOfBadSizesOrFiles) {
+  Spill(In("notpcf.pcf.gz"), Slurp(VRAN_FONT_SMALL));
+  struct Case {
+    std::vector<std::string> faces;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"0", VRAN_FONT_8X8}, "0: not sizes"},
+      {{"3-2", VRAN_FONT_8X8}, "3-2: not sizes"},
+      {{"4-11", VRAN_FONT_8X8}, "4-11: not sizes"},
+      {{"4x", VRAN_FONT_8X8}, "4x: not sizes"},
+      {{"1-4", VRAN_FONT_8X8, "4", VRAN_FONT_8X8}, "4: sizes already given to"},
+      {{"4", In("notpcf.pcf.gz").string()}, "notpcf.pcf.gz: not a usable PCF font"},
+      {{"4", In("absent.pcf.gz").string()}, "absent.pcf.gz: cannot open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove(Out());
+    EXPECT_EQ(Run(VRAN_FONT_8X8, VRAN_FONT_TRIPLEX, VRAN_FONT_SMALL, c.faces), 1);
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(Out()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/function_keys.h"
@@ -135,8 +136,11 @@ TEST_F(TextTest, StrokedTextStandsInItsJustifiedBox) {
     int size;
     int bearing;  // pixels between the advance box's ends and the ink, at most
   };
-  for (FontCase f : {FontCase{kSmallFont, 4, 2}, FontCase{kSmallFont, 9, 3},
-                     FontCase{kTriplexFont, 2, 2}, FontCase{kTriplexFont, 5, 5}}) {
+  // Sizes 1..5 of the small font are bitmap faces (SmallFaceTextFillsItsBox); from size 5 the
+  // triplex's strokes are closed into solid ones, which keeps them inside the same box.
+  for (FontCase f :
+       {FontCase{kSmallFont, 6, 2}, FontCase{kSmallFont, 9, 3}, FontCase{kTriplexFont, 2, 2},
+        FontCase{kTriplexFont, 5, 5}, FontCase{kTriplexFont, 8, 8}}) {
     for (int direction : {kHorizDir, kVertDir}) {
       for (const Justification& j : kJustifications) {
         SCOPED_TRACE(::testing::Message()
@@ -303,16 +307,18 @@ TEST_F(TextTest, CodesTheFontLacksDrawNothingButAdvance) {
 }
 
 TEST_F(TextTest, TextIsCutToTwoHundredFiftyFiveCharacters) {
-  // A small-font 'I' at size 1 is a one-pixel column with a one-pixel advance.
+  // The text starts off the screen's left edge so that its 255th character ends at column 599:
+  // a 256th would light the columns after it.
   SetTextStyle(kSmallFont, kHorizDir, 1);
   SetTextJustify(kLeftText, kBottomText);
-  ASSERT_EQ(TextWidth("I"), 1);
+  const int advance = TextWidth("I");
   std::string text(300, 'I');
-  EXPECT_EQ(TextWidth(text), 255);
-  MoveTo(0, 100);
+  EXPECT_EQ(TextWidth(text), 255 * advance);
+  MoveTo(600 - 255 * advance, 100);
   OutText(text);
-  EXPECT_EQ(GetX(), 255);
-  EXPECT_EQ(LitBox().x2, 254);
+  EXPECT_EQ(GetX(), 600);
+  EXPECT_GE(LitBox().x2, 600 - advance);
+  EXPECT_LT(LitBox().x2, 600);
   SetTextStyle(kDefaultFont, kHorizDir, 1);
   EXPECT_EQ(TextWidth(text), 8 * 255);
 }
@@ -335,7 +341,7 @@ TEST_F(TextTest, StrokedSizesScaleFromTheBase) {
     int size;
     int capitals;
   };
-  for (Case c : {Case{kSmallFont, 4, 6}, Case{kSmallFont, 8, 12}, Case{kSmallFont, 2, 3},
+  for (Case c : {Case{kSmallFont, 6, 9}, Case{kSmallFont, 8, 12}, Case{kSmallFont, 10, 15},
                  Case{kTriplexFont, 4, 20}, Case{kTriplexFont, 8, 40}, Case{kTriplexFont, 1, 5}}) {
     SCOPED_TRACE(::testing::Message() << "font " << c.font << ", size " << c.size);
     ClearDevice();
@@ -347,10 +353,127 @@ TEST_F(TextTest, StrokedSizesScaleFromTheBase) {
     EXPECT_EQ(lit.y2, 200);  // the baseline
     EXPECT_EQ(lit.y2 - lit.y1, c.capitals);
   }
+  SetTextStyle(kSmallFont, kHorizDir, 6);
+  int small6 = TextWidth("INVENTAR");
+  SetTextStyle(kSmallFont, kHorizDir, 9);
+  EXPECT_NEAR(TextWidth("INVENTAR"), small6 * 3 / 2, 6);
+}
+
+// The small font at sizes 1..5 is a bitmap face: its capitals fill the text box's rows exactly
+// (the last on y - 1 when bottom-justified, like the 8x8 cell), each size's capitals at least as
+// tall as the size before, and the ink stays within the advance box that TextWidth reports.
+TEST_F(TextTest, SmallFaceTextFillsItsBox) {
+  constexpr int kX = 320;
+  constexpr int kY = 175;
+  int previous = 0;
+  for (int size = 1; size <= 5; ++size) {
+    SetTextStyle(kSmallFont, kHorizDir, size);
+    const int height = TextHeight("H");
+    EXPECT_GE(height, std::max(previous, 5)) << "size " << size;
+    previous = height;
+    for (int direction : {kHorizDir, kVertDir}) {
+      for (const Justification& j : kJustifications) {
+        SCOPED_TRACE(::testing::Message() << "size " << size << ", direction " << direction
+                                          << ", justify " << j.horizontal << "/" << j.vertical);
+        ClearDevice();
+        SetTextStyle(kSmallFont, direction, size);
+        SetTextJustify(j.horizontal, j.vertical);
+        const int width = TextWidth("HEH");
+        const int left = -Part(width, j.left);
+        const int top = -Part(height, j.top);
+        OutTextXY(kX, kY, "HEH");
+        const Box lit = LitBox();
+        const Box box =
+            Place(kX, kY, direction == kVertDir, left, top, left + width - 1, top + height - 1);
+        if (direction == kHorizDir) {
+          EXPECT_EQ(lit.y1, box.y1);
+          EXPECT_EQ(lit.y2, box.y2);
+          EXPECT_GE(lit.x1, box.x1);
+          EXPECT_LE(lit.x2, box.x2);
+        } else {
+          EXPECT_EQ(lit.x1, box.x1);
+          EXPECT_EQ(lit.x2, box.x2);
+          EXPECT_GE(lit.y1, box.y1);
+          EXPECT_LE(lit.y2, box.y2);
+        }
+      }
+    }
+  }
+}
+
+// The pixels one character lights, drawn alone top-left justified at (100, 100), as offsets.
+std::vector<std::pair<int, int>> CharacterPixels(char c) {
+  ClearDevice();
+  SetTextJustify(kLeftText, kTopText);
+  OutTextXY(100, 100, std::string(1, c));
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 80; y < 140; ++y) {
+    for (int x = 90; x < 140; ++x) {
+      if (Device().pages[0][static_cast<std::size_t>(y) * Device().width + x] != 0) {
+        pixels.emplace_back(x - 100, y - 100);
+      }
+    }
+  }
+  return pixels;
+}
+
+// No two printable characters of the small font look the same at the sizes that are read on
+// screen: not 8 and B, s and a, t and b, o and c, e and a.
+TEST_F(TextTest, SmallCharactersAreAllDifferent) {
+  for (int size = 1; size <= 5; ++size) {
+    SetTextStyle(kSmallFont, kHorizDir, size);
+    std::vector<std::vector<std::pair<int, int>>> seen;
+    for (char c = '!'; c <= '~'; ++c) {
+      seen.push_back(CharacterPixels(c));
+      ASSERT_FALSE(seen.back().empty()) << "size " << size << " '" << c << "'";
+      for (char other = '!'; other < c; ++other) {
+        EXPECT_NE(seen[static_cast<std::size_t>(other - '!')], seen.back())
+            << "size " << size << ": '" << other << "' and '" << c << "'";
+      }
+    }
+  }
+}
+
+// In the status line every capital stands clear of the next one: at least one column of
+// background lies between their inks (E, L and P of HELP included).
+TEST_F(TextTest, StatusLineCapitalsStandApart) {
   SetTextStyle(kSmallFont, kHorizDir, 4);
-  int small4 = TextWidth("INVENTAR");
-  SetTextStyle(kSmallFont, kHorizDir, 8);
-  EXPECT_NEAR(TextWidth("INVENTAR"), 2 * small4, 8);
+  SetTextJustify(kLeftText, kBottomText);
+  auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto inkColumns = [](std::string_view text, std::size_t at) {
+    ClearDevice();
+    OutTextXY(10 + TextWidth(text.substr(0, at)), 300, text.substr(at, 1));
+    return LitBox();
+  };
+  for (std::size_t i = 0; i + 1 < kStatusLine.size(); ++i) {
+    if (!capital(kStatusLine[i]) || !capital(kStatusLine[i + 1])) {
+      continue;
+    }
+    const Box first = inkColumns(kStatusLine, i);
+    const Box second = inkColumns(kStatusLine, i + 1);
+    EXPECT_LT(first.x2 + 1, second.x1) << kStatusLine.substr(i, 2) << " at " << i;
+  }
+}
+
+// The title's triplex at size 8 is solid: no background pixel inside the text has ink on both
+// sides of it, across or down, as the parallel hairlines of a thick stroke had.
+TEST_F(TextTest, TitleTriplexHasNoGapsInsideItsStrokes) {
+  SetTextStyle(kTriplexFont, kHorizDir, 8);
+  SetTextJustify(kCenterText, kCenterText);
+  OutTextXY(320, 100, "VRAN 4");
+  const Box lit = LitBox();
+  int gaps = 0;
+  for (int y = lit.y1 + 1; y < lit.y2; ++y) {
+    for (int x = lit.x1 + 1; x < lit.x2; ++x) {
+      if (Pixel(x, y) != 0) {
+        continue;
+      }
+      const bool across = Pixel(x - 1, y) != 0 && Pixel(x + 1, y) != 0;
+      const bool down = Pixel(x, y - 1) != 0 && Pixel(x, y + 1) != 0;
+      gaps += across || down ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(gaps, 0);
 }
 
 // The game's own lines fit where it puts them.

@@ -1,9 +1,9 @@
-// fontgen: turns an 8x8 PCF bitmap font and two Hershey JHF stroked fonts into the C++ tables
-// of ui/fonts.h, so no font data is kept in the repository.
+// fontgen: turns an 8x8 PCF bitmap font, two Hershey JHF stroked fonts and the small font's
+// bitmap faces (PCF) into the C++ tables of ui/fonts.h, so no font data is kept in the
+// repository.
 //
-// Usage: fontgen OUT.cpp BITMAP8x8.pcf.gz TRIPLEX.jhf SMALL.jhf
-#include <zlib.h>
-
+// Usage: fontgen OUT.cpp BITMAP8x8.pcf.gz TRIPLEX.jhf SMALL.jhf [SIZES FACE.pcf.gz]...
+// where SIZES is the small font's sizes the face draws, "N" or "N-M".
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,408 +15,53 @@
 #include <string>
 #include <vector>
 
+#include "tools/fontgen/pcf.h"
 #include "tools/hershey/jhf.h"
 
 namespace {
 
-// A font file that cannot be used; the message names the file and what is wrong with it.
-class FontError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using fontgen::FontError;
+using fontgen::PcfFont;
+using fontgen::PcfGlyph;
 
-std::vector<std::uint8_t> ReadGzipFile(const std::string& path) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    throw FontError(path + ": cannot open the file");
-  }
-  std::vector<std::uint8_t> data;
-  std::array<std::uint8_t, 4096> chunk{};
-  while (true) {
-    int got = gzread(file, chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (got < 0) {
-      int code = 0;
-      std::string message = gzerror(file, &code);
-      gzclose(file);
-      throw FontError(path + ": cannot decompress: " + message);
-    }
-    if (got == 0) {
-      break;
-    }
-    data.insert(data.end(), chunk.begin(), chunk.begin() + got);
-  }
-  gzclose(file);
-  return data;
+// Character sets whose codes 32..126 are ASCII; ISO 646 IRV (ASCII) and ISO 10646 agree with
+// ISO 8859-1 on every code they share.
+bool IsLatin1(const std::string& charset) {
+  return charset.empty() || charset == "ISO8859-1" || charset == "ISO10646-1" ||
+         charset == "ISO646.1991-IRV";
 }
 
-// ---- PCF: the X11 compiled bitmap font format ----
-
-// Table types in a PCF table of contents.
-constexpr std::uint32_t kPcfProperties = 1u << 0;
-constexpr std::uint32_t kPcfAccelerators = 1u << 1;
-constexpr std::uint32_t kPcfMetrics = 1u << 2;
-constexpr std::uint32_t kPcfBitmaps = 1u << 3;
-constexpr std::uint32_t kPcfEncodings = 1u << 5;
-constexpr std::uint32_t kPcfBdfAccelerators = 1u << 8;
-
-// Bits of a table's format word.
-constexpr std::uint32_t kPcfGlyphPadMask = 3u;
-constexpr std::uint32_t kPcfByteMsbFirst = 1u << 2;
-constexpr std::uint32_t kPcfBitMsbFirst = 1u << 3;
-constexpr std::uint32_t kPcfScanUnitShift = 4;
-constexpr std::uint32_t kPcfCompressedMetrics = 0x100;
-constexpr std::uint32_t kPcfFormatMask = 0xFFFFFF00u;
-constexpr std::uint32_t kPcfDefaultFormat = 0x000;
-constexpr std::uint32_t kPcfAccelWithInkBounds = 0x100;
-
-// Reads numbers out of a PCF file, checking every read against the file's end.
-class PcfReader {
- public:
-  PcfReader(const std::vector<std::uint8_t>& data, std::string path)
-      : data_(data), path_(std::move(path)) {}
-
-  void Seek(std::size_t position) {
-    if (position > data_.size()) {
-      Fail("a table lies past the end of the file");
-    }
-    position_ = position;
-  }
-  std::size_t Position() const { return position_; }
-  void SetMsbFirst(bool msbFirst) { msbFirst_ = msbFirst; }
-
-  std::uint8_t U8() {
-    Need(1);
-    return data_[position_++];
-  }
-  std::uint16_t U16() {
-    Need(2);
-    std::uint16_t a = data_[position_];
-    std::uint16_t b = data_[position_ + 1];
-    position_ += 2;
-    return static_cast<std::uint16_t>(msbFirst_ ? (a << 8) | b : (b << 8) | a);
-  }
-  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
-  std::uint32_t U32() {
-    Need(4);
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      std::uint32_t byte = data_[position_ + static_cast<std::size_t>(i)];
-      value |= msbFirst_ ? byte << (8 * (3 - i)) : byte << (8 * i);
-    }
-    position_ += 4;
-    return value;
-  }
-  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-  // The format word that starts every table: always least significant byte first.
-  std::uint32_t Format() {
-    msbFirst_ = false;
-    std::uint32_t format = U32();
-    msbFirst_ = (format & kPcfByteMsbFirst) != 0;
-    return format;
-  }
-  std::vector<std::uint8_t> Bytes(std::size_t count) {
-    Need(count);
-    auto begin = data_.begin() + static_cast<std::ptrdiff_t>(position_);
-    position_ += count;
-    return {begin, begin + static_cast<std::ptrdiff_t>(count)};
-  }
-
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw FontError(path_ + ": not a usable PCF font: " + what);
-  }
-
- private:
-  void Need(std::size_t count) const {
-    if (count > data_.size() || position_ > data_.size() - count) {
-      Fail("the file ends inside a table");
-    }
-  }
-
-  const std::vector<std::uint8_t>& data_;
-  std::string path_;
-  std::size_t position_ = 0;
-  bool msbFirst_ = false;
-};
-
-struct PcfTable {
-  std::uint32_t format = 0;
-  std::uint32_t offset = 0;
-};
-
-struct PcfMetrics {
-  int left = 0;   // left side bearing
-  int right = 0;  // right side bearing
-  int ascent = 0;
-  int descent = 0;
-};
-
-PcfMetrics ReadMetrics(PcfReader& reader, bool compressed) {
-  PcfMetrics m;
-  if (compressed) {
-    m.left = reader.U8() - 0x80;
-    m.right = reader.U8() - 0x80;
-    reader.U8();  // advance width
-    m.ascent = reader.U8() - 0x80;
-    m.descent = reader.U8() - 0x80;
-    return m;
-  }
-  m.left = reader.I16();
-  m.right = reader.I16();
-  reader.I16();  // advance width
-  m.ascent = reader.I16();
-  m.descent = reader.I16();
-  reader.U16();  // attributes
-  return m;
-}
-
-std::map<std::uint32_t, PcfTable> ReadTableOfContents(PcfReader& reader) {
-  reader.SetMsbFirst(false);
-  if (reader.U32() != 0x70636601u) {  // "\1fcp"
-    reader.Fail("it does not start with the PCF signature");
-  }
-  std::uint32_t count = reader.U32();
-  if (count > 64) {
-    reader.Fail("its table of contents is damaged");
-  }
-  std::map<std::uint32_t, PcfTable> tables;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t type = reader.U32();
-    PcfTable table;
-    table.format = reader.U32();
-    reader.U32();  // size
-    table.offset = reader.U32();
-    tables[type] = table;
-  }
-  return tables;
-}
-
-const PcfTable& Table(const std::map<std::uint32_t, PcfTable>& tables, std::uint32_t type,
-                      const char* name, const PcfReader& reader) {
-  auto found = tables.find(type);
-  if (found == tables.end()) {
-    reader.Fail(std::string("it has no ") + name + " table");
-  }
-  return found->second;
-}
-
-// Opens a table and checks that its format word is one this reader knows.
-std::uint32_t OpenTable(PcfReader& reader, const PcfTable& table, std::uint32_t allowedKind) {
-  reader.Seek(table.offset);
-  std::uint32_t format = reader.Format();
-  std::uint32_t kind = format & kPcfFormatMask;
-  if (kind != kPcfDefaultFormat && kind != allowedKind) {
-    reader.Fail("a table has an unknown format");
-  }
-  return format;
-}
-
-// The character set the font's properties name, such as "ISO8859-1" (empty when not given).
-std::string ReadCharset(PcfReader& reader, const PcfTable& table) {
-  OpenTable(reader, table, kPcfDefaultFormat);
-  std::uint32_t count = reader.U32();
-  if (count > 4096) {
-    reader.Fail("its properties are damaged");
-  }
-  struct Property {
-    std::uint32_t name = 0;
-    bool isString = false;
-    std::uint32_t value = 0;
-  };
-  std::vector<Property> properties(count);
-  for (auto& property : properties) {
-    property.name = reader.U32();
-    property.isString = reader.U8() != 0;
-    property.value = reader.U32();
-  }
-  if ((count & 3) != 0) {
-    reader.Seek(reader.Position() + 4 - (count & 3));
-  }
-  std::uint32_t stringsSize = reader.U32();
-  std::vector<std::uint8_t> strings = reader.Bytes(stringsSize);
-  auto text = [&](std::uint32_t offset) {
-    if (offset >= strings.size()) {
-      reader.Fail("a property name lies outside its strings");
-    }
-    auto begin = strings.begin() + offset;
-    return std::string(begin, std::find(begin, strings.end(), 0));
-  };
-  std::string registry;
-  std::string encoding;
-  for (const auto& property : properties) {
-    std::string name = text(property.name);
-    if (property.isString && name == "CHARSET_REGISTRY") {
-      registry = text(property.value);
-    } else if (property.isString && name == "CHARSET_ENCODING") {
-      encoding = text(property.value);
-    }
-  }
-  return registry.empty() ? "" : registry + "-" + encoding;
-}
-
-// The cell's rows above the baseline.
-int ReadFontAscent(PcfReader& reader, const PcfTable& table, int& descent) {
-  OpenTable(reader, table, kPcfAccelWithInkBounds);
-  reader.Bytes(8);  // flags and padding
-  int ascent = reader.I32();
-  descent = reader.I32();
-  return ascent;
-}
-
-std::vector<PcfMetrics> ReadAllMetrics(PcfReader& reader, const PcfTable& table) {
-  std::uint32_t format = OpenTable(reader, table, kPcfCompressedMetrics);
-  bool compressed = (format & kPcfFormatMask) == kPcfCompressedMetrics;
-  std::uint32_t count = compressed ? reader.U16() : reader.U32();
-  if (count > 65536) {
-    reader.Fail("its metrics are damaged");
-  }
-  std::vector<PcfMetrics> metrics;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    metrics.push_back(ReadMetrics(reader, compressed));
-  }
-  return metrics;
-}
-
-// The glyphs' bitmaps, rows padded as the format says, with the most significant bit of each
-// byte leftmost and bytes in reading order.
-struct PcfBitmaps {
-  std::vector<std::uint32_t> offsets;
-  std::vector<std::uint8_t> data;
-  int rowPad = 1;
-};
-
-PcfBitmaps ReadBitmaps(PcfReader& reader, const PcfTable& table) {
-  std::uint32_t format = OpenTable(reader, table, kPcfDefaultFormat);
-  PcfBitmaps bitmaps;
-  std::uint32_t count = reader.U32();
-  if (count > 65536) {
-    reader.Fail("its bitmaps are damaged");
-  }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    bitmaps.offsets.push_back(reader.U32());
-  }
-  std::array<std::uint32_t, 4> sizes{};
-  for (auto& size : sizes) {
-    size = reader.U32();
-  }
-  std::uint32_t padIndex = format & kPcfGlyphPadMask;
-  bitmaps.rowPad = 1 << padIndex;
-  bitmaps.data = reader.Bytes(sizes[padIndex]);
-  if ((format & kPcfBitMsbFirst) == 0) {
-    for (auto& byte : bitmaps.data) {
-      std::uint8_t reversed = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        reversed = static_cast<std::uint8_t>(reversed | (((byte >> bit) & 1) << (7 - bit)));
-      }
-      byte = reversed;
-    }
-  }
-  // Rows are stored in scan units; when bytes and bits run in different orders, the bytes of
-  // each unit are reversed.
-  std::size_t unit = std::size_t{1} << ((format >> kPcfScanUnitShift) & 3);
-  bool byteMsb = (format & kPcfByteMsbFirst) != 0;
-  bool bitMsb = (format & kPcfBitMsbFirst) != 0;
-  if (byteMsb != bitMsb && unit > 1) {
-    if (bitmaps.data.size() % unit != 0) {
-      reader.Fail("its bitmap data is not a whole number of scan units");
-    }
-    for (std::size_t i = 0; i < bitmaps.data.size(); i += unit) {
-      std::reverse(bitmaps.data.begin() + static_cast<std::ptrdiff_t>(i),
-                   bitmaps.data.begin() + static_cast<std::ptrdiff_t>(i + unit));
-    }
-  }
-  return bitmaps;
-}
-
-// Glyph index of each code 0..255; -1 where the font has none.
-std::array<int, 256> ReadEncodings(PcfReader& reader, const PcfTable& table) {
-  OpenTable(reader, table, kPcfDefaultFormat);
-  int firstColumn = reader.I16();
-  int lastColumn = reader.I16();
-  int firstRow = reader.I16();
-  int lastRow = reader.I16();
-  reader.I16();  // default character
-  if (firstColumn < 0 || lastColumn > 255 || firstColumn > lastColumn || firstRow < 0 ||
-      lastRow > 255 || firstRow > lastRow) {
-    reader.Fail("its encoding table is damaged");
-  }
-  std::array<int, 256> glyphOf{};
-  glyphOf.fill(-1);
-  int columns = lastColumn - firstColumn + 1;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      std::uint16_t glyph = reader.U16();
-      int code = row * 256 + firstColumn + column;
-      if (glyph != 0xFFFF && code < 256) {
-        glyphOf[static_cast<std::size_t>(code)] = glyph;
-      }
-    }
-  }
-  return glyphOf;
+[[noreturn]] void Refuse(const std::string& path, const std::string& what) {
+  throw FontError(path + ": not a usable PCF font: " + what);
 }
 
 using BitmapCell = std::array<std::uint8_t, 8>;
 
 std::array<BitmapCell, 256> ReadBitmapFont(const std::string& path) {
-  std::vector<std::uint8_t> data = ReadGzipFile(path);
-  PcfReader reader(data, path);
-  auto tables = ReadTableOfContents(reader);
-
-  if (tables.count(kPcfProperties) != 0) {
-    std::string charset = ReadCharset(reader, tables.at(kPcfProperties));
-    // ISO 646 IRV (ASCII) and ISO 10646 agree with ISO 8859-1 on the codes they share.
-    if (!charset.empty() && charset != "ISO8859-1" && charset != "ISO10646-1" &&
-        charset != "ISO646.1991-IRV") {
-      reader.Fail("its characters are " + charset + ", not ISO 8859-1");
-    }
+  PcfFont font = fontgen::ReadPcfFont(path);
+  if (!IsLatin1(font.charset)) {
+    Refuse(path, "its characters are " + font.charset + ", not ISO 8859-1");
   }
-  const PcfTable& accelerators = tables.count(kPcfBdfAccelerators) != 0
-                                     ? tables.at(kPcfBdfAccelerators)
-                                     : Table(tables, kPcfAccelerators, "accelerators", reader);
-  int fontDescent = 0;
-  int fontAscent = ReadFontAscent(reader, accelerators, fontDescent);
-  if (fontAscent + fontDescent != 8) {
-    reader.Fail("its cell is " + std::to_string(fontAscent + fontDescent) + " pixels tall, not 8");
+  if (font.ascent + font.descent != 8) {
+    Refuse(path,
+           "its cell is " + std::to_string(font.ascent + font.descent) + " pixels tall, not 8");
   }
-  std::vector<PcfMetrics> metrics =
-      ReadAllMetrics(reader, Table(tables, kPcfMetrics, "metrics", reader));
-  PcfBitmaps bitmaps = ReadBitmaps(reader, Table(tables, kPcfBitmaps, "bitmaps", reader));
-  std::array<int, 256> glyphOf =
-      ReadEncodings(reader, Table(tables, kPcfEncodings, "encodings", reader));
-  if (metrics.size() != bitmaps.offsets.size()) {
-    reader.Fail("its metrics and bitmaps count different glyphs");
-  }
-
   std::array<BitmapCell, 256> cells{};
   int drawn = 0;
   for (std::size_t code = 0; code < 256; ++code) {
-    int glyph = glyphOf[code];
-    if (glyph < 0) {
+    if (!font.glyphs[code]) {
       continue;
     }
-    if (static_cast<std::size_t>(glyph) >= metrics.size()) {
-      reader.Fail("character " + std::to_string(code) + " names a glyph that does not exist");
-    }
-    const PcfMetrics& m = metrics[static_cast<std::size_t>(glyph)];
-    int width = m.right - m.left;
-    int height = m.ascent + m.descent;
-    int rowBytes = (width + 7) / 8;
-    rowBytes = (rowBytes + bitmaps.rowPad - 1) / bitmaps.rowPad * bitmaps.rowPad;
-    std::size_t start = bitmaps.offsets[static_cast<std::size_t>(glyph)];
-    if (width < 0 || height < 0 ||
-        start + static_cast<std::size_t>(rowBytes) * height > bitmaps.data.size()) {
-      reader.Fail("the bitmap of character " + std::to_string(code) + " is damaged");
-    }
-    for (int row = 0; row < height; ++row) {
-      for (int column = 0; column < width; ++column) {
-        std::uint8_t byte = bitmaps.data[start + static_cast<std::size_t>(row * rowBytes) +
-                                         static_cast<std::size_t>(column / 8)];
-        if (((byte >> (7 - column % 8)) & 1) == 0) {
+    const PcfGlyph& glyph = *font.glyphs[code];
+    for (int row = 0; row < glyph.height; ++row) {
+      for (int column = 0; column < glyph.width; ++column) {
+        if ((glyph.rows[static_cast<std::size_t>(row)] & (0x80000000u >> column)) == 0) {
           continue;
         }
-        int cellRow = fontAscent - m.ascent + row;
-        int cellColumn = m.left + column;
+        int cellRow = font.ascent - glyph.ascent + row;
+        int cellColumn = glyph.left + column;
         if (cellRow < 0 || cellRow > 7 || cellColumn < 0 || cellColumn > 7) {
-          reader.Fail("character " + std::to_string(code) + " does not fit an 8x8 cell");
+          Refuse(path, "character " + std::to_string(code) + " does not fit an 8x8 cell");
         }
         cells[code][static_cast<std::size_t>(cellRow)] |=
             static_cast<std::uint8_t>(0x80 >> cellColumn);
@@ -425,9 +70,47 @@ std::array<BitmapCell, 256> ReadBitmapFont(const std::string& path) {
     ++drawn;
   }
   if (drawn < 95) {
-    reader.Fail("it has only " + std::to_string(drawn) + " of the 256 character codes");
+    Refuse(path, "it has only " + std::to_string(drawn) + " of the 256 character codes");
   }
   return cells;
+}
+
+// A proportional bitmap face for the small font at a range of sizes: the 95 ASCII glyphs from
+// the space to "~".
+struct SmallFace {
+  int firstSize = 0;
+  int lastSize = 0;
+  int capHeight = 0;  // rows of "H" above the baseline
+  std::vector<PcfGlyph> glyphs;
+  std::string path;
+};
+
+constexpr int kFaceFirstChar = 32;
+constexpr int kFaceLastChar = 126;
+constexpr int kFaceMaxWidth = 16;  // the table keeps a row in 16 bits
+
+SmallFace ReadSmallFace(const std::string& path, int firstSize, int lastSize) {
+  PcfFont font = fontgen::ReadPcfFont(path);
+  if (!IsLatin1(font.charset) && font.charset.rfind("ISO8859-", 0) != 0) {
+    Refuse(path, "its characters are " + font.charset + ", not ASCII");
+  }
+  SmallFace face{firstSize, lastSize, 0, {}, path};
+  for (int code = kFaceFirstChar; code <= kFaceLastChar; ++code) {
+    const std::optional<PcfGlyph>& glyph = font.glyphs[static_cast<std::size_t>(code)];
+    if (!glyph) {
+      Refuse(path, "it lacks character " + std::to_string(code));
+    }
+    if (glyph->width > kFaceMaxWidth || glyph->advance < 0 || glyph->advance > 127 ||
+        glyph->left < -64 || glyph->left > 63 || glyph->ascent < -64 || glyph->ascent > 63) {
+      Refuse(path, "character " + std::to_string(code) + " is too large for a small face");
+    }
+    face.glyphs.push_back(*glyph);
+  }
+  face.capHeight = face.glyphs['H' - kFaceFirstChar].ascent;
+  if (face.capHeight <= 0) {
+    Refuse(path, "its \"H\" has no height");
+  }
+  return face;
 }
 
 // Extent of a glyph's vertices in y.
@@ -483,10 +166,51 @@ void WriteStrokeFont(std::ostream& out, const std::string& name,
       << ", k" << name << "Glyphs, k" << name << "Vertices};\n\n";
 }
 
+// A face's glyphs and rows; a row of w columns is the w high bits of 16.
+void WriteSmallFace(std::ostream& out, const SmallFace& face, std::size_t index) {
+  std::string name = "kSmallFace" + std::to_string(index);
+  out << "constexpr std::uint16_t " << name << "Rows[] = {\n";
+  for (const PcfGlyph& glyph : face.glyphs) {
+    out << "   ";
+    for (std::uint32_t row : glyph.rows) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(row >> 16));
+      out << " " << hex << ",";
+    }
+    out << "\n";
+  }
+  out << "    0};\n\n";  // never read: keeps the table whole when every glyph is blank
+  out << "constexpr FaceGlyph " << name << "Glyphs[] = {\n";
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < face.glyphs.size(); ++i) {
+    const PcfGlyph& glyph = face.glyphs[i];
+    out << "    {" << glyph.advance << ", " << glyph.left << ", " << glyph.ascent << ", "
+        << glyph.width << ", " << glyph.height << ", " << first << "},  // " << (i + 32) << "\n";
+    first += glyph.rows.size();
+  }
+  if (first > 65535) {
+    throw FontError(face.path + ": too many rows for the table");
+  }
+  out << "};\n\n";
+}
+
+void WriteSmallFaces(std::ostream& out, const std::vector<SmallFace>& faces) {
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    WriteSmallFace(out, faces[i], i);
+  }
+  out << "constexpr std::array<BitmapFace, " << faces.size() << "> kSmallFaces = {{\n";
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const SmallFace& face = faces[i];
+    out << "    {" << face.firstSize << ", " << face.lastSize << ", " << kFaceFirstChar << ", "
+        << face.capHeight << ", kSmallFace" << i << "Glyphs, kSmallFace" << i << "Rows},\n";
+  }
+  out << "}};\n\n";
+}
+
 std::string MakeSource(const std::array<BitmapCell, 256>& cells,
                        const std::vector<hershey::StrokedGlyph>& triplex,
                        const std::vector<hershey::StrokedGlyph>& small,
-                       const std::string& sources) {
+                       const std::vector<SmallFace>& faces, const std::string& sources) {
   std::ostringstream out;
   out << "// Made by tools/fontgen from " << sources << "; do not edit.\n";
   out << "#include \"ui/fonts.h\"\n\nnamespace ui {\nnamespace {\n\n";
@@ -503,12 +227,56 @@ std::string MakeSource(const std::array<BitmapCell, 256>& cells,
   out << "}};\n\n";
   WriteStrokeFont(out, "Triplex", triplex, "triplex font");
   WriteStrokeFont(out, "Small", small, "small font");
+  WriteSmallFaces(out, faces);
   out << "}  // namespace\n\n";
   out << "std::span<const BitmapGlyph, 256> BitmapFont8x8() { return kBitmap8x8; }\n";
   out << "const StrokeFont& SmallFont() { return kSmall; }\n";
-  out << "const StrokeFont& TriplexFont() { return kTriplex; }\n\n";
+  out << "const StrokeFont& TriplexFont() { return kTriplex; }\n";
+  out << "std::span<const BitmapFace> SmallFaces() { return kSmallFaces; }\n\n";
   out << "}  // namespace ui\n";
   return out.str();
+}
+
+// Sizes "N" or "N-M", within the text sizes 1..10.
+bool ParseSizes(const std::string& text, int& first, int& last) {
+  std::size_t dash = text.find('-');
+  try {
+    std::size_t used = 0;
+    first = std::stoi(text.substr(0, dash), &used);
+    if (used != (dash == std::string::npos ? text.size() : dash)) {
+      return false;
+    }
+    last = first;
+    if (dash != std::string::npos) {
+      last = std::stoi(text.substr(dash + 1), &used);
+      if (used != text.size() - dash - 1) {
+        return false;
+      }
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  return first >= 1 && first <= last && last <= 10;
+}
+
+// The faces named after the three font files, as pairs of sizes and a file; no two may share
+// a size.
+std::vector<SmallFace> ReadSmallFaces(int count, char** pairs) {
+  std::vector<SmallFace> faces;
+  for (int i = 0; i + 1 < count; i += 2) {
+    int first = 0;
+    int last = 0;
+    if (!ParseSizes(pairs[i], first, last)) {
+      throw FontError(std::string(pairs[i]) + ": not sizes N or N-M from 1 to 10");
+    }
+    for (const SmallFace& face : faces) {
+      if (first <= face.lastSize && face.firstSize <= last) {
+        throw FontError(std::string(pairs[i]) + ": sizes already given to " + face.path);
+      }
+    }
+    faces.push_back(ReadSmallFace(pairs[i + 1], first, last));
+  }
+  return faces;
 }
 
 // Writes the whole file or nothing, so a failed run leaves no half table behind.
@@ -529,16 +297,22 @@ void WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: fontgen OUT.cpp BITMAP8x8.pcf.gz TRIPLEX.jhf SMALL.jhf\n");
+  if (argc < 5 || (argc - 5) % 2 != 0) {
+    std::fprintf(stderr,
+                 "usage: fontgen OUT.cpp BITMAP8x8.pcf.gz TRIPLEX.jhf SMALL.jhf "
+                 "[SIZES FACE.pcf.gz]...\n");
     return 2;
   }
   try {
     auto cells = ReadBitmapFont(argv[2]);
     auto triplex = hershey::ReadJhf(argv[3]);
     auto small = hershey::ReadJhf(argv[4]);
-    std::string sources = std::string(argv[2]) + ", " + argv[3] + " and " + argv[4];
-    WriteFile(argv[1], MakeSource(cells, triplex, small, sources));
+    auto faces = ReadSmallFaces(argc - 5, argv + 5);
+    std::string sources = std::string(argv[2]) + ", " + argv[3] + ", " + argv[4];
+    for (const SmallFace& face : faces) {
+      sources += ", " + face.path;
+    }
+    WriteFile(argv[1], MakeSource(cells, triplex, small, faces, sources));
   } catch (const FontError& error) {
     std::fprintf(stderr, "fontgen: %s\n", error.what());
     return 1;
