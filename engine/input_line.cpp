@@ -2,6 +2,7 @@
 // put ready-made commands into the line, and Tab completion against the story's word lists.
 #include "engine/input_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -59,12 +60,25 @@ int TextY(const TextWindow& window) {
   return window.inputBoxTop + window.inputBoxHeight / 2;
 }
 
+int FieldRight(const TextWindow& window) {
+  return window.width - window.inputBoxLeft - 2 * window.bevelDepth - window.charWidth - 2;
+}
+
 void ClearField(const TextWindow& window) {
   const int d = window.bevelDepth;
   ui::SetFillStyle(ui::kSolidFill, kFieldColour);
-  ui::Bar(TextX(window), window.inputBoxTop + d + 1,
-          window.width - window.inputBoxLeft - 2 * d - window.charWidth - 2,
+  ui::Bar(TextX(window), window.inputBoxTop + d + 1, FieldRight(window),
           window.inputBoxTop + window.inputBoxHeight - d - 2);
+}
+
+// The part of the line the field shows: all of it while it fits with the cursor's cell after
+// it, else its end, so the text never runs over the box and the cursor stays in view.
+std::string_view VisibleInput(const TextWindow& window) {
+  constexpr int kCellWidth = 8;  // the 8x8 font at size 1
+  const int cells = (FieldRight(window) - TextX(window) + 1) / kCellWidth;
+  const std::size_t room = static_cast<std::size_t>(std::max(cells - 1, 0));
+  const std::string_view line = window.input.View();
+  return line.size() > room ? line.substr(line.size() - room) : line;
 }
 
 // Tests up to kCursorPolls times whether a key is waiting; true at the first yes.
@@ -209,7 +223,7 @@ void EditLine(TextWindow& window, Text& lastCommand) {
   ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
   ui::SetColor(kTypedColour);
   ui::MoveTo(TextX(window), TextY(window));
-  ui::OutText(window.input.View());
+  ui::OutText(VisibleInput(window));
   std::uint8_t ending = 0;
   bool ended = false;
   while (!ended) {
@@ -219,7 +233,7 @@ void EditLine(TextWindow& window, Text& lastCommand) {
     ui::SetColor(window.mono ? 0 : kTypedColour);
     ClearField(window);
     ui::MoveTo(TextX(window), TextY(window));
-    ui::OutText(window.input.View());
+    ui::OutText(VisibleInput(window));
   }
   window.lastKey = ending;
   UseScreenViewport();

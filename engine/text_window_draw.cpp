@@ -121,10 +121,23 @@ void DrawTitleBar(const TextWindow& window) {
   UseScreenViewport();
 }
 
+// The inside of the message area's border, with clipping: a line longer than the area shows
+// its characters up to the border and no further, so it leaves nothing on the frame.
+void UseLineAreaViewport(const TextWindow& window, int& left, int& top) {
+  left = window.lineLeft - 3;
+  top = window.lineTop - 3;
+  const int right = window.width - window.lineLeft + 3;
+  const int bottom = window.lineTop - 5 + window.lineAreaHeight;
+  ui::SetViewPort(window.left + left, window.top + top, window.left + right, window.top + bottom,
+                  true);
+}
+
 // Slots 1..12 into the message area of the active page; a leading "#" or "$" picks the colour
 // and is not shown.
 void DrawLines(const TextWindow& window) {
-  UseWindowViewport(window);
+  int areaLeft = 0;
+  int areaTop = 0;
+  UseLineAreaViewport(window, areaLeft, areaTop);
   ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
   ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
   for (int j = 1; j <= kWindowSlots; ++j) {
@@ -141,7 +154,8 @@ void DrawLines(const TextWindow& window) {
     } else {
       ui::SetColor(window.textColour);
     }
-    ui::OutTextXY(window.lineLeft, window.lineSpacing * (j - 1) + window.lineTop + 3, text);
+    ui::OutTextXY(window.lineLeft - areaLeft,
+                  window.lineSpacing * (j - 1) + window.lineTop + 3 - areaTop, text);
   }
   UseScreenViewport();
 }

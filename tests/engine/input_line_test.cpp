@@ -225,6 +225,69 @@ TEST_F(InputLineTest, TypedLineShowsInTheFieldAndClearInputEmptiesIt) {
   }
 }
 
+// A line longer than the field scrolls: the field shows the line's end with the cursor's cell
+// after it, and nothing outside the field changes (not the bevel, the frame rings nor the
+// shadow), also once Esc has emptied the line. The line still takes 255 characters.
+TEST_F(InputLineTest, LongLineScrollsInsideTheField) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
+    OpenWindow(adapter, false);
+    SCOPED_TRACE(mono ? "mono" : "colour");
+    const int fieldTop = window.inputBoxTop + 6;
+    const int fieldBottom = window.inputBoxTop + 23;
+    auto outsideField = [&](int page) {
+      std::vector<int> pixels;
+      for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+          if (x < TextX() || x > FieldRight() || y < fieldTop || y > fieldBottom) {
+            pixels.push_back(At(page, x, y));
+          }
+        }
+      }
+      return pixels;
+    };
+    const std::vector<int> before = outsideField(0);
+    const std::vector<int> empty = Field(0, FieldRight());
+    std::uint8_t key = 0;
+    const std::string typed = std::string(280, 'a') + "xyz\r";
+    EXPECT_EQ(Edit(typed, key).Size(), 255u);
+    const int shown = window.visiblePage;
+    EXPECT_EQ(outsideField(shown), before);
+    // The end the field shows: every cell but the cursor's.
+    const int cells = (FieldRight() - TextX() + 1) / 8;
+    const std::string tail = std::string(static_cast<std::size_t>(cells - 1), 'A');
+    ui::GraphicsState& g = ui::Device();
+    const std::vector<std::uint8_t> drawnPage = g.pages[shown];
+    ui::SetActivePage(shown);
+    ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
+                    window.top + window.height - 1, true);
+    ui::SetFillStyle(ui::kSolidFill, 1);
+    ui::Bar(TextX(), fieldTop, FieldRight(), fieldBottom);
+    ui::SetColor(mono ? 0 : 15);
+    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+    ui::OutTextXY(TextX(), TextY(), tail);
+    const std::vector<int> expected = Field(shown, FieldRight());
+    g.pages[shown] = drawnPage;
+    EXPECT_EQ(Field(shown, FieldRight()), expected);
+    // While the player types on past the field's end, the newest character stands in the last
+    // cell but one and the cursor blinks in the last (white first, so seen only in colour).
+    ClearInput(window);
+    bool looked = false;
+    backend->SetOnWaitForKey([&] {
+      if (!looked) {
+        looked = true;
+        EXPECT_TRUE(CellShows(TextX() + 8 * (cells - 2)));
+        EXPECT_EQ(CellShows(TextX() + 8 * (cells - 1)), !mono);
+        backend->QueueKey(kEsc);
+      }
+    });
+    Edit(std::string(100, 'b') + "xyz", key);
+    backend->SetOnWaitForKey({});
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(Field(window.visiblePage, FieldRight()), empty);
+    EXPECT_EQ(outsideField(window.visiblePage), before);
+  }
+}
+
 // KeyPressed that finds no key sleeps this long on the headless backend's virtual clock.
 constexpr std::uint64_t kPollMicros = 2'500;
 

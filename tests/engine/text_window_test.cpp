@@ -254,6 +254,52 @@ TEST_F(TextWindowTest, TwelfthLineScrollsAndSlotTwelveStaysEmpty) {
   ExpectSlot(window.visiblePage, 12, "", 7);
 }
 
+// A line longer than the message area (the echo of a long command) shows its characters up to
+// the inside of the area's border, the last one cut there, and leaves the border, the frame
+// and the shadow as they were, also once it has scrolled away.
+TEST_F(TextWindowTest, LongLineStopsAtTheAreaBorder) {
+  for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
+    OpenWindow(adapter);
+    SCOPED_TRACE(mono ? "mono" : "colour");
+    Show(window);
+    const Area all{0, 0, W() - 1, H() - 1};
+    const Area band = SlotBand(1);
+    auto outsideBand = [&](int page) {
+      std::vector<int> pixels;
+      for (int y = all.y1; y <= all.y2; ++y) {
+        for (int x = all.x1; x <= all.x2; ++x) {
+          if (x < band.x1 || x > band.x2 || y < band.y1 || y > band.y2) {
+            pixels.push_back(At(page, x, y));
+          }
+        }
+      }
+      return pixels;
+    };
+    const std::vector<int> before = outsideBand(0);
+    const std::string line = "$ <" + std::string(120, 'W') + ">";
+    // The fixture reaches past the border: its text lights the last column inside it.
+    const std::vector<bool> shape = TextShape(band, window.lineLeft, LineY(1), line.substr(1));
+    const int bandWidth = band.x2 - band.x1 + 1;
+    bool lastColumn = false;
+    for (std::size_t i = bandWidth - 1; i < shape.size(); i += bandWidth) {
+      lastColumn = lastColumn || shape[i];
+    }
+    ASSERT_TRUE(lastColumn);
+    AddLine(window, line);
+    RedrawLines(window);
+    for (int page = 0; page <= 1; ++page) {
+      ExpectSlot(page, 1, line.substr(1), mono ? 0 : 1);
+      EXPECT_EQ(outsideBand(page), before) << "page " << page;
+    }
+    for (int n = 0; n < 11; ++n) {
+      AddLine(window, "");
+    }
+    RedrawLines(window);
+    EXPECT_EQ(outsideBand(window.visiblePage), before);
+    ExpectSlot(window.visiblePage, 1, "", 7);
+  }
+}
+
 TEST_F(TextWindowTest, RedrawLinesFlipsOnceAndLeavesTheFormerPageActive) {
   Show(window);
   AddLine(window, "#Prvi");
