@@ -65,6 +65,7 @@ void StartGraphics(Game& game) {
       break;
     case ui::kEgaMono:
       mode = 0;
+      game.monoDisplay = true;  // a monochrome display: the colour screens would be lit blocks
       break;
     case ui::kHercMono:
       mode = ui::kHercMonoHi;

@@ -46,7 +46,7 @@ void RunIntro(bool mono) {
   ui::SetActivePage(0);
 
   if (!ui::KeyPressedNow()) {
-    SlidePictures(std::move(pictures));
+    SlidePictures(std::move(pictures), mono);
   }
   if (!ui::KeyPressedNow()) {
     DrawPanel(mono);

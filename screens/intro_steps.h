@@ -17,8 +17,8 @@ inline int IntroPenColour(bool mono) {
 void ReplaySignature(IntroFile& points, bool paced);
 
 // Slides the four pictures into their row on both pages, unless a key is waiting. Closes the
-// picture file at the end.
-void SlidePictures(IntroFile pictures);
+// picture file at the end. Mono pictures hold one plane, widened where the display keeps four.
+void SlidePictures(IntroFile pictures, bool mono);
 
 // Draws the framed panel and paints the numeral 4 into it, on page 1 in view, then on page 0.
 void DrawPanel(bool mono);

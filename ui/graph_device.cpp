@@ -3,6 +3,7 @@
 #include <array>
 
 #include "ui/backend.h"
+#include "ui/display_choice.h"
 #include "ui/fonts.h"
 #include "ui/graph.h"
 #include "ui/graph_state.h"
@@ -103,7 +104,7 @@ int RegisterAllBuiltIns() {
 }
 
 void DetectGraph(int& driver, int& mode) {
-  Adapter adapter = device.backend != nullptr ? device.backend->DetectAdapter() : Adapter::kNone;
+  Adapter adapter = device.backend != nullptr ? DetectedAdapter(*device.backend) : Adapter::kNone;
   switch (adapter) {
     case Adapter::kCga:
       driver = kCga;
@@ -394,7 +395,7 @@ void MoveRel(int dx, int dy) {
 std::array<std::uint32_t, 16> CurrentPalette(const GraphicsState& g) {
   std::array<std::uint32_t, 16> palette{};
   if (g.twoColour) {
-    palette.fill(kPhosphor);
+    palette.fill(PhosphorColour(ChosenDisplay().phosphor));
     palette[0] = 0x000000;
     return palette;
   }

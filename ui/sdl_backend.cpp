@@ -254,8 +254,12 @@ void SdlBackend::OpenScreen(int width, int height) {
     int windowWidth = 0;
     int windowHeight = 0;
     InitialWindowSize(options_, windowWidth, windowHeight);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     window_ = SDL_CreateWindow("VRAN 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
+                               windowWidth, windowHeight, flags);
     if (window_ == nullptr) {
       throw SdlError("SDL could not open the window");
     }

@@ -22,6 +22,7 @@ struct SdlOptions {
   // The window's first size; 0 takes 1280x960, or less when the desktop is smaller.
   int windowWidth = 0;
   int windowHeight = 0;
+  bool fullscreen = false;  // the window opens filling the desktop; Alt+Enter toggles as ever
 };
 
 // How the error box asks whether standard output is a terminal and shows a box of a title and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/engine/story_dir.h"
+#include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"
@@ -302,16 +303,31 @@ TEST_F(GameTest, LoadingALowerScoreSoundsTheFallingJingle) {
                                      500, 300, 500, 300, 500, 300, 100}));
 }
 
-TEST_F(GameTest, HerculesIsMonoAndEgaMonoIsNot) {
+// Both monochrome displays draw the mono screens: on the EGA with a monochrome display the
+// colour screens would be lit blocks.
+TEST_F(GameTest, MonochromeDisplaysDrawTheMonoScreens) {
   for (auto [adapter, mono] :
-       {std::pair{ui::Adapter::kHercules, true}, std::pair{ui::Adapter::kEgaMono, false},
+       {std::pair{ui::Adapter::kHercules, true}, std::pair{ui::Adapter::kEgaMono, true},
         std::pair{ui::Adapter::kEga, false}, std::pair{ui::Adapter::kVga, false}}) {
     ui::HeadlessBackend other(adapter);
     ui::AttachBackend(&other);
     EXPECT_EQ(Play("", &other), -1);
     ui::AttachBackend(backend.get());
     EXPECT_EQ(game.monoDisplay, mono);
+    EXPECT_EQ(game.window.mono, mono);
   }
+}
+
+// The adapter the player chooses takes the place of the one detected: Hercules on a machine
+// that reports VGA opens the 720 x 348 screen and draws for the mono display.
+TEST_F(GameTest, ChosenAdapterTakesThePlaceOfTheDetectedOne) {
+  ui::ChooseDisplay({ui::Adapter::kHercules, ui::Phosphor::kAmber});
+  EXPECT_EQ(Play(""), -1);
+  ui::ChooseDisplay({});
+  EXPECT_TRUE(game.monoDisplay);
+  EXPECT_EQ(backend->ShownWidth(), 720);
+  EXPECT_EQ(backend->ShownHeight(), 348);
+  EXPECT_EQ(backend->ShownPalette()[1], ui::PhosphorColour(ui::Phosphor::kAmber));
 }
 
 }  // namespace

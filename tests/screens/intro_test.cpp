@@ -63,10 +63,13 @@ struct Mode {
   ui::Adapter adapter;
   bool mono;
   const char* name;
+  ui::Adapter pictures;  // the display the picture file is made for
 };
 
-constexpr Mode kColour{ui::Adapter::kVga, false, "vga"};
-constexpr Mode kHercules{ui::Adapter::kHercules, true, "hercules"};
+constexpr Mode kColour{ui::Adapter::kVga, false, "vga", ui::Adapter::kVga};
+constexpr Mode kHercules{ui::Adapter::kHercules, true, "hercules", ui::Adapter::kHercules};
+// The EGA with a monochrome display draws the mono screens, from the Hercules picture file.
+constexpr Mode kEgaMono{ui::Adapter::kEgaMono, true, "egamono", ui::Adapter::kHercules};
 
 class IntroTest : public ui::testing::ScreenTest {
  protected:
@@ -75,7 +78,7 @@ class IntroTest : public ui::testing::ScreenTest {
   // Opens the device in the mode and writes the picture file of the mode and a signature.
   void Start(const Mode& mode) {
     mode_ = mode;
-    Open(mode.adapter);
+    Open(mode.pictures);
     MakePictures();
     Open(mode.adapter);  // fresh settings and blank pages for the intro
     engine::testing::ScratchDir::WriteBytes(PictureFile(), pictureFile_);
@@ -109,9 +112,12 @@ class IntroTest : public ui::testing::ScreenTest {
       ui::GetImage(0, 0, 100, 120, block);
       pictureFile_.append(block.begin(), block.end());
       std::vector<std::uint8_t> pixels;
+      // A one-plane picture's set bits show as 15 where the display keeps four planes.
+      const bool widened = mode_.pictures != mode_.adapter;
       for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
-          pixels.push_back(static_cast<std::uint8_t>(Pixel(0, x, y)));
+          const int value = Pixel(0, x, y);
+          pixels.push_back(static_cast<std::uint8_t>(widened && value != 0 ? 15 : value));
         }
       }
       pictures_[k] = pixels;
@@ -166,9 +172,11 @@ class IntroTest : public ui::testing::ScreenTest {
     return lit;
   }
 
-  static int Pen() { return 1; }                         // colour 1, or 15 stored as 1
-  int Bevel() const { return mode_.mono ? 1 : 3; }       // cyan / white
-  int NumeralInk() const { return mode_.mono ? 1 : 4; }  // red / white
+  // A colour as the pages store it: 0 or 1 on Hercules.
+  static int Stored(int colour) { return ui::Device().onePlane ? (colour != 0 ? 1 : 0) : colour; }
+  int Pen() const { return Stored(mode_.mono ? 15 : 1); }
+  int Bevel() const { return Stored(mode_.mono ? 15 : 3); }       // cyan / white
+  int NumeralInk() const { return Stored(mode_.mono ? 15 : 4); }  // red / white
   bool HasPanel(int page) const {
     return Pixel(page, 310, 89) == Bevel() && Pixel(page, 310, 231) == Pen() &&
            Pixel(page, 99, 160) == Bevel() && Pixel(page, 521, 160) == Pen();
@@ -189,7 +197,7 @@ class IntroModeTest : public IntroTest, public ::testing::WithParamInterface<Mod
   void SetUp() override { Start(GetParam()); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, IntroModeTest, ::testing::Values(kColour, kHercules),
+INSTANTIATE_TEST_SUITE_P(Screens, IntroModeTest, ::testing::Values(kColour, kHercules, kEgaMono),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without a key until the subtitle, the row shows the blocks in file order on both pages, and

@@ -17,6 +17,7 @@
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/keys_file.h"
 #include "ui/console.h"
+#include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"
@@ -26,8 +27,8 @@
 namespace avd {
 
 const std::string_view kRunUsage =
-    "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
-    "          [--screenshot FILE.png] KEYS\n"
+    "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
+    "          [--phosphor white|green|amber] [--seed N] [--tones] [--screenshot FILE.png] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
@@ -50,29 +51,16 @@ const std::string_view kRunUsage =
 
 namespace {
 
-struct AdapterName {
-  std::string_view name;
-  ui::Adapter adapter;
-};
+constexpr OptionSpec kRunOptions[] = {{"--dir", true},      {"--adapter", true},
+                                      {"--phosphor", true}, {"--seed", true},
+                                      {"--tones", false},   {"--screenshot", true}};
 
-constexpr AdapterName kAdapters[] = {{"vga", ui::Adapter::kVga},
-                                     {"egamono", ui::Adapter::kEgaMono},
-                                     {"herc", ui::Adapter::kHercules},
-                                     {"none", ui::Adapter::kNone}};
-
-constexpr OptionSpec kRunOptions[] = {{"--dir", true},
-                                      {"--adapter", true},
-                                      {"--seed", true},
-                                      {"--tones", false},
-                                      {"--screenshot", true}};
-
-std::optional<ui::Adapter> AdapterNamed(std::string_view name) {
-  for (const AdapterName& adapter : kAdapters) {
-    if (adapter.name == name) {
-      return adapter.adapter;
-    }
+// The adapters a player can choose, and none: a machine without graphics.
+std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
+  if (name == "none") {
+    return ui::Adapter::kNone;
   }
-  return std::nullopt;
+  return ui::AdapterNamed(name);
 }
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
@@ -129,15 +117,17 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the run onto the layer and takes them off again however the run ends.
 struct RunHooks {
-  explicit RunHooks(ui::HeadlessBackend& backend) {
+  RunHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
+    ui::ChooseDisplay({std::nullopt, phosphor});
   }
   ~RunHooks() {
     engine::SetLineListener({});
     ui::SetConsoleSink({});
     ui::AttachBackend(nullptr);
+    ui::ChooseDisplay({});
   }
   RunHooks(const RunHooks&) = delete;
   RunHooks& operator=(const RunHooks&) = delete;
@@ -194,7 +184,7 @@ bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
   bool allWritten = true;
   ui::HeadlessBackend backend(options.adapter);
   backend.SetTimeOfDaySeed(options.seed);
-  RunHooks hooks(backend);
+  RunHooks hooks(backend, options.phosphor);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   engine::SetLineListener([&out](std::string_view line) { out << "| " << line << "\n"; });
@@ -275,12 +265,19 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
     if (option.name == "--dir") {
       options.dir = option.value;
     } else if (option.name == "--adapter") {
-      std::optional<ui::Adapter> adapter = AdapterNamed(option.value);
+      std::optional<ui::Adapter> adapter = RunAdapterNamed(option.value);
       if (!adapter) {
-        error = "unknown adapter \"" + option.value + "\" (vga, egamono, herc or none)";
+        error = "unknown adapter \"" + option.value + "\" (vga, ega, egamono, herc or none)";
         return false;
       }
       options.adapter = *adapter;
+    } else if (option.name == "--phosphor") {
+      std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(option.value);
+      if (!phosphor) {
+        error = "unknown phosphor \"" + option.value + "\" (white, green or amber)";
+        return false;
+      }
+      options.phosphor = *phosphor;
     } else if (option.name == "--seed") {
       std::optional<std::uint32_t> seed = ParseSeed(option.value);
       if (!seed) {

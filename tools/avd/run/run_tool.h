@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/display_choice.h"
 
 namespace avd {
 
@@ -18,6 +19,7 @@ extern const std::string_view kRunUsage;
 struct RunOptions {
   std::string dir;  // empty: the current directory
   ui::Adapter adapter = ui::Adapter::kVga;
+  ui::Phosphor phosphor = ui::Phosphor::kWhite;  // of a monochrome display's shots
   std::uint32_t seed = 1;
   bool tones = false;
   std::string screenshot;  // empty: none
@@ -25,8 +27,8 @@ struct RunOptions {
 };
 
 // The arguments after "run":
-//   [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones] [--screenshot FILE.png]
-//   KEYS
+//   [--dir DIR] [--adapter vga|ega|egamono|herc|none] [--phosphor white|green|amber]
+//   [--seed N] [--tones] [--screenshot FILE.png] KEYS
 // Returns false with a message when they do not fit.
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error);

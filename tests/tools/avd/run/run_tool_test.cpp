@@ -174,6 +174,12 @@ TEST_F(RunToolTest, ScreenshotsShowTheScreenOfTheAdapter) {
   RunResult herc = Play("kraj\n", "--adapter herc --screenshot herc.png");
   EXPECT_EQ(herc.status, 0) << herc.err;
   EXPECT_EQ(PngSize(work / "herc.png"), std::make_pair(720, 348));
+  RunResult ega = Play("kraj\n", "--adapter ega --screenshot ega.png");
+  EXPECT_EQ(ega.status, 0) << ega.err;
+  EXPECT_EQ(PngSize(work / "ega.png"), std::make_pair(640, 350));
+  RunResult amber = Play("kraj\n", "--adapter egamono --phosphor amber --screenshot amber.png");
+  EXPECT_EQ(amber.status, 0) << amber.err;
+  EXPECT_EQ(PngSize(work / "amber.png"), std::make_pair(640, 350));
 }
 
 TEST_F(RunToolTest, AScreenshotThatCannotBeWrittenIsReported) {
@@ -275,6 +281,7 @@ TEST_F(RunToolTest, BadCommandLinesAndKeysFilesExitWithStatusTwo) {
       {"run --dir mini", "the keys file is missing"},
       {"run --turbo good.keys", "unknown option --turbo"},
       {"run --adapter cga good.keys", "unknown adapter \"cga\""},
+      {"run --phosphor blue good.keys", "unknown phosphor \"blue\""},
       {"run --seed many good.keys", "--seed needs a whole number"},
       {"run good.keys --seed", "--seed needs a value"},
       {"run good.keys other.keys", "only one keys file"},

@@ -1,0 +1,81 @@
+// Reading the game's command line.
+#include "engine/game_options.h"
+
+namespace engine {
+
+const std::string_view kGameUsage =
+    "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber] [--fullscreen]\n"
+    "\n"
+    "Plays the story in the current directory; its settings are in \"config.avd\" (made by\n"
+    "install).\n"
+    "\n"
+    "  --adapter NAME    the display to play on, instead of the one detected (VGA in a window):\n"
+    "                    vga and ega in 16 colours at 640x350, egamono (an EGA with a\n"
+    "                    monochrome monitor) at 640x350, herc (Hercules) at 720x348\n"
+    "  --phosphor NAME   the colour of a monochrome display: white (the default), green or\n"
+    "                    amber\n"
+    "  --fullscreen      starts in fullscreen; Alt+Enter switches back and forth\n"
+    "  --help            prints this and ends\n";
+
+namespace {
+
+// An option's value: after "=" in the same argument, or the next argument.
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at,
+               std::string_view inlineValue, bool hasInline, std::string& value,
+               std::string& error) {
+  if (hasInline) {
+    value = inlineValue;
+    return true;
+  }
+  if (at + 1 >= arguments.size()) {
+    error = arguments[at] + " needs a value";
+    return false;
+  }
+  value = arguments[++at];
+  return true;
+}
+
+}  // namespace
+
+bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
+                      std::string& error) {
+  options = GameOptions{};
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const bool hasInline = equals != std::string_view::npos;
+    const std::string_view inlineValue = hasInline ? argument.substr(equals + 1) : "";
+    std::string value;
+    if (name == "--adapter") {
+      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+        return false;
+      }
+      options.display.adapter = ui::AdapterNamed(value);
+      if (!options.display.adapter) {
+        error = "unknown adapter \"" + value + "\" (vga, ega, egamono or herc)";
+        return false;
+      }
+    } else if (name == "--phosphor") {
+      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+        return false;
+      }
+      std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(value);
+      if (!phosphor) {
+        error = "unknown phosphor \"" + value + "\" (white, green or amber)";
+        return false;
+      }
+      options.display.phosphor = *phosphor;
+    } else if (argument == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (argument == "--help") {
+      options.help = true;
+    } else {
+      error = "unknown argument " + std::string(argument);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

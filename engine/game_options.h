@@ -1,0 +1,28 @@
+// The game's command line: the display the player chooses and the window's first state.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/display_choice.h"
+
+namespace engine {
+
+struct GameOptions {
+  ui::DisplayChoice display;
+  bool fullscreen = false;
+  bool help = false;
+};
+
+// What `game --help` prints.
+extern const std::string_view kGameUsage;
+
+// Reads the arguments after the program's name:
+//   { "--adapter" NAME | "--phosphor" NAME | "--fullscreen" | "--help" }
+// An option's value may also follow it after "=". Returns false with a message on the first
+// argument it cannot take.
+bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
+                      std::string& error);
+
+}  // namespace engine

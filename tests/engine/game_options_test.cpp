@@ -1,0 +1,81 @@
+// The game's command line: the adapter, the phosphor, fullscreen and help, and the arguments it
+// refuses.
+#include "engine/game_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string> arguments;
+  std::optional<ui::Adapter> adapter;
+  ui::Phosphor phosphor;
+  bool fullscreen;
+  bool help;
+};
+
+TEST(GameOptionsTest, TakesTheAdapterThePhosphorFullscreenAndHelp) {
+  const OptionsCase cases[] = {
+      {{}, std::nullopt, ui::Phosphor::kWhite, false, false},
+      {{"--adapter", "herc"}, ui::Adapter::kHercules, ui::Phosphor::kWhite, false, false},
+      {{"--adapter=egamono", "--phosphor", "amber"},
+       ui::Adapter::kEgaMono,
+       ui::Phosphor::kAmber,
+       false,
+       false},
+      {{"--phosphor=green", "--fullscreen"}, std::nullopt, ui::Phosphor::kGreen, true, false},
+      {{"--adapter", "vga", "--adapter", "ega"},
+       ui::Adapter::kEga,
+       ui::Phosphor::kWhite,
+       false,
+       false},
+      {{"--help"}, std::nullopt, ui::Phosphor::kWhite, false, true},
+  };
+  for (const OptionsCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    GameOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions(c.arguments, options, error)) << error;
+    EXPECT_EQ(options.display.adapter, c.adapter);
+    EXPECT_EQ(options.display.phosphor, c.phosphor);
+    EXPECT_EQ(options.fullscreen, c.fullscreen);
+    EXPECT_EQ(options.help, c.help);
+  }
+}
+
+TEST(GameOptionsTest, RefusesWhatItCannotTakeNamingIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--adapter"}, "--adapter needs a value"},
+      {{"--adapter", "cga"}, "unknown adapter \"cga\" (vga, ega, egamono or herc)"},
+      {{"--adapter="}, "unknown adapter \"\""},
+      {{"--phosphor", "blue"}, "unknown phosphor \"blue\" (white, green or amber)"},
+      {{"--fullscreen=1"}, "unknown argument --fullscreen=1"},
+      {{"story"}, "unknown argument story"},
+      {{"-h"}, "unknown argument -h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    GameOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseGameOptions(c.arguments, options, error));
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+  }
+}
+
+TEST(GameOptionsTest, UsageNamesEveryOption) {
+  for (const char* option : {"--adapter", "--phosphor", "--fullscreen", "--help", "vga", "ega",
+                             "egamono", "herc", "white", "green", "amber"}) {
+    EXPECT_NE(kGameUsage.find(option), std::string_view::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,37 @@
+// The display a player chooses in place of the one detected: an adapter, and the phosphor's
+// colour of a monochrome display. Detection reports the choice whatever the backend, so every
+// backend offers the same choice.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "ui/backend.h"
+
+namespace ui {
+
+// The colours monochrome monitors were made in.
+enum class Phosphor { kWhite, kGreen, kAmber };
+
+struct DisplayChoice {
+  std::optional<Adapter> adapter;  // none: the adapter the backend detects
+  Phosphor phosphor = Phosphor::kWhite;
+};
+
+// Takes effect at the next detection and the next picture shown; the default choice detects.
+void ChooseDisplay(const DisplayChoice& choice);
+const DisplayChoice& ChosenDisplay();
+
+// The adapter detection reports: the chosen one where the backend can show pictures at all,
+// else what the backend detects (no adapter where it has no display).
+Adapter DetectedAdapter(Backend& backend);
+
+// 0xRRGGBB of a monochrome display's lit pixels.
+std::uint32_t PhosphorColour(Phosphor phosphor);
+
+// The names a player gives: "vga", "ega", "egamono", "herc"; "white", "green", "amber".
+std::optional<Adapter> AdapterNamed(std::string_view name);
+std::optional<Phosphor> PhosphorNamed(std::string_view name);
+
+}  // namespace ui
