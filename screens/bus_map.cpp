@@ -102,6 +102,8 @@ constexpr BandBundle kBandBundles[] = {
 constexpr int kLinesPerBundle = 10;
 
 // Draws one place box in the text style in force: outline, fill over it, number in the middle.
+// The mono box's hatch is lit like the number, so there the number stands on a dark patch a
+// pixel larger than its text all round.
 void DrawMapBox(int x, int y, std::string_view label, bool mono) {
   ui::SetColor(15);
   ui::Rectangle(x, y, x + 27, y + 22);
@@ -111,8 +113,17 @@ void DrawMapBox(int x, int y, std::string_view label, bool mono) {
     ui::SetFillStyle(ui::kSolidFill, 2);
   }
   ui::Bar(x, y, x + 27, y + 22);
+  const int centreX = x + 14;
+  const int centreY = y + 11;
+  if (mono) {
+    const int left = centreX - ui::TextWidth(label) / 2;
+    const int top = centreY - ui::TextHeight(label) / 2;
+    ui::SetFillStyle(ui::kSolidFill, 0);
+    ui::Bar(left - 1, top - 1, left + ui::TextWidth(label), top + ui::TextHeight(label));
+    ui::SetFillStyle(7, 15);
+  }
   ui::SetColor(15);
-  ui::OutTextXY(x + 14, y + 11, label);
+  ui::OutTextXY(centreX, centreY, label);
 }
 
 void DrawStreetsAndPlaces(bool mono) {

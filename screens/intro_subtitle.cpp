@@ -28,6 +28,22 @@ void ShowNextFrame(int& page, Draw draw) {
   ui::Delay(kSubtitleFrameDelayMs);
 }
 
+// The mono subtitle in the drawing colour left in force (white) over a dark outline a pixel
+// wide, so that it reads on the lit pattern of its bar.
+void DrawOutlined(int x, int y) {
+  const int colour = ui::GetColor();
+  ui::SetColor(0);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) {
+        ui::OutTextXY(x + dx, y + dy, kSubtitle);
+      }
+    }
+  }
+  ui::SetColor(colour);
+  ui::OutTextXY(x, y, kSubtitle);
+}
+
 }  // namespace
 
 void FlashSubtitle(bool mono) {
@@ -46,8 +62,7 @@ void FlashSubtitle(bool mono) {
         ShowNextFrame(page, [&] {
           ui::SetFillStyle(pattern, kMonoColour);
           ui::Bar(cx - h - 70, maxY - 75, cx + h - 30, maxY - 10);
-          // The text takes the drawing colour left in force, white.
-          ui::OutTextXY(cx - 50, maxY - 50, kSubtitle);
+          DrawOutlined(cx - 50, maxY - 50);
         });
       }
     } else {

@@ -184,6 +184,44 @@ TEST_F(BusMapTest, BoxesAreGreenOrHatched) {
   }
 }
 
+// On the mono map each place number stands on a dark patch over the lit hatch: a pixel round
+// its text box, every pixel of the patch is the number's (lit where the colour map's number
+// is) or dark.
+TEST_F(BusMapTest, MonoPlaceNumbersStandOnADarkPatch) {
+  DrawBothModes();
+  struct Place {
+    int x;
+    int y;
+    int digits;
+  };
+  const Place places[] = {{61, 101, 1},  {1, 51, 1},   {1, 126, 1},   {61, 151, 1},
+                          {121, 151, 1}, {61, 51, 1},  {151, 51, 1},  {211, 51, 1},
+                          {271, 51, 1},  {301, 51, 2}, {331, 101, 2}, {181, 101, 2}};
+  for (const Place& place : places) {
+    const int width = 8 * place.digits;
+    const int left = place.x + 14 - width / 2;
+    const int top = place.y + 11 - 4;
+    int lit = 0;
+    for (int y = top - 1; y <= top + 8; ++y) {
+      for (int x = left - 1; x <= left + width; ++x) {
+        const bool number = MapPixel(0, x, y) == 15;
+        EXPECT_EQ(MapPixel(1, x, y), number ? 15 : 0)
+            << "box at " << place.x << "," << place.y << ": " << x << "," << y;
+        lit += number ? 1 : 0;
+      }
+    }
+    EXPECT_GE(lit, 8) << "box at " << place.x << "," << place.y;
+    // Left of the patch the hatch goes on: its lines are four pixels apart.
+    int hatch = 0;
+    for (int y = top; y < top + 8; ++y) {
+      for (int x = left - 5; x <= left - 2; ++x) {
+        hatch += MapPixel(1, x, y) == 15 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(hatch, 0) << "box at " << place.x << "," << place.y;
+  }
+}
+
 // Row 40 crosses bundle 1 over the background: a solid cyan band three pixels wider than the
 // ten lines in colour, white dashes of one-pixel lines in mono.
 TEST_F(BusMapTest, BandIsCyanThickOrWhiteDashed) {

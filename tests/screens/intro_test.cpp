@@ -492,6 +492,49 @@ TEST_P(SubtitleTest, StandsWhereTheScreenCentresIt) {
   EXPECT_NEAR((top + bottom) / 2.0, 299, 4);
 }
 
+// The mono subtitle reads on its lit bar: white text inside a dark outline a pixel wide.
+TEST_F(IntroTest, MonoSubtitleHasADarkOutline) {
+  Start(kHercules);
+  int polls = 0;
+  RunWithKeyWhen([&] { return SubtitleStarted() && ++polls == 2; });
+  const int page = ui::Device().visualPage;
+  const int maxY = ui::GetMaxY();
+  const int cx = ui::GetMaxX() / 2;
+  // The text alone, drawn on a blank page 1 - page, is where the text must be.
+  ui::GraphicsState& g = ui::Device();
+  const std::vector<std::uint8_t> saved = g.pages[1 - page];
+  ui::SetActivePage(1 - page);
+  ui::ClearDevice();
+  ui::SetColor(15);
+  ui::OutTextXY(cx - 50, maxY - 50, "- KOBALTIKA -");
+  const std::vector<std::uint8_t> text = g.pages[1 - page];
+  g.pages[1 - page] = saved;
+  auto isText = [&](int x, int y) { return text[static_cast<std::size_t>(y) * g.width + x] != 0; };
+  int textPixels = 0;
+  int outline = 0;
+  for (int y = maxY - 75; y <= maxY - 10; ++y) {
+    for (int x = 1; x < ui::GetMaxX(); ++x) {
+      if (isText(x, y)) {
+        ++textPixels;
+        EXPECT_EQ(Pixel(page, x, y), 1) << x << "," << y;
+        continue;
+      }
+      bool besideText = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          besideText = besideText || isText(x + dx, y + dy);
+        }
+      }
+      if (besideText) {
+        ++outline;
+        EXPECT_EQ(Pixel(page, x, y), 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(textPixels, 1000);
+  EXPECT_GT(outline, 500);
+}
+
 struct FailureCase {
   const char* name;
   Mode mode;
