@@ -17,6 +17,7 @@
 
 #include "ui/console.h"
 #include "ui/input.h"
+#include "ui/latin_letters.h"
 
 namespace ui {
 namespace {
@@ -83,11 +84,12 @@ const std::unordered_map<char32_t, std::uint8_t>& Cp437ByCodePoint() {
   return table;
 }
 
-// Typed text as the game's bytes: ASCII as it is, the rest in code page 437 where it is there.
+// Typed text as the game's bytes: Latin letters with diacritics as their base letters (the
+// stories are written without them), ASCII as it is, the rest in code page 437 where it is there.
 void AppendText(const char* utf8, std::deque<std::uint8_t>& keys, bool& gotKey) {
   const unsigned char* cursor = reinterpret_cast<const unsigned char*>(utf8);
   while (*cursor != 0) {
-    const char32_t character = NextCodePoint(cursor);
+    const char32_t character = BaseLetter(NextCodePoint(cursor));
     if (character >= 0x20 && character < 0x7F) {
       keys.push_back(static_cast<std::uint8_t>(character));
       gotKey = true;

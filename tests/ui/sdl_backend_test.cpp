@@ -275,7 +275,15 @@ struct KeyCase {
 TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
   const KeyCase cases[] = {
       {"Zz 9?", 0, 0, {'Z', 'z', ' ', '9', '?'}},
-      {"\xC3\xA9", 0, 0, {130}},        // é
+      // Letters with diacritics come as their base letters, other characters in code page 437.
+      {"\xC3\xA9", 0, 0, {'e'}},  // é
+      {"klju\xC4\x8D \xC4\x91"
+       "ak",
+       0,
+       0,
+       {'k', 'l', 'j', 'u', 'c', ' ', 'd', 'a', 'k'}},                                // ključ đak
+      {"\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90", 0, 0, {'C', 'C', 'S', 'Z', 'D'}},  // ČĆŠŽĐ
+      {"c\xCC\x8C", 0, 0, {'c'}},       // c and a combining caron, which types nothing
       {"A\xC3\x9F", 0, 0, {'A', 225}},  // Aß
       {"\xE2\x82\xAC", 0, 0, {}},       // € is not in code page 437
       {"\xE2\x96\x91", 0, 0, {176}},    // ░
