@@ -103,6 +103,9 @@ void StartUp(Game& game) {
   StartGraphics(game);
   screens::RunIntro(game.monoDisplay);
   game.settings = ReadSettings();
+  // The intro's last picture stays until the game's screen is complete: the window, the gauge,
+  // the title and the status line are built on both pages out of sight.
+  ui::HoldDisplay(true);
   ClearBothPages();
   Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, game.settings.lowercaseInput,
        game.monoDisplay);
@@ -118,6 +121,7 @@ void StartUp(Game& game) {
     DrawGameTitle();
     DrawStatusLine(game.monoDisplay);
   }
+  ui::HoldDisplay(false);
 }
 
 namespace {

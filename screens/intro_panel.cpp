@@ -9,6 +9,9 @@ namespace {
 constexpr int kBevelColour = 3;    // cyan: the lit top and left edges
 constexpr int kNumeralColour = 4;  // red
 constexpr int kMonoColour = 15;
+// The numeral is painted visibly, disc by disc: this long after each of its 228 discs on the
+// page in view, about half a second in all.
+constexpr int kDiscDelayMs = 2;
 
 // The outline: the inner frame and the shaded bottom and right edges in the pen colour, the
 // lit top and left edges over them.
@@ -23,21 +26,29 @@ void DrawFrame(bool mono) {
   ui::Line(100, 90, 520, 90);
 }
 
+// One disc of the numeral, waited after when painted in view.
+void StampDisc(int x, int y, int radius, bool paced) {
+  ui::FillEllipse(x, y, radius, radius);
+  if (paced) {
+    ui::Delay(kDiscDelayMs);
+  }
+}
+
 // The numeral as a trail of discs: the diagonal from (320,160) down to (260,220), the crossbar
 // along row 220 and the stem down column 335.
-void PaintNumeral(bool mono) {
+void PaintNumeral(bool mono, bool paced) {
   int colour = mono ? kMonoColour : kNumeralColour;
   ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
   ui::SetColor(colour);
   ui::SetFillStyle(ui::kSolidFill, colour);
   for (int n = 320; n >= 260; --n) {
-    ui::FillEllipse(n, 480 - n, 6, 6);
+    StampDisc(n, 480 - n, 6, paced);
   }
   for (int n = 260; n <= 360; ++n) {
-    ui::FillEllipse(n, 220, 6, 6);
+    StampDisc(n, 220, 6, paced);
   }
   for (int n = 205; n <= 270; ++n) {
-    ui::FillEllipse(335, n, 7, 7);
+    StampDisc(335, n, 7, paced);
   }
 }
 
@@ -51,7 +62,7 @@ void DrawPanel(bool mono) {
     ui::SetActivePage(page);
     DrawFrame(mono);
     if (!ui::KeyPressedNow()) {
-      PaintNumeral(mono);
+      PaintNumeral(mono, page == 1);  // in view on page 1; page 0's copy at once
     }
   }
 }

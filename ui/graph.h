@@ -116,6 +116,10 @@ std::string GraphErrorMsg(int errorCode);
 void SetActivePage(int page);
 // Shows a page; waits for the next display refresh first, like a wait for the vertical retrace.
 void SetVisualPage(int page);
+// While held, the screen goes on showing the picture it shows: drawing and page flips change
+// the pages but are shown only when the hold ends, at once. For a screen built in several steps
+// that must appear whole. Starting graphics ends a hold, and so does closing them.
+void HoldDisplay(bool held);
 int GetMaxX();
 int GetMaxY();
 int GetX();

@@ -207,6 +207,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath: drivers ar
   g.visibleChanged = true;
   g.lastPresentMicros = 0;
   g.shownOnce = false;
+  g.displayHeld = false;
   g.backend->OpenScreen(width, height);
   g.lastResult = kGrOk;
 }
@@ -217,6 +218,7 @@ void CloseGraph() {
     return;
   }
   g.open = false;
+  g.displayHeld = false;
   if (g.backend != nullptr) {
     g.backend->CloseScreen();
   }

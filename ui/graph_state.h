@@ -50,7 +50,8 @@ struct GraphicsState {
   // The visible picture changed since it was last shown.
   bool visibleChanged = false;
   std::uint64_t lastPresentMicros = 0;
-  bool shownOnce = false;  // the visible page has been shown since InitGraph
+  bool shownOnce = false;    // the visible page has been shown since InitGraph
+  bool displayHeld = false;  // HoldDisplay: the visible page is not shown until released
 };
 
 // The device InitGraph opened.

@@ -46,7 +46,7 @@ void ShowVisiblePage(GraphicsState& g, std::uint64_t now) {
 
 // When a changed visible page may next be shown: the start of the next refresh slot.
 std::uint64_t NextShowTime(const GraphicsState& g) {
-  if (!g.open || !g.visibleChanged) {
+  if (!g.open || !g.visibleChanged || g.displayHeld) {
     return kForever;
   }
   if (!g.shownOnce) {
@@ -141,7 +141,15 @@ void SetVisualPage(int page) {
     g.visualPage = page;
     g.visibleChanged = true;
   }
-  if (g.open && g.visibleChanged) {
+  if (g.open && g.visibleChanged && !g.displayHeld) {
+    ShowVisiblePage(g, g.backend->NowMicros());
+  }
+}
+
+void HoldDisplay(bool held) {
+  GraphicsState& g = Device();
+  g.displayHeld = held;
+  if (!held && g.open && g.visibleChanged && HaveBackend()) {
     ShowVisiblePage(g, g.backend->NowMicros());
   }
 }

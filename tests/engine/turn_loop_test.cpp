@@ -303,6 +303,42 @@ TEST_F(GameTest, LoadingALowerScoreSoundsTheFallingJingle) {
                                      500, 300, 500, 300, 500, 300, 100}));
 }
 
+// Records every picture shown.
+class RecordingBackend : public ui::HeadlessBackend {
+ public:
+  void Present(const ui::Frame& frame) override {
+    HeadlessBackend::Present(frame);
+    frames.push_back(ShownPixels());
+  }
+  std::vector<std::vector<std::uint8_t>> frames;
+};
+
+// Start-up shows no unfinished screen: the first picture after the intro's blank ones already
+// holds the window, the gauge, the title and the status line.
+TEST_F(GameTest, StartUpShowsItsFirstPictureOnlyWhenComplete) {
+  RecordingBackend recording;
+  ui::AttachBackend(&recording);
+  EXPECT_EQ(Play("", &recording), -1);
+  ui::AttachBackend(backend.get());
+  const int width = recording.ShownWidth();
+  const int height = recording.ShownHeight();
+  auto at = [width](const std::vector<std::uint8_t>& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(y) * width + x];
+  };
+  for (const std::vector<std::uint8_t>& frame : recording.frames) {
+    if (std::all_of(frame.begin(), frame.end(), [](std::uint8_t value) { return value == 0; })) {
+      continue;  // the intro of blank files
+    }
+    EXPECT_EQ(at(frame, 12, 12), 15) << "the gauge's face";
+    EXPECT_EQ(at(frame, 2, height - 2), 15) << "the status line's bar";
+    EXPECT_EQ(at(frame, 10 + 25 + 10, 110 + 174 + 15), 1) << "the input field";
+    const int titleInk = static_cast<int>(
+        std::count(frame.begin(), frame.begin() + width * 70, static_cast<std::uint8_t>(15)));
+    EXPECT_GT(titleInk, 500) << "the title";
+    break;
+  }
+}
+
 // Both monochrome displays draw the mono screens: on the EGA with a monochrome display the
 // colour screens would be lit blocks.
 TEST_F(GameTest, MonochromeDisplaysDrawTheMonoScreens) {

@@ -389,6 +389,35 @@ TEST_F(IntroTest, KeyWhilePageOnesNumeralIsPaintedSkipsPageZerosOnly) {
   EXPECT_FALSE(HasNumeral(0));
 }
 
+// The numeral is painted in view disc by disc: the picture shown grows through many frames
+// over about half a second (2 ms after each of its 228 discs), then page 0's copy follows at
+// once.
+TEST_F(IntroTest, NumeralIsPaintedInViewOverHalfASecond) {
+  auto shownNumeral = [this] {
+    int red = 0;
+    for (std::uint8_t value : backend->ShownPixels()) {
+      red += value == 4 ? 1 : 0;
+    }
+    return red;
+  };
+  std::vector<std::pair<std::uint64_t, int>> growth;  // when the shown numeral grew, to what
+  backend->SetOnTimePasses([&] {
+    const int red = shownNumeral();
+    if (red > 0 && (growth.empty() || red > growth.back().second)) {
+      growth.emplace_back(backend->NowMicros(), red);
+    }
+  });
+  RunWithKeyWhen(SubtitleStarted);
+  backend->SetOnTimePasses({});
+  ASSERT_FALSE(growth.empty());
+  EXPECT_GE(growth.size(), 25u) << "shown in many steps";
+  const std::uint64_t took = growth.back().first - growth.front().first;
+  EXPECT_GE(took, 400'000u);
+  EXPECT_LE(took, 600'000u);
+  EXPECT_TRUE(HasNumeral(0));
+  EXPECT_TRUE(HasNumeral(1));
+}
+
 struct CycleCase {
   Mode mode;
   int cycles;  // the key arrives just after this cycle has begun

@@ -134,6 +134,34 @@ TEST_F(PacingTest, DrawingIntoTheHiddenPageIsNotShown) {
   EXPECT_EQ(backend->ShownPixels()[0], 15);
 }
 
+// A held display goes on showing its picture through drawing, delays and page flips; the hold
+// ends by showing the visible page at once, as it is then. Closing graphics ends a hold.
+TEST_F(PacingTest, AHeldDisplayShowsNothingUntilReleased) {
+  backend->QueueKey(13, 10'000'000);
+  Delay(20);
+  const int shown = backend->PresentedFrames();
+  HoldDisplay(true);
+  Bar(0, 0, 10, 10);
+  Delay(100);
+  SetActivePage(1);
+  Bar(20, 0, 30, 10);
+  SetVisualPage(1);
+  SetVisualPage(0);
+  SetVisualPage(1);
+  KeyPressed();
+  EXPECT_EQ(backend->PresentedFrames(), shown);
+  EXPECT_EQ(backend->ShownPixels()[0], 0);
+  HoldDisplay(false);
+  EXPECT_EQ(backend->PresentedFrames(), shown + 1);
+  EXPECT_EQ(backend->ShownPixels()[20], 15) << "page 1, shown last";
+  EXPECT_EQ(backend->ShownPixels()[0], 0);
+  HoldDisplay(true);
+  CloseGraph();
+  Open(Adapter::kVga);
+  Delay(20);
+  EXPECT_GT(backend->PresentedFrames(), 0) << "a new start shows again";
+}
+
 TEST_F(PacingTest, ChangingTheBackgroundColourIsShown) {
   backend->QueueKey(13, 10'000'000);
   Delay(20);
