@@ -44,4 +44,33 @@ char32_t BaseLetter(char32_t character) {
   return character;
 }
 
+std::string WithBaseLetters(std::string_view utf8) {
+  std::string text;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    // The letters of the tables are two or three bytes long: 110xxxxx 10xxxxxx or
+    // 1110xxxx 10xxxxxx 10xxxxxx.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead >= 0xC0 && lead < 0xE0   ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                                                             : 1;
+    bool whole = length > 1 && at + length <= utf8.size();
+    char32_t character = length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      whole = (byte(at + i) & 0xC0) == 0x80;
+      character = (character << 6) | (byte(at + i) & 0x3F);
+    }
+    const char32_t base = whole ? BaseLetter(character) : character;
+    if (whole && base != character) {
+      text += static_cast<char>(base);
+      at += length;
+    } else {
+      text += utf8[at];
+      ++at;
+    }
+  }
+  return text;
+}
+
 }  // namespace ui

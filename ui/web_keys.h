@@ -12,7 +12,8 @@ namespace ui {
 //   stream   = { extended | control | typed }
 //   extended = 0 scan                  (a key the game reads as 0, then its scan code)
 //   control  = a byte from 1 to 31     (Enter 13, Esc 27, Backspace 8, Tab 9)
-//   typed    = one UTF-8 character     (ASCII as it is, others in code page 437 where it has
+//   typed    = one UTF-8 character     (ASCII as it is, Latin letters with diacritics as their
+//                                       base letters, others in code page 437 where it has
 //                                       them; characters it lacks type nothing)
 // An extended key cut off at the end of the stream is dropped.
 void AppendStreamKeys(std::string_view stream, std::deque<std::uint8_t>& keys);

@@ -78,5 +78,15 @@ TEST(LatinLettersTest, EveryBaseIsAnAsciiLetter) {
   }
 }
 
+TEST(LatinLettersTest, TextKeepsAllButTheLettersWithDiacritics) {
+  EXPECT_EQ(WithBaseLetters("uzmi klju\xC4\x8D"), "uzmi kljuc");
+  EXPECT_EQ(WithBaseLetters("\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90"), "CCSZD");
+  EXPECT_EQ(WithBaseLetters("\xE1\xBB\xB3"), "y");                             // ỳ, three bytes
+  EXPECT_EQ(WithBaseLetters("\xC3\x9F\xE2\x82\xAC"), "\xC3\x9F\xE2\x82\xAC");  // ß€
+  EXPECT_EQ(WithBaseLetters("\xC4"), "\xC4");                                  // cut short
+  EXPECT_EQ(WithBaseLetters("\xC4x\x8D"), "\xC4x\x8D");                        // malformed
+  EXPECT_EQ(WithBaseLetters(""), "");
+}
+
 }  // namespace
 }  // namespace ui

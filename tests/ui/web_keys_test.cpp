@@ -28,12 +28,12 @@ TEST(WebKeysTest, StreamsBecomeTheGamesCodes) {
       {std::string("\0;", 2), {0, kScanF1}},  // F1
       {std::string("\0H\0P", 4), {0, kScanUp, 0, kScanDown}},
       {"\r\x1B\b\t", {13, 27, 8, 9}},
-      {"\xC3\xA9t\xC3\xA9", {0x82, 't', 0x82}},  // é is 0x82 in code page 437
-      {"\xCE\xB1", {0xE0}},                      // α
-      {"\xC4\x8D"
-       "a",
-       {'a'}},               // č: not in the code page, types nothing
-      {"\xE2\x82\xAC", {}},  // €
+      // Letters with diacritics are their base letters; other characters in code page 437.
+      {"\xC3\xA9t\xC3\xA9", {'e', 't', 'e'}},  // été
+      {"\xCE\xB1", {0xE0}},                    // α
+      {"klju\xC4\x8D", {'k', 'l', 'j', 'u', 'c'}},
+      {"\xC4\x90\xC4\x91", {'D', 'd'}},  // Đđ
+      {"\xE2\x82\xAC", {}},              // €
       {"\x80\xFF"
        "b",
        {'b'}},                         // stray bytes type nothing
