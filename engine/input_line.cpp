@@ -64,13 +64,6 @@ int FieldRight(const TextWindow& window) {
   return window.width - window.inputBoxLeft - 2 * window.bevelDepth - window.charWidth - 2;
 }
 
-void ClearField(const TextWindow& window) {
-  const int d = window.bevelDepth;
-  ui::SetFillStyle(ui::kSolidFill, kFieldColour);
-  ui::Bar(TextX(window), window.inputBoxTop + d + 1, FieldRight(window),
-          window.inputBoxTop + window.inputBoxHeight - d - 2);
-}
-
 // The part of the line the field shows: all of it while it fits with the cursor's cell after
 // it, else its end, so the text never runs over the box and the cursor stays in view.
 std::string_view VisibleInput(const TextWindow& window) {
@@ -79,6 +72,13 @@ std::string_view VisibleInput(const TextWindow& window) {
   const std::size_t room = static_cast<std::size_t>(std::max(cells - 1, 0));
   const std::string_view line = window.input.View();
   return line.size() > room ? line.substr(line.size() - room) : line;
+}
+
+void ClearField(const TextWindow& window) {
+  const int d = window.bevelDepth;
+  ui::SetFillStyle(ui::kSolidFill, kFieldColour);
+  ui::Bar(TextX(window), window.inputBoxTop + d + 1, FieldRight(window),
+          window.inputBoxTop + window.inputBoxHeight - d - 2);
 }
 
 // Tests up to kCursorPolls times whether a key is waiting; true at the first yes.
