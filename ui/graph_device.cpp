@@ -199,6 +199,7 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath: drivers ar
   g.height = height;
   g.twoColour = twoColour;
   g.onePlane = onePlane;
+  g.displayHeld = false;
   for (auto& page : g.pages) {
     page.assign(static_cast<std::size_t>(width) * height, 0);
   }
@@ -207,7 +208,6 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath: drivers ar
   g.visibleChanged = true;
   g.lastPresentMicros = 0;
   g.shownOnce = false;
-  g.displayHeld = false;
   g.backend->OpenScreen(width, height);
   g.lastResult = kGrOk;
 }
