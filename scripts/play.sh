@@ -3,8 +3,7 @@
 # Usage: scripts/play.sh [STORY_DIR] [GAME_OPTIONS]
 #   STORY_DIR holds a story's data files (*.avd), as `avd build` writes them; the default is the
 #   bundled story, built from story/vran4. The play folder is play/ (kept between runs, with
-#   the settings and the saved positions); install runs there the first time. GAME_OPTIONS go to
-#   the game as they are (game --help lists them), for example --adapter herc --phosphor amber.
+#   the settings and the saved positions); install runs there the first time.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,4 +26,5 @@ cd "$play"
 if [[ ! -f config.avd ]]; then
   "$root/build/install/install_program"
 fi
+# The options after STORY_DIR go to the game as they are (game --help lists them).
 exec "$root/build/game" "$@"

@@ -18,8 +18,10 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
 fi
 
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
-          libbenchmark-dev xfonts-base xfonts-75dpi hershey-fonts-data librsvg2-bin xvfb xauth
-          clang libclang-rt-dev
+          libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin xvfb xauth clang
+          libclang-rt-dev
+          # The small font's bitmap faces.
+          xfonts-75dpi
           # The validators of the desktop files and the install test's key typing.
           desktop-file-utils appstream man-db xdotool)
 if [[ "${1:-}" == "--package" ]]; then

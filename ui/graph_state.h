@@ -47,11 +47,11 @@ struct GraphicsState {
   int horizontalJustify = 0;
   int verticalJustify = 2;
   int lastResult = 0;
+  bool displayHeld = false;  // HoldDisplay: the visible page is not shown until released
   // The visible picture changed since it was last shown.
   bool visibleChanged = false;
   std::uint64_t lastPresentMicros = 0;
-  bool shownOnce = false;    // the visible page has been shown since InitGraph
-  bool displayHeld = false;  // HoldDisplay: the visible page is not shown until released
+  bool shownOnce = false;  // the visible page has been shown since InitGraph
 };
 
 // The device InitGraph opened.
