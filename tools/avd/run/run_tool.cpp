@@ -1,27 +1,17 @@
-// The scripted run: the game on a headless backend in the story's directory, its window
-// lines, console lines and tones written as they happen, its end state written at the end.
+// `avd run`: its command line, and the play of the story it names written out as it happens
+// with its end state after it.
 #include "tools/avd/run/run_tool.h"
 
 #include <charconv>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "engine/end_game.h"
-#include "engine/score_gauge.h"
-#include "engine/text_window.h"
-#include "engine/turn_loop.h"
+#include "engine/game_state.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
-#include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/keys_file.h"
-#include "ui/console.h"
-#include "ui/graph.h"
-#include "ui/headless_backend.h"
-#include "ui/input.h"
-#include "ui/png_writer.h"
-#include "ui/program_end.h"
+#include "tools/avd/run/story_run.h"
 
 namespace avd {
 
@@ -84,32 +74,6 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) {
   return value;
 }
 
-// Console text arrives in pieces; whole lines are written as "> LINE", a last piece without
-// its line end when the run is over.
-struct ConsoleLines {
-  std::ostream& out;
-  std::string pending;
-  bool muted = false;
-
-  void Take(std::string_view text) {
-    if (muted) {
-      return;
-    }
-    pending += text;
-    std::size_t end = 0;
-    while ((end = pending.find('\n')) != std::string::npos) {
-      out << "> " << std::string_view(pending).substr(0, end) << "\n";
-      pending.erase(0, end + 1);
-    }
-  }
-  void Flush() {
-    if (!pending.empty()) {
-      out << "> " << pending << "\n";
-      pending.clear();
-    }
-  }
-};
-
 // The numbers 1..count whose byte is set, as " 3 52".
 template <typename Table>
 std::string SetNumbers(const Table& table, int count) {
@@ -122,129 +86,41 @@ std::string SetNumbers(const Table& table, int count) {
   return numbers;
 }
 
-bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path) {
-  return ui::WriteIndexedPng(path, backend.ShownPixels(), backend.ShownWidth(),
-                             backend.ShownHeight(), backend.ShownPalette());
-}
-
-// Hooks the run onto the layer and takes them off again however the run ends.
-struct RunHooks {
-  explicit RunHooks(ui::HeadlessBackend& backend) {
-    ui::CloseGraph();
-    ui::DiscardWaitingKeys();
-    ui::AttachBackend(&backend);
-  }
-  ~RunHooks() {
-    engine::SetLineListener({});
-    ui::SetConsoleSink({});
-    ui::AttachBackend(nullptr);
-  }
-  RunHooks(const RunHooks&) = delete;
-  RunHooks& operator=(const RunHooks&) = delete;
-};
-
-// Runs the game until it ends or runs out of keys; returns the "= end:" text.
-std::string PlayGame(engine::Game& game) {
-  try {
-    engine::RunGame(game);
-  } catch (const ui::ProgramEnd& end) {
-    return "exit " + std::to_string(end.exitCode);
-  } catch (const ui::OutOfKeys&) {
-    return "out of keys";
-  }
-}
-
-// The score of the final state; none when "poeni.avd" is missing (its message is not shown).
-std::string FinalScore(const engine::GameState& state, ConsoleLines& console) {
-  console.muted = true;
-  std::string score;
-  try {
-    score = std::to_string(engine::ComputeScore(state));
-  } catch (const ui::ProgramEnd&) {
-    score = "none";
-  }
-  console.muted = false;
-  return score;
-}
-
-// The texts the finale showed, when the game reached it: the opening line, the verdict and
-// the two lines of the bottom panel.
-void PrintFinale(const engine::Game& game, std::ostream& out, ConsoleLines& console) {
-  if (!game.finaleStarted) {
-    return;
-  }
-  console.muted = true;
-  try {
-    std::int16_t score = engine::ComputeScore(game.state);
-    double percentage = engine::ScorePercentage(score);
-    out << "= finale " << engine::kFinaleOpeningLine << "\n";
-    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
-      out << "= finale " << line.text << "\n";
-    }
-    out << "= finale " << engine::ScoreLine(score) << "\n";
-    out << "= finale " << engine::PercentageLine(percentage) << "\n";
-  } catch (const ui::ProgramEnd&) {
-  }
-  console.muted = false;
-}
-
 // The run itself, in the story's directory, with the keys already parsed.
 bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
                     const std::string& screenshot, std::ostream& out, std::ostream& err) {
-  bool allWritten = true;
-  ui::HeadlessBackend backend(options.adapter);
-  backend.SetTimeOfDaySeed(options.seed);
-  RunHooks hooks(backend);
-  ConsoleLines console{out, {}, false};
-  ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
-  engine::SetLineListener([&out](std::string_view line) { out << "| " << line << "\n"; });
-  if (options.tones) {
-    backend.SetOnTone([&out](const ui::ToneRecord& tone) {
-      out << "~ " << tone.hertz << " " << (tone.durationMicros + 500) / 1000 << "\n";
-    });
+  PlayOptions play;
+  play.adapter = options.adapter;
+  play.seed = options.seed;
+  play.tones = options.tones;
+  play.screenshot = screenshot;
+  PlayOutcome outcome = PlayStory(play, keys, out, err);
+  out << "= end: " << outcome.end << "\n";
+  out << "= room " << outcome.state.room << "\n";
+  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
+  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
+  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
+  for (const std::string& text : outcome.finale) {
+    out << "= finale " << text << "\n";
   }
-  KeyFeeder feeder;
-  feeder.script = &keys;
-  feeder.takeShot = [&](const KeyStep& step) {
-    if (!WriteShownFrame(backend, step.shotPath)) {
-      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
-          << ")\n";
-      allWritten = false;
-    }
-  };
-  StartFeeding(feeder, backend);
-
-  auto game = std::make_unique<engine::Game>();
-  std::string end = PlayGame(*game);
-  ui::CloseGraph();
-  ui::NoSound();
-  console.Flush();
-  out << "= end: " << end << "\n";
-  out << "= room " << game->state.room << "\n";
-  out << "= flags" << SetNumbers(game->state.flags, engine::kFlagCount) << "\n";
-  out << "= carried" << SetNumbers(game->state.carried, engine::kObjectCount) << "\n";
-  out << "= score " << FinalScore(game->state, console) << "\n";
-  PrintFinale(*game, out, console);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
-  std::size_t untaken = backend.PendingKeys() + ui::WaitingKeyCodes();
-  if (untaken > 0) {
-    err << "avd: the game ended with " << untaken << " typed key codes not taken\n";
+  if (outcome.untakenKeys > 0) {
+    err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
   }
-  if (feeder.next < keys.steps.size()) {
-    err << "avd: the game ended before line " << keys.steps[feeder.next].line
+  if (outcome.firstUnplayedLine) {
+    err << "avd: the game ended before line " << *outcome.firstUnplayedLine
         << " of the keys file\n";
   }
-  if (!screenshot.empty() && !WriteShownFrame(backend, screenshot)) {
+  if (outcome.screenshotFailed) {
     err << "avd: cannot write the screenshot " << screenshot
-        << (backend.ShownWidth() == 0 ? " (nothing was shown)" : "") << "\n";
-    allWritten = false;
+        << (outcome.nothingShown ? " (nothing was shown)" : "") << "\n";
   }
   out.flush();
   if (!out) {
     err << "avd: cannot write the output\n";
     return false;
   }
-  return allWritten;
+  return outcome.shotsWritten && !outcome.screenshotFailed;
 }
 
 // Paths of the command line name files relative to where avd was started, not to --dir.

@@ -1,0 +1,168 @@
+// The scripted play: the game on a headless backend in the current directory, fed from a keys
+// file, its window and console lines and tones written as they happen, its end state kept.
+#include "tools/avd/run/story_run.h"
+
+#include <memory>
+#include <string_view>
+
+#include "engine/end_game.h"
+#include "engine/game.h"
+#include "engine/score_gauge.h"
+#include "engine/text_window.h"
+#include "engine/turn_loop.h"
+#include "tools/avd/run/key_feeder.h"
+#include "ui/console.h"
+#include "ui/graph.h"
+#include "ui/headless_backend.h"
+#include "ui/input.h"
+#include "ui/png_writer.h"
+#include "ui/program_end.h"
+
+namespace avd {
+
+namespace {
+
+// Console text arrives in pieces; whole lines are written as "> LINE", a last piece without
+// its line end when the play is over.
+struct ConsoleLines {
+  std::ostream& out;
+  std::string pending;
+  bool muted = false;
+
+  void Take(std::string_view text) {
+    if (muted) {
+      return;
+    }
+    pending += text;
+    std::size_t end = 0;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      out << "> " << std::string_view(pending).substr(0, end) << "\n";
+      pending.erase(0, end + 1);
+    }
+  }
+  void Flush() {
+    if (!pending.empty()) {
+      out << "> " << pending << "\n";
+      pending.clear();
+    }
+  }
+};
+
+bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path) {
+  return ui::WriteIndexedPng(path, backend.ShownPixels(), backend.ShownWidth(),
+                             backend.ShownHeight(), backend.ShownPalette());
+}
+
+// Hooks the play onto the layer and takes them off again however the play ends.
+struct PlayHooks {
+  explicit PlayHooks(ui::HeadlessBackend& backend) {
+    ui::CloseGraph();
+    ui::DiscardWaitingKeys();
+    ui::AttachBackend(&backend);
+  }
+  ~PlayHooks() {
+    engine::SetLineListener({});
+    ui::SetConsoleSink({});
+    ui::AttachBackend(nullptr);
+  }
+  PlayHooks(const PlayHooks&) = delete;
+  PlayHooks& operator=(const PlayHooks&) = delete;
+};
+
+// Runs the game until it ends or runs out of keys.
+void PlayGame(engine::Game& game, PlayOutcome& outcome) {
+  try {
+    engine::RunGame(game);
+  } catch (const ui::ProgramEnd& end) {
+    outcome.end = "exit " + std::to_string(end.exitCode);
+    outcome.exitCode = end.exitCode;
+  } catch (const ui::OutOfKeys&) {
+    outcome.end = "out of keys";
+  }
+}
+
+// The score of the final state; none when "poeni.avd" is missing (its message is not shown).
+std::optional<int> FinalScore(const engine::GameState& state, ConsoleLines& console) {
+  console.muted = true;
+  std::optional<int> score;
+  try {
+    score = engine::ComputeScore(state);
+  } catch (const ui::ProgramEnd&) {
+  }
+  console.muted = false;
+  return score;
+}
+
+// The texts the finale showed, when the game reached it: the opening line, the verdict and
+// the two lines of the bottom panel.
+std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& console) {
+  std::vector<std::string> texts;
+  if (!game.finaleStarted) {
+    return texts;
+  }
+  console.muted = true;
+  try {
+    std::int16_t score = engine::ComputeScore(game.state);
+    double percentage = engine::ScorePercentage(score);
+    texts.emplace_back(engine::kFinaleOpeningLine);
+    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
+      texts.emplace_back(line.text);
+    }
+    texts.push_back(engine::ScoreLine(score));
+    texts.push_back(engine::PercentageLine(percentage));
+  } catch (const ui::ProgramEnd&) {
+  }
+  console.muted = false;
+  return texts;
+}
+
+}  // namespace
+
+PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
+                      std::ostream& err) {
+  PlayOutcome outcome;
+  ui::HeadlessBackend backend(options.adapter);
+  backend.SetTimeOfDaySeed(options.seed);
+  PlayHooks hooks(backend);
+  ConsoleLines console{out, {}, false};
+  ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
+  engine::SetLineListener([&out, &outcome](std::string_view line) {
+    out << "| " << line << "\n";
+    outcome.window.emplace_back(line);
+  });
+  if (options.tones) {
+    backend.SetOnTone([&out](const ui::ToneRecord& tone) {
+      out << "~ " << tone.hertz << " " << (tone.durationMicros + 500) / 1000 << "\n";
+    });
+  }
+  KeyFeeder feeder;
+  feeder.script = &keys;
+  feeder.takeShot = [&](const KeyStep& step) {
+    if (!WriteShownFrame(backend, step.shotPath)) {
+      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
+          << ")\n";
+      outcome.shotsWritten = false;
+    }
+  };
+  StartFeeding(feeder, backend);
+
+  auto game = std::make_unique<engine::Game>();
+  PlayGame(*game, outcome);
+  ui::CloseGraph();
+  ui::NoSound();
+  console.Flush();
+  outcome.state = game->state;
+  outcome.score = FinalScore(game->state, console);
+  outcome.finale = FinaleTexts(*game, console);
+  outcome.untakenKeys = backend.PendingKeys() + ui::WaitingKeyCodes();
+  if (feeder.next < keys.steps.size()) {
+    outcome.firstUnplayedLine = keys.steps[feeder.next].line;
+  }
+  if (!options.screenshot.empty()) {
+    outcome.nothingShown = backend.ShownWidth() == 0;
+    outcome.screenshotFailed = !WriteShownFrame(backend, options.screenshot);
+  }
+  return outcome;
+}
+
+}  // namespace avd

@@ -1,0 +1,46 @@
+// One headless play of a story folder from a parsed keys file: the game on a virtual clock, its
+// window lines, console lines and tones written as they happen, and how it ended.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/game_state.h"
+#include "tools/avd/run/keys_file.h"
+#include "ui/backend.h"
+
+namespace avd {
+
+struct PlayOptions {
+  ui::Adapter adapter = ui::Adapter::kVga;
+  std::uint32_t seed = 1;
+  bool tones = false;
+  std::string screenshot;  // the screen as the game left it, as a PNG file; empty: none
+};
+
+// How a play ended.
+struct PlayOutcome {
+  std::string end;              // "exit N" or "out of keys"
+  std::optional<int> exitCode;  // N of "exit N"
+  engine::GameState state;
+  std::optional<int> score;              // none when "poeni.avd" is missing
+  std::vector<std::string> window;       // every line added to the message window, in order
+  std::vector<std::string> finale;       // the finale's texts, when the game reached it
+  std::size_t untakenKeys = 0;           // typed key codes the game never took
+  std::optional<int> firstUnplayedLine;  // the keys line of the first step never reached
+  bool shotsWritten = true;              // false when a {Shot} could not be written
+  bool screenshotFailed = false;         // the final screenshot could not be written
+  bool nothingShown = false;             // the game never showed a screen
+};
+
+// Plays the story of the current directory. Writes to OUT, as they happen, "| LINE" for each
+// window line, "> LINE" for each console line and "~ HZ MS" for each tone (with tones); a
+// {Shot} that cannot be written is reported to ERR. Leaves the graphics layer closed and
+// detached.
+PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace avd
