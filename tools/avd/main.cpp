@@ -13,6 +13,7 @@
 #include "tools/avd/intro/signature_tool.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
+#include "tools/avd/test/test_tool.h"
 #include "tools/avd/unpack/story_unpack.h"
 
 namespace {
@@ -37,6 +38,7 @@ int Signature(const Arguments& arguments);
 int Pictures(const Arguments& arguments);
 int ShowPictures(const Arguments& arguments);
 int Run(const Arguments& arguments);
+int Test(const Arguments& arguments);
 int Help(const Arguments& arguments);
 
 // In the order of the help. The usage texts are defined next to each command's code.
@@ -51,6 +53,7 @@ const Command kCommands[] = {
     {"pictures", avd::kPicturesUsage, Pictures},
     {"show-pictures", avd::kShowPicturesUsage, ShowPictures},
     {"run", avd::kRunUsage, Run},
+    {"test", avd::kTestUsage, Test},
     {"help", "", Help},
     {"--help", "", Help},
     {"-h", "", Help},
@@ -134,6 +137,10 @@ int Run(const Arguments& arguments) {
     return BadCommandLine(error);
   }
   return avd::RunStory(options, std::cout, std::cerr);
+}
+
+int Test(const Arguments& arguments) {
+  return avd::TestCommand(arguments, std::cout, std::cerr);
 }
 
 int Help(const Arguments&) {

@@ -3,12 +3,10 @@
 #include "tools/avd/run/run_tool.h"
 
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "engine/game_state.h"
-#include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/story_run.h"
@@ -86,8 +84,8 @@ std::string SetNumbers(const Table& table, int count) {
   return numbers;
 }
 
-// The run itself, in the story's directory, with the keys already parsed.
-bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
+// The play, in the story's directory, with the keys already parsed, and its end state.
+bool PlayAndReport(const RunOptions& options, const KeysScript& keys,
                     const std::string& screenshot, std::ostream& out, std::ostream& err) {
   PlayOptions play;
   play.adapter = options.adapter;
@@ -121,20 +119,6 @@ bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
     return false;
   }
   return outcome.shotsWritten && !outcome.screenshotFailed;
-}
-
-// Paths of the command line name files relative to where avd was started, not to --dir.
-std::string Absolute(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return path.empty() || error ? path : absolute.string();
-}
-
-// A screenshot can be written only into a directory that exists.
-bool ShotDirectoryExists(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() || std::filesystem::is_directory(parent, error);
 }
 
 }  // namespace
@@ -194,52 +178,24 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   std::string text;
-  if (!ReadWholeFile(options.keysFile, text)) {
-    err << "avd: cannot read the keys file " << options.keysFile << "\n";
-    return 2;
-  }
   KeysScript keys;
-  KeysError keysError;
-  if (!ParseKeysFile(text, keys, keysError)) {
-    err << "avd: " << options.keysFile << ":" << keysError.line << ": " << keysError.message
-        << "\n";
+  std::string problem;
+  if (!LoadKeysFile(options.keysFile, text, keys, problem)) {
+    err << "avd: " << problem << "\n";
     return 2;
   }
-  for (KeyStep& step : keys.steps) {
-    step.shotPath = Absolute(step.shotPath);
-    if (step.kind == KeyStep::Kind::kShot && !ShotDirectoryExists(step.shotPath)) {
-      err << "avd: " << options.keysFile << ":" << step.line << ": no directory for "
-          << step.shotPath << "\n";
-      return 2;
-    }
-  }
-  std::string screenshot = Absolute(options.screenshot);
-  if (!screenshot.empty() && !ShotDirectoryExists(screenshot)) {
+  // Paths of the command line name files relative to where avd was started, not to --dir.
+  std::string screenshot = AbsolutePath(options.screenshot);
+  if (!screenshot.empty() && !ParentDirectoryExists(screenshot)) {
     err << "avd: no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
-
-  std::error_code failure;
-  std::filesystem::path startDir = std::filesystem::current_path(failure);
-  if (failure) {
-    err << "avd: the current directory is gone\n";
+  bool allWritten = false;
+  auto play = [&] { allWritten = PlayAndReport(options, keys, screenshot, out, err); };
+  if (!InDirectory(options.dir, play, problem)) {
+    err << "avd: " << problem << "\n";
     return 2;
   }
-  if (!options.dir.empty()) {
-    std::filesystem::current_path(options.dir, failure);
-    if (failure) {
-      err << "avd: cannot enter the directory " << options.dir << "\n";
-      return 2;
-    }
-  }
-  bool allWritten = false;
-  try {
-    allWritten = RunInDirectory(options, keys, screenshot, out, err);
-  } catch (...) {
-    std::filesystem::current_path(startDir, failure);
-    throw;
-  }
-  std::filesystem::current_path(startDir, failure);
   return allWritten ? 0 : 1;
 }
 

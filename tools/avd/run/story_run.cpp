@@ -2,6 +2,7 @@
 // file, its window and console lines and tones written as they happen, its end state kept.
 #include "tools/avd/run/story_run.h"
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "engine/score_gauge.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
+#include "tools/avd/core/conversion.h"
 #include "tools/avd/run/key_feeder.h"
 #include "ui/console.h"
 #include "ui/graph.h"
@@ -163,6 +165,63 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
     outcome.screenshotFailed = !WriteShownFrame(backend, options.screenshot);
   }
   return outcome;
+}
+
+bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
+                  std::string& problem) {
+  if (!ReadWholeFile(path, text)) {
+    problem = "cannot read the keys file " + path;
+    return false;
+  }
+  KeysError error;
+  if (!ParseKeysFile(text, keys, error)) {
+    problem = path + ":" + std::to_string(error.line) + ": " + error.message;
+    return false;
+  }
+  for (KeyStep& step : keys.steps) {
+    step.shotPath = AbsolutePath(step.shotPath);
+    if (step.kind == KeyStep::Kind::kShot && !ParentDirectoryExists(step.shotPath)) {
+      problem = path + ":" + std::to_string(step.line) + ": no directory for " + step.shotPath;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return path.empty() || error ? path : absolute.string();
+}
+
+bool ParentDirectoryExists(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() || std::filesystem::is_directory(parent, error);
+}
+
+bool InDirectory(const std::string& dir, const std::function<void()>& work, std::string& problem) {
+  std::error_code failure;
+  std::filesystem::path startDir = std::filesystem::current_path(failure);
+  if (failure) {
+    problem = "the current directory is gone";
+    return false;
+  }
+  if (!dir.empty()) {
+    std::filesystem::current_path(dir, failure);
+    if (failure) {
+      problem = "cannot enter the directory " + dir;
+      return false;
+    }
+  }
+  try {
+    work();
+  } catch (...) {
+    std::filesystem::current_path(startDir, failure);
+    throw;
+  }
+  std::filesystem::current_path(startDir, failure);
+  return true;
 }
 
 }  // namespace avd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,5 +43,20 @@ struct PlayOutcome {
 // detached.
 PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
                       std::ostream& err);
+
+// Reads and parses the keys file PATH into KEYS (its text into TEXT). {Shot} paths are made
+// absolute against the current directory, and their directories must exist. False with a
+// message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when it cannot be played.
+bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
+                  std::string& problem);
+
+// PATH made absolute against the current directory (empty stays empty).
+std::string AbsolutePath(const std::string& path);
+// Whether the directory a file of PATH would go into exists.
+bool ParentDirectoryExists(const std::string& path);
+
+// Runs WORK with DIR as the current directory (the current one when empty) and comes back to
+// where it was, also when WORK throws. False with a message when DIR cannot be entered.
+bool InDirectory(const std::string& dir, const std::function<void()>& work, std::string& problem);
 
 }  // namespace avd
