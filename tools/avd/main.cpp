@@ -11,6 +11,7 @@
 #include "tools/avd/core/scramble_tool.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/new/new_story.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/test/test_tool.h"
@@ -37,6 +38,7 @@ int Check(const Arguments& arguments);
 int Signature(const Arguments& arguments);
 int Pictures(const Arguments& arguments);
 int ShowPictures(const Arguments& arguments);
+int New(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
 int Help(const Arguments& arguments);
@@ -46,6 +48,7 @@ const Command kCommands[] = {
     {"scramble", avd::kScrambleUsage, Scramble},
     {"descramble", avd::kDescrambleUsage, Descramble},
     {"config", avd::kConfigUsage, Config},
+    {"new", avd::kNewUsage, New},
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
     {"check", avd::kCheckUsage, Check},
@@ -137,6 +140,10 @@ int Run(const Arguments& arguments) {
     return BadCommandLine(error);
   }
   return avd::RunStory(options, std::cout, std::cerr);
+}
+
+int New(const Arguments& arguments) {
+  return avd::NewCommand(arguments, std::cout, std::cerr);
 }
 
 int Test(const Arguments& arguments) {
