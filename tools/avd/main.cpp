@@ -11,6 +11,7 @@
 #include "tools/avd/core/scramble_tool.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/map/map_tool.h"
 #include "tools/avd/new/new_story.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
@@ -39,6 +40,7 @@ int Signature(const Arguments& arguments);
 int Pictures(const Arguments& arguments);
 int ShowPictures(const Arguments& arguments);
 int New(const Arguments& arguments);
+int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
 int Help(const Arguments& arguments);
@@ -52,6 +54,7 @@ const Command kCommands[] = {
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
     {"check", avd::kCheckUsage, Check},
+    {"map", avd::kMapUsage, Map},
     {"signature", avd::kSignatureUsage, Signature},
     {"pictures", avd::kPicturesUsage, Pictures},
     {"show-pictures", avd::kShowPicturesUsage, ShowPictures},
@@ -144,6 +147,10 @@ int Run(const Arguments& arguments) {
 
 int New(const Arguments& arguments) {
   return avd::NewCommand(arguments, std::cout, std::cerr);
+}
+
+int Map(const Arguments& arguments) {
+  return avd::MapCommand(arguments, std::cout, std::cerr);
 }
 
 int Test(const Arguments& arguments) {
