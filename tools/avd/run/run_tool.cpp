@@ -3,6 +3,7 @@
 #include "tools/avd/run/run_tool.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -85,8 +86,8 @@ std::string SetNumbers(const Table& table, int count) {
 }
 
 // The play, in the story's directory, with the keys already parsed, and its end state.
-bool PlayAndReport(const RunOptions& options, const KeysScript& keys,
-                    const std::string& screenshot, std::ostream& out, std::ostream& err) {
+bool PlayAndReport(const RunOptions& options, const KeysScript& keys, const std::string& screenshot,
+                   std::ostream& out, std::ostream& err) {
   PlayOptions play;
   play.adapter = options.adapter;
   play.seed = options.seed;
@@ -190,8 +191,26 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
     err << "avd: no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
+  std::string dir = options.dir.empty() ? "." : options.dir;
+  std::error_code error;
+  auto has = [&](const char* name) {
+    return std::filesystem::exists(std::filesystem::path(dir) / name, error);
+  };
+  if (has("story.txt") && !has("komande.avd")) {
+    err << "avd: " << dir << " is a story's source folder: build it first (avd build " << dir
+        << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
+    return 2;
+  }
+  bool settings = has("config.avd");
   bool allWritten = false;
-  auto play = [&] { allWritten = PlayAndReport(options, keys, screenshot, out, err); };
+  auto play = [&] {
+    allWritten = PlayAndReport(options, keys, screenshot, out, err);
+    if (!settings) {
+      err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
+          << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
+             "userName NAME, soundOn 0)\n";
+    }
+  };
   if (!InDirectory(options.dir, play, problem)) {
     err << "avd: " << problem << "\n";
     return 2;

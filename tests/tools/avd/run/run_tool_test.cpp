@@ -230,6 +230,23 @@ TEST_F(RunToolTest, WithoutSettingsTheGameAsksForInstall) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(Lines(result.out, ">"), "> ERROR: config.avd is missing. Start install.exe.\n");
   EXPECT_NE(result.out.find("= end: exit 0\n"), std::string::npos);
+  EXPECT_TRUE(result.err.ends_with(
+      "avd: mini has no config.avd: avd config SETTINGS mini/config.avd makes one "
+      "(SETTINGS: the lines lowercaseInput 1, echoCommands 1, userName NAME, soundOn 0)\n"))
+      << result.err;
+}
+
+// A story's source folder is no folder the game can play.
+TEST_F(RunToolTest, ASourceFolderIsToBeBuiltFirst) {
+  fs::create_directory(work / "source");
+  std::ofstream(work / "source" / "story.txt") << "room 1 soba\n";
+  std::ofstream(work / "test.keys") << "{Space}\nkraj\n";
+  RunResult result = Avd("run --dir source test.keys");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "avd: source is a story's source folder: build it first (avd build source OUT, then "
+            "avd run --dir OUT KEYS), or let avd test source KEYS play it\n");
 }
 
 TEST_F(RunToolTest, WithoutPointsThereIsNoScoreAndNoSecondMessage) {
