@@ -5,25 +5,37 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/story_run.h"
+#include "tools/avd/source/story_source.h"
 
 namespace avd {
 
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|egamono|herc|none] [--seed N] [--tones]\n"
-    "          [--screenshot FILE.png] KEYS\n"
+    "          [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
     "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
     "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
     "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed\n"
+    "                           as soon as the waits before it have passed; {State STATE}\n"
+    "                           puts STATE into the game as the next turn starts\n"
+    "                           --state STATE: the first turn starts from STATE, \"room ROOM;\n"
+    "                           flags FLAG ...; carried OBJECT ...\" (each part given replaces\n"
+    "                           what the game holds: exactly these flags set, these objects\n"
+    "                           carried; numbers, or the names of --source)\n"
+    "                           --trace: after each line \"@ WHERE\" (the file, block,\n"
+    "                           alternative or script entry and passage line that wrote it),\n"
+    "                           after each turn \"@ turn N: CHANGES\"\n"
+    "                           --source SRC: the story folder DIR was built from, for names\n"
+    "                           and source lines\n"
     "\n"
     "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
     "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
@@ -31,7 +43,8 @@ const std::string_view kRunUsage =
     "The clock is virtual; the random generator starts from --seed (default 1).\n"
     "\n"
     "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
-    "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
+    "console after the game, \"~ HZ MS\" for each tone (with --tones), \"@ ...\" (with --trace),\n"
+    "then \"= end: exit N\" or\n"
     "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
     "(\"none\" without poeni.avd), and when the finale ran, \"= finale LINE\" for each of its\n"
     "texts. Exit status: 0 when the run happened, 1 when a file could not be written, 2 for a\n"
@@ -49,11 +62,9 @@ constexpr AdapterName kAdapters[] = {{"vga", ui::Adapter::kVga},
                                      {"herc", ui::Adapter::kHercules},
                                      {"none", ui::Adapter::kNone}};
 
-constexpr OptionSpec kRunOptions[] = {{"--dir", true},
-                                      {"--adapter", true},
-                                      {"--seed", true},
-                                      {"--tones", false},
-                                      {"--screenshot", true}};
+constexpr OptionSpec kRunOptions[] = {
+    {"--dir", true},        {"--adapter", true}, {"--seed", true},  {"--tones", false},
+    {"--screenshot", true}, {"--source", true},  {"--state", true}, {"--trace", false}};
 
 std::optional<ui::Adapter> AdapterNamed(std::string_view name) {
   for (const AdapterName& adapter : kAdapters) {
@@ -85,14 +96,75 @@ std::string SetNumbers(const Table& table, int count) {
   return numbers;
 }
 
+// Said of a {State} the game never reached.
+constexpr std::string_view kStateHint =
+    " (a {State} is put in as a turn starts: after the key that ends the intro)";
+
+bool UnplayedState(const KeysScript& keys, const PlayOutcome& outcome) {
+  for (const KeyStep& step : keys.steps) {
+    if (step.line == *outcome.firstUnplayedLine && step.kind == KeyStep::Kind::kState) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name of the first data file of DIR that is not what SOURCE builds, or nothing.
+std::optional<std::string> DiffersFromSource(const StoryData& source, const std::string& dir) {
+  StoryData data;
+  std::ostringstream quiet;
+  if (!ReadStoryDataFolder(dir, data, quiet)) {
+    return dir;
+  }
+  for (const auto& [name, file] : source.files) {
+    auto built = data.files.find(name);
+    if (built == data.files.end() || built->second.lines.size() != file.lines.size()) {
+      return name;
+    }
+    for (std::size_t k = 0; k < file.lines.size(); ++k) {
+      if (built->second.lines[k].text != file.lines[k].text) {
+        return name;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The story's source of --source (its names and places), the state of --state and those of
+// the keys file's {State} steps, into PLAY; false with a message written to ERR.
+bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& source,
+            PlayOptions& play, std::ostream& err) {
+  if (!options.source.empty()) {
+    if (!ReadStorySource(options.source, source, err)) {
+      return false;
+    }
+    play.story = &source.data;
+    std::string dir = options.dir.empty() ? "." : options.dir;
+    if (std::optional<std::string> differs = DiffersFromSource(source.data, dir)) {
+      err << "avd: warning: " << dir << " is not what " << options.source
+          << " builds as it stands (" << *differs << "): names and places may be wrong\n";
+    }
+  }
+  const StoryNames& names = source.data.names;
+  std::string problem;
+  if (!options.state.empty()) {
+    play.startState = ParseState(options.state, names, problem);
+    if (!play.startState) {
+      err << "avd: --state " << options.state << ": " << problem << "\n";
+      return false;
+    }
+  }
+  if (!ResolveKeysStates(keys, options.keysFile, names, play.keysStates, problem)) {
+    err << "avd: " << problem << "\n";
+    return false;
+  }
+  return true;
+}
+
 // The play, in the story's directory, with the keys already parsed, and its end state.
-bool PlayAndReport(const RunOptions& options, const KeysScript& keys, const std::string& screenshot,
-                   std::ostream& out, std::ostream& err) {
-  PlayOptions play;
-  play.adapter = options.adapter;
-  play.seed = options.seed;
-  play.tones = options.tones;
-  play.screenshot = screenshot;
+bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream& out,
+                   std::ostream& err) {
+  const std::string& screenshot = play.screenshot;
   PlayOutcome outcome = PlayStory(play, keys, out, err);
   out << "= end: " << outcome.end << "\n";
   out << "= room " << outcome.state.room << "\n";
@@ -107,8 +179,8 @@ bool PlayAndReport(const RunOptions& options, const KeysScript& keys, const std:
     err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
   }
   if (outcome.firstUnplayedLine) {
-    err << "avd: the game ended before line " << *outcome.firstUnplayedLine
-        << " of the keys file\n";
+    err << "avd: the game ended before line " << *outcome.firstUnplayedLine << " of the keys file"
+        << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
   }
   if (outcome.screenshotFailed) {
     err << "avd: cannot write the screenshot " << screenshot
@@ -151,6 +223,12 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
       options.seed = *seed;
     } else if (option.name == "--tones") {
       options.tones = true;
+    } else if (option.name == "--trace") {
+      options.trace = true;
+    } else if (option.name == "--source") {
+      options.source = option.value;
+    } else if (option.name == "--state") {
+      options.state = option.value;
     } else {
       options.screenshot = option.value;
     }
@@ -201,17 +279,27 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
         << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
     return 2;
   }
+  PlayOptions play;
+  play.adapter = options.adapter;
+  play.seed = options.seed;
+  play.tones = options.tones;
+  play.screenshot = screenshot;
+  play.trace = options.trace;
+  StorySource source;
+  if (!Follow(options, keys, source, play, err)) {
+    return 2;
+  }
   bool settings = has("config.avd");
   bool allWritten = false;
-  auto play = [&] {
-    allWritten = PlayAndReport(options, keys, screenshot, out, err);
+  auto run = [&] {
+    allWritten = PlayAndReport(play, keys, out, err);
     if (!settings) {
       err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
           << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
              "userName NAME, soundOn 0)\n";
     }
   };
-  if (!InDirectory(options.dir, play, problem)) {
+  if (!InDirectory(options.dir, run, problem)) {
     err << "avd: " << problem << "\n";
     return 2;
   }

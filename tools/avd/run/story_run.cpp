@@ -13,6 +13,7 @@
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/run/key_feeder.h"
+#include "tools/avd/run/run_observer.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
@@ -128,17 +129,19 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   PlayHooks hooks(backend);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
-  engine::SetLineListener([&out, &outcome](std::string_view line) {
+  KeyFeeder feeder;
+  feeder.script = &keys;
+  RunObserver observer(options, feeder, backend, out);
+  engine::SetLineListener([&out, &outcome, &observer](std::string_view line) {
     out << "| " << line << "\n";
     outcome.window.emplace_back(line);
+    observer.LineAdded();
   });
   if (options.tones) {
     backend.SetOnTone([&out](const ui::ToneRecord& tone) {
       out << "~ " << tone.hertz << " " << (tone.durationMicros + 500) / 1000 << "\n";
     });
   }
-  KeyFeeder feeder;
-  feeder.script = &keys;
   feeder.takeShot = [&](const KeyStep& step) {
     if (!WriteShownFrame(backend, step.shotPath)) {
       err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
@@ -149,7 +152,9 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   StartFeeding(feeder, backend);
 
   auto game = std::make_unique<engine::Game>();
+  game->observer = &observer;
   PlayGame(*game, outcome);
+  observer.PlayEnds(game->state);
   ui::CloseGraph();
   ui::NoSound();
   console.Flush();
@@ -184,6 +189,24 @@ bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
       problem = path + ":" + std::to_string(step.line) + ": no directory for " + step.shotPath;
       return false;
     }
+  }
+  return true;
+}
+
+bool ResolveKeysStates(const KeysScript& keys, const std::string& keysFile, const StoryNames& names,
+                       std::map<std::size_t, StateChange>& states, std::string& problem) {
+  for (std::size_t index = 0; index < keys.steps.size(); ++index) {
+    const KeyStep& step = keys.steps[index];
+    if (step.kind != KeyStep::Kind::kState) {
+      continue;
+    }
+    std::string why;
+    std::optional<StateChange> state = ParseState(step.state, names, why);
+    if (!state) {
+      problem = keysFile + ":" + std::to_string(step.line) + ": {State " + step.state + "}: " + why;
+      return false;
+    }
+    states[index] = *state;
   }
   return true;
 }

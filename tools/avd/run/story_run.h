@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/game_state.h"
+#include "tools/avd/core/story_data.h"
 #include "tools/avd/run/keys_file.h"
+#include "tools/avd/run/run_state.h"
 #include "ui/backend.h"
 
 namespace avd {
@@ -19,6 +22,12 @@ struct PlayOptions {
   ui::Adapter adapter = ui::Adapter::kVga;
   std::uint32_t seed = 1;
   bool tones = false;
+  // The story's source, for names and the places of lines (none: the data files alone).
+  const StoryData* story = nullptr;
+  std::optional<StateChange> startState;          // put into the game as the first turn starts
+  std::map<std::size_t, StateChange> keysStates;  // each {State} step, by its index in the keys
+  // After each window line "@ WHERE" (who wrote it), after each turn "@ turn N: CHANGES".
+  bool trace = false;
   std::string screenshot;  // the screen as the game left it, as a PNG file; empty: none
 };
 
@@ -49,6 +58,11 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
 // message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when it cannot be played.
 bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
                   std::string& problem);
+
+// The states of the keys' {State} steps, by the steps' indexes; false with a message
+// ("K:5: {State room nigde}: the story names no room nigde") when one names nothing.
+bool ResolveKeysStates(const KeysScript& keys, const std::string& keysFile, const StoryNames& names,
+                       std::map<std::size_t, StateChange>& states, std::string& problem);
 
 // PATH made absolute against the current directory (empty stays empty).
 std::string AbsolutePath(const std::string& path);

@@ -148,9 +148,14 @@ std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::pat
     at(0, "cannot copy the story into a play folder");
     return lines();
   }
+  PlayOptions options;
+  if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
+    failures.push_back(problem);
+    return failures;
+  }
   PlayOutcome outcome;
   std::ostringstream said;
-  auto playKeys = [&] { outcome = PlayStory(PlayOptions{}, keys, said, said); };
+  auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
   if (!InDirectory(play.string(), playKeys, problem)) {
     at(0, problem);
     return lines();
