@@ -169,10 +169,18 @@ int main(int argc, char** argv) {
     return BadCommandLine("no command given");
   }
   std::string_view name = argv[1];
+  Arguments arguments(argv + 2, argv + argc);
   for (const Command& command : kCommands) {
-    if (command.name == name) {
-      return command.run(Arguments(argv + 2, argv + argc));
+    if (command.name != name) {
+      continue;
     }
+    // "avd check --help" asks for the command's help, whatever its arguments would be.
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h") &&
+        !command.usage.empty()) {
+      std::cout << "usage:\n" << command.usage;
+      return 0;
+    }
+    return command.run(arguments);
   }
   return BadCommandLine("unknown command \"" + std::string(name) + "\"");
 }

@@ -308,6 +308,21 @@ TEST_F(RunToolTest, BadCommandLinesAndKeysFilesExitWithStatusTwo) {
   }
 }
 
+// "--help" (or "-h") alone after a command shows that command's help, and is never taken for
+// a file or folder.
+TEST_F(RunToolTest, EveryCommandShowsItsHelp) {
+  for (std::string name : {"scramble", "descramble", "config", "new", "build", "unpack", "check",
+                           "map", "test", "signature", "pictures", "show-pictures", "run"}) {
+    for (const char* asked : {" --help", " -h"}) {
+      RunResult result = Avd(name + asked);
+      EXPECT_EQ(result.status, 0) << name << asked;
+      EXPECT_TRUE(result.out.starts_with("usage:\n  avd " + name + " ")) << name << result.out;
+      EXPECT_EQ(result.err, "") << name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work / "--help"));
+}
+
 TEST_F(RunToolTest, TheBuiltStoryDescramblesToItsSource) {
   RunResult result = Avd("descramble mini/objekti.avd objekti.txt");
   EXPECT_EQ(result.status, 0) << result.err;
