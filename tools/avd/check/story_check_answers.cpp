@@ -2,17 +2,17 @@
 // without conditions that leaves the default answer.
 #include <string_view>
 
+#include "engine/passage.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
 
 bool WritesAnswerLines(const StoryData& story, const Item& item) {
-  if (item.letter != 'X' || item.digits.size() < 6) {
+  if (item.letter != 'X' || item.digits.size() < engine::kPassageArgumentLength) {
     return false;
   }
-  int first = std::stoi(item.digits.substr(2, 2));
-  int last = std::stoi(item.digits.substr(4, 2));
-  return last >= first && story.files.contains(item.digits.substr(0, 2) + "txt.avd");
+  return engine::PassageLastLine(item.digits) >= engine::PassageFirstLine(item.digits) &&
+         story.files.contains(engine::PassageFileName(item.digits));
 }
 
 namespace {

@@ -43,7 +43,7 @@ struct Clause2 {
 };
 
 std::optional<Fact> FactOf(const Item& item, Dialect dialect, bool condition) {
-  int number = ItemNumber(item, dialect);
+  int number = engine::ItemNumber(item.digits, dialect);
   switch (item.letter) {
     case 'F':
     case 'G':
@@ -62,8 +62,8 @@ std::optional<Fact> FactOf(const Item& item, Dialect dialect, bool condition) {
 
 std::vector<int> RandomFlags(const Item& item) {
   std::vector<int> flags;
-  for (std::size_t at = 0; at + 1 < item.digits.size(); at += 2) {
-    flags.push_back((item.digits[at] - '0') * 10 + (item.digits[at + 1] - '0'));
+  for (std::size_t k = 0; k < engine::RandomFlagCount(item.digits); ++k) {
+    flags.push_back(engine::RandomFlag(item.digits, k));
   }
   return flags;
 }

@@ -39,7 +39,7 @@ Reachable ReachableByActions(const std::vector<Clause>& clauses) {
       if (item.letter == 'E') {
         break;
       }
-      int number = ItemNumber(item, clause.dialect);
+      int number = engine::ItemNumber(item.digits, clause.dialect);
       if (item.letter == 'F') {
         reachable.flags.insert(number);
       } else if (item.letter == 'N') {
@@ -47,8 +47,8 @@ Reachable ReachableByActions(const std::vector<Clause>& clauses) {
       } else if (item.letter == 'S') {
         reachable.rooms.insert(number);
       } else if (item.letter == 'R' && clause.dialect == Dialect::kRoom) {
-        for (std::size_t at = 0; at + 1 < item.digits.size(); at += 2) {
-          reachable.flags.insert((item.digits[at] - '0') * 10 + (item.digits[at + 1] - '0'));
+        for (std::size_t k = 0; k < engine::RandomFlagCount(item.digits); ++k) {
+          reachable.flags.insert(engine::RandomFlag(item.digits, k));
         }
       }
     }
@@ -64,7 +64,7 @@ std::string Quoted(const Item& item) {
 void CheckConditions(const StoryData& story, const Clause& clause, const Reachable& reachable,
                      std::vector<Finding>& findings) {
   for (const Item& item : ScanItems(clause.conditions)) {
-    int number = ItemNumber(item, clause.dialect);
+    int number = engine::ItemNumber(item.digits, clause.dialect);
     if (item.letter == 'F' && number >= 1 && number <= engine::kFlagCount &&
         !reachable.flags.contains(number)) {
       AddWarning(findings, clause.conditionOrigin,
@@ -89,7 +89,7 @@ void CheckRoomsDeclared(const StoryData& story, const Clause& clause,
       if (item.letter != 'S' && item.letter != 'T') {
         continue;
       }
-      int number = ItemNumber(item, clause.dialect);
+      int number = engine::ItemNumber(item.digits, clause.dialect);
       if (!story.names.rooms.contains(number)) {
         AddWarning(findings, origin,
                    Quoted(item) + " names room " + std::to_string(number) +

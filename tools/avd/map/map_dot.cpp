@@ -193,7 +193,7 @@ void WriteRoom(const MapRoom& room, std::string& dot) {
   }
   std::string style = "rounded,filled";
   std::string colours = "fillcolor=\"#f2f2f2\" color=\"#444444\"";
-  if (room.number == kStartRoom) {
+  if (room.number == engine::kStartRoom) {
     lines.push_back("(the start)");
     colours = "fillcolor=\"#d8f0d0\" color=\"#2a7a2a\" penwidth=2";
   } else if (!room.reached) {

@@ -109,7 +109,7 @@ void Summary(const StoryMap& map, std::ostream& out) {
   }
   out << "avd map: " << map.rooms.size() << " rooms, " << map.moves.size() << " moves";
   if (!unreached.empty()) {
-    out << "; never reached from room " << kStartRoom << ": " << unreached;
+    out << "; never reached from room " << engine::kStartRoom << ": " << unreached;
   }
   out << "\n";
 }

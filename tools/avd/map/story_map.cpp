@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/word_list.h"
 #include "tools/avd/check/story_check_clauses.h"
 
 namespace avd {
@@ -22,8 +23,8 @@ std::string FirstSynonym(const StoryData& story, const std::string& list, int nu
       static_cast<std::size_t>(number) > file->second.lines.size()) {
     return "";
   }
-  const std::string& line = file->second.lines[static_cast<std::size_t>(number - 1)].text;
-  std::string word = line.substr(0, line.find(';'));
+  std::string_view line = file->second.lines[static_cast<std::size_t>(number - 1)].text;
+  std::string word(engine::TakeListWord(line));
   std::transform(word.begin(), word.end(), word.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
@@ -52,7 +53,7 @@ std::string Word(const StoryData& story, const Clause& clause) {
 
 // The object named with the command, or empty.
 std::string Object(const StoryData& story, const Clause& clause) {
-  if (clause.dialect == Dialect::kRoom || clause.pair < 1 || clause.pair > 58) {
+  if (clause.dialect == Dialect::kRoom || clause.pair < 1 || clause.pair > engine::kObjectCount) {
     return "";
   }
   return NameOf(story.names.objects, story, "objekti.avd", "object", clause.pair);
@@ -88,7 +89,7 @@ Move ReadConditions(const StoryData& story, const Clause& clause, std::set<int>&
     if (kConditionLetters.find(item.letter) == std::string_view::npos) {
       continue;
     }
-    int number = ItemNumber(item, clause.dialect);
+    int number = engine::ItemNumber(item.digits, clause.dialect);
     if (item.letter == 'S' || item.letter == 'T') {
       rooms.insert(number);
     }
@@ -111,7 +112,7 @@ std::optional<int> Destination(const Clause& clause, std::set<int>& rooms) {
       return kTheEnd;
     }
     if (item.letter == 'S') {
-      to = ItemNumber(item, clause.dialect);
+      to = engine::ItemNumber(item.digits, clause.dialect);
       rooms.insert(*to);
     }
   }
@@ -138,7 +139,7 @@ void AddMove(std::vector<MapMove>& moves, MapMove move, const std::string& condi
 // Marks the rooms reached from the start room; a move from any room leads on from every
 // room reached.
 void MarkReached(StoryMap& map) {
-  std::set<int> reached = {kStartRoom};
+  std::set<int> reached = {engine::kStartRoom};
   bool grown = true;
   while (grown) {
     grown = false;
@@ -158,7 +159,7 @@ void MarkReached(StoryMap& map) {
 
 StoryMap BuildStoryMap(const StoryData& story) {
   StoryMap map;
-  std::set<int> rooms = {kStartRoom};
+  std::set<int> rooms = {engine::kStartRoom};
   for (const auto& [number, room] : story.names.rooms) {
     rooms.insert(number);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_state.h"
 #include "tools/avd/core/story_data.h"
 
 namespace avd {
@@ -20,7 +21,7 @@ struct MapRoom {
   std::string name;   // the story's name, or "room N"
   std::string title;  // the title after the name in story.txt, or empty
   bool declared = false;
-  bool reached = false;  // reached from room 1 by the moves, whatever their conditions
+  bool reached = false;  // reached from the start room by the moves, whatever their conditions
 };
 
 struct MapMove {
@@ -40,9 +41,6 @@ struct StoryMap {
   std::vector<MapRoom> rooms;  // by number
   std::vector<MapMove> moves;  // in the order of the story's files
 };
-
-// The game starts in room 1.
-constexpr int kStartRoom = 1;
 
 StoryMap BuildStoryMap(const StoryData& story);
 

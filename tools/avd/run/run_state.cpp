@@ -18,7 +18,7 @@ struct KindOf {
 KindOf Kind(Named kind) {
   switch (kind) {
     case Named::kRoom:
-      return {"room", 0, 32767};
+      return {"room", 0, engine::kLargestNumber};
     case Named::kFlag:
       return {"flag", 1, engine::kFlagCount};
     default:

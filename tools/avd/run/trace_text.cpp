@@ -11,8 +11,6 @@ namespace avd {
 
 namespace {
 
-constexpr int kNoObjectPair = 59;
-
 std::string Place(const Origin& origin) {
   return origin.file + ":" + std::to_string(origin.line);
 }
@@ -33,24 +31,14 @@ std::string NameOr(const std::map<int, NamedThing>& names, int number, const std
                                                              : kind + " " + std::to_string(number);
 }
 
-int CommandOf(const std::string& file) {
-  int number = 0;
-  for (char c : file) {
-    if (c < '0' || c > '9') {
-      break;
-    }
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
-
 // "on uzmi sibice", "every turn", "room script 2".
 std::string BlockText(const StoryData& story, const TracedClause& clause) {
   if (clause.alternative == 0) {
     return clause.file == "1spec.avd" ? "every turn" : "room script " + clause.file.substr(0, 1);
   }
-  std::string block = "on " + NameOr(story.names.commands, CommandOf(clause.file), "command");
-  if (clause.pair != kNoObjectPair) {
+  std::string block =
+      "on " + NameOr(story.names.commands, ActionFileCommand(clause.file), "command");
+  if (clause.pair != engine::kNoObjectPair) {
     block += " " + NameOr(story.names.objects, clause.pair, "object");
   }
   return block;
@@ -114,7 +102,7 @@ std::string FallbackText(const StoryData& story, const engine::CommandParser& re
            std::string(record.noun.View()) + "\" is none of objekti.avd";
   }
   TracedClause block{std::to_string(record.commandNumber) + "obj.avd",
-                     record.objectNumber != 0 ? record.objectNumber : kNoObjectPair, 1};
+                     record.objectNumber != 0 ? record.objectNumber : engine::kNoObjectPair, 1};
   return "the parser's answer: no alternative of " + BlockText(story, block) + " held";
 }
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <optional>
 
 #include "engine/game_state.h"
+#include "tools/avd/run/run_state.h"
 
 namespace avd {
 
@@ -34,45 +34,6 @@ std::optional<int> WholeNumber(std::string_view text) {
     return std::nullopt;
   }
   return value;
-}
-
-// What an expectation names: a room, flag or object of the story, by name or number.
-struct Named {
-  std::string_view kind;  // "room", "flag", "object"
-  const std::map<int, NamedThing>& things;
-  int least;
-  int most;
-};
-
-// The number WORD stands for, or the message why it stands for none.
-std::optional<int> Resolve(const Named& named, std::string_view word, std::string& problem) {
-  std::string kind(named.kind);
-  if (std::optional<int> number = WholeNumber(word)) {
-    if (*number < named.least || *number > named.most) {
-      problem = "no " + kind + " " + std::string(word) + ": " + kind + "s are " +
-                std::to_string(named.least) + " to " + std::to_string(named.most);
-      return std::nullopt;
-    }
-    return number;
-  }
-  for (const auto& [number, thing] : named.things) {
-    if (thing.name == word) {
-      return number;
-    }
-  }
-  problem = named.things.empty() ? "a folder of data files names no " + kind + ": give its number"
-                                 : "the story names no " + kind + " " + std::string(word);
-  return std::nullopt;
-}
-
-// "room 3 (ulica)", or "room 3".
-std::string Describe(const Named& named, int number) {
-  std::string text = std::string(named.kind) + " " + std::to_string(number);
-  auto found = named.things.find(number);
-  if (found != named.things.end() && !found->second.name.empty()) {
-    text += " (" + found->second.name + ")";
-  }
-  return text;
 }
 
 // The window line without its colour mark.
@@ -117,9 +78,8 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
       return "expect end " + argument + ": the run ended " + (outcome.exitCode ? "with " : "") +
              outcome.end;
     case Expectation::Kind::kRoom: {
-      Named rooms{"room", names.rooms, -32768, 32767};
       std::string problem;
-      std::optional<int> room = Resolve(rooms, argument, problem);
+      std::optional<int> room = ResolveNamed(Named::kRoom, names, argument, problem);
       if (!room) {
         return "expect room " + argument + ": " + problem;
       }
@@ -127,15 +87,14 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
         return std::nullopt;
       }
       return "expect room " + argument + ": the player is in " +
-             Describe(rooms, outcome.state.room);
+             NamedText(Named::kRoom, names, outcome.state.room);
     }
     case Expectation::Kind::kFlag:
     case Expectation::Kind::kNotFlag: {
       bool wanted = expected.kind == Expectation::Kind::kFlag;
       std::string what = std::string(wanted ? "expect flag " : "expect not flag ") + argument;
-      Named flags{"flag", names.flags, 1, engine::kFlagCount};
       std::string problem;
-      std::optional<int> flag = Resolve(flags, argument, problem);
+      std::optional<int> flag = ResolveNamed(Named::kFlag, names, argument, problem);
       if (!flag) {
         return what + ": " + problem;
       }
@@ -143,19 +102,19 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
       if (set == wanted) {
         return std::nullopt;
       }
-      return what + ": " + Describe(flags, *flag) + (set ? " is set" : " is clear");
+      return what + ": " + NamedText(Named::kFlag, names, *flag) + (set ? " is set" : " is clear");
     }
     case Expectation::Kind::kCarried: {
-      Named objects{"object", names.objects, 1, engine::kObjectCount};
       std::string problem;
-      std::optional<int> object = Resolve(objects, argument, problem);
+      std::optional<int> object = ResolveNamed(Named::kObject, names, argument, problem);
       if (!object) {
         return "expect carried " + argument + ": " + problem;
       }
       if (outcome.state.carried[static_cast<std::size_t>(*object)] != 0) {
         return std::nullopt;
       }
-      return "expect carried " + argument + ": " + Describe(objects, *object) + " is not carried";
+      return "expect carried " + argument + ": " + NamedText(Named::kObject, names, *object) +
+             " is not carried";
     }
   }
   return std::nullopt;
