@@ -32,7 +32,7 @@ struct Fact {
 };
 
 // A clause as facts: what it requires, what its actions (up to an E) make so.
-struct Clause2 {
+struct ClauseFacts {
   std::vector<Fact> conditions;
   std::vector<Fact> actions;
   std::vector<std::vector<int>> randomFlags;  // the flags of each R item
@@ -68,8 +68,8 @@ std::vector<int> RandomFlags(const Item& item) {
   return flags;
 }
 
-Clause2 ReadClause(const StoryData& story, const Clause& clause) {
-  Clause2 read;
+ClauseFacts ReadClause(const StoryData& story, const Clause& clause) {
+  ClauseFacts read;
   read.origin = clause.actionOrigin;
   read.command = clause.dialect == Dialect::kCommand;
   for (const Item& item : ScanItems(clause.conditions)) {
@@ -92,14 +92,14 @@ Clause2 ReadClause(const StoryData& story, const Clause& clause) {
   return read;
 }
 
-bool Requires(const Clause2& clause, const Fact& fact) {
+bool Requires(const ClauseFacts& clause, const Fact& fact) {
   return std::find(clause.conditions.begin(), clause.conditions.end(), fact) !=
          clause.conditions.end();
 }
 
 // The value the clause leaves THING with, when it sets it (an R that may set a flag counts as
 // setting it).
-std::optional<bool> FinalValue(const Clause2& clause, const Thing& thing) {
+std::optional<bool> FinalValue(const ClauseFacts& clause, const Thing& thing) {
   std::optional<bool> value;
   for (const Fact& fact : clause.actions) {
     if (fact.thing == thing) {
@@ -114,7 +114,7 @@ std::optional<bool> FinalValue(const Clause2& clause, const Thing& thing) {
   return value;
 }
 
-bool Sets(const Clause2& clause, const Thing& thing, bool value) {
+bool Sets(const ClauseFacts& clause, const Thing& thing, bool value) {
   for (const Fact& fact : clause.actions) {
     if (fact.thing == thing && fact.value == value) {
       return true;
@@ -123,7 +123,7 @@ bool Sets(const Clause2& clause, const Thing& thing, bool value) {
   return value && thing.first == 'F' && FinalValue(clause, thing) == true;
 }
 
-std::optional<int> LastRoom(const Clause2& clause) {
+std::optional<int> LastRoom(const ClauseFacts& clause) {
   std::optional<int> room;
   for (const Fact& fact : clause.actions) {
     if (fact.thing.first == 'S') {
@@ -133,7 +133,7 @@ std::optional<int> LastRoom(const Clause2& clause) {
   return room;
 }
 
-std::optional<int> RequiredRoom(const Clause2& clause) {
+std::optional<int> RequiredRoom(const ClauseFacts& clause) {
   for (const Fact& fact : clause.conditions) {
     if (fact.thing.first == 'S' && fact.value) {
       return fact.thing.second;
@@ -142,7 +142,7 @@ std::optional<int> RequiredRoom(const Clause2& clause) {
   return std::nullopt;
 }
 
-bool Changes(const Clause2& clause, const Thing& thing) {
+bool Changes(const ClauseFacts& clause, const Thing& thing) {
   if (thing.first == 'S') {
     return LastRoom(clause).has_value();
   }
@@ -180,10 +180,10 @@ std::vector<Fact> StartFacts() {
 // The rooms a flag can be set in: every clause that sets it leaves the player in one of them,
 // and every clause that leads elsewhere clears it, needs it clear or starts outside them.
 // Nothing when the story does not keep to that.
-std::optional<std::set<int>> FlagRooms(const std::vector<Clause2>& clauses, int flag) {
+std::optional<std::set<int>> FlagRooms(const std::vector<ClauseFacts>& clauses, int flag) {
   Thing thing{'F', flag};
   std::set<int> rooms;
-  for (const Clause2& clause : clauses) {
+  for (const ClauseFacts& clause : clauses) {
     if (FinalValue(clause, thing) != true) {
       continue;
     }
@@ -199,7 +199,7 @@ std::optional<std::set<int>> FlagRooms(const std::vector<Clause2>& clauses, int 
     return std::nullopt;
   }
   // A clause that starts in a room outside them starts with the flag clear already.
-  for (const Clause2& clause : clauses) {
+  for (const ClauseFacts& clause : clauses) {
     std::optional<int> room = LastRoom(clause);
     std::optional<int> from = RequiredRoom(clause);
     if (room && !rooms.contains(*room) && FinalValue(clause, thing) == std::nullopt &&
@@ -213,7 +213,7 @@ std::optional<std::set<int>> FlagRooms(const std::vector<Clause2>& clauses, int 
 // What the story keeps to everywhere, and one script's entries with what is known of its runs.
 struct Knowledge {
   std::map<int, std::set<int>> flagRooms;  // a flag set: the player is in one of these rooms
-  std::vector<Clause2> entries;
+  std::vector<ClauseFacts> entries;
   // Flags and objects clear whenever a run starts: set by nothing but the script, which
   // clears them after it last sets them.
   std::set<Thing> clearAtStart;
@@ -229,16 +229,16 @@ struct Knowledge {
 };
 
 // Whether the entry clears THING with no other condition than THING being set.
-bool ClearsAlways(const Clause2& entry, const Thing& thing) {
+bool ClearsAlways(const ClauseFacts& entry, const Thing& thing) {
   return Sets(entry, thing, false) &&
          std::all_of(entry.conditions.begin(), entry.conditions.end(),
                      [&](const Fact& fact) { return fact.thing == thing && fact.value; });
 }
 
 // Whether the script's own entries leave THING clear at the end of every run.
-bool ClearedAtEnd(const std::vector<Clause2>& entries, const Thing& thing) {
+bool ClearedAtEnd(const std::vector<ClauseFacts>& entries, const Thing& thing) {
   bool clear = true;
-  for (const Clause2& entry : entries) {
+  for (const ClauseFacts& entry : entries) {
     if (Sets(entry, thing, true)) {
       clear = false;
     } else if (!clear && ClearsAlways(entry, thing)) {
@@ -250,7 +250,7 @@ bool ClearedAtEnd(const std::vector<Clause2>& entries, const Thing& thing) {
 
 // An alternative runs only when those before it in its pair failed: the opposite of an earlier
 // alternative's one condition holds in the later ones.
-void AddFailedAlternatives(const Clause& clause, Clause2& read,
+void AddFailedAlternatives(const Clause& clause, ClauseFacts& read,
                            std::map<std::pair<std::string, int>, std::vector<Fact>>& failed) {
   if (clause.dialect != Dialect::kCommand) {
     return;
@@ -266,7 +266,7 @@ void AddFailedAlternatives(const Clause& clause, Clause2& read,
 Knowledge Know(const StoryData& story, const std::vector<Clause>& clauses,
                const std::string& file) {
   Knowledge knowledge;
-  std::vector<Clause2> all;
+  std::vector<ClauseFacts> all;
   std::vector<bool> inScript;
   std::map<std::pair<std::string, int>, std::vector<Fact>> failed;
   for (const Clause& clause : clauses) {
@@ -282,10 +282,10 @@ Knowledge Know(const StoryData& story, const std::vector<Clause>& clauses,
       knowledge.flagRooms[flag] = *rooms;
     }
   }
-  const std::vector<Clause2>& allClauses = all;
+  const std::vector<ClauseFacts>& allClauses = all;
   engine::GameState start = StartState();
   std::set<Thing> things;
-  for (const Clause2& entry : knowledge.entries) {
+  for (const ClauseFacts& entry : knowledge.entries) {
     for (const Fact& fact : entry.conditions) {
       if (fact.thing.first != 'S' && !SetAtStart(start, fact.thing)) {
         things.insert(fact.thing);
@@ -295,9 +295,10 @@ Knowledge Know(const StoryData& story, const std::vector<Clause>& clauses,
   for (const Fact& fact : StartFacts()) {
     bool clears =
         std::any_of(knowledge.entries.begin(), knowledge.entries.end(),
-                    [&](const Clause2& entry) { return ClearsAlways(entry, fact.thing); });
-    bool set = std::any_of(all.begin(), all.end(),
-                           [&](const Clause2& clause) { return Sets(clause, fact.thing, true); });
+                    [&](const ClauseFacts& entry) { return ClearsAlways(entry, fact.thing); });
+    bool set = std::any_of(all.begin(), all.end(), [&](const ClauseFacts& clause) {
+      return Sets(clause, fact.thing, true);
+    });
     if (fact.value && fact.thing.first != 'S' && clears && !set && file == kScriptFiles.front()) {
       knowledge.firstRun.insert(fact.thing);
     }
@@ -442,7 +443,7 @@ struct Possible {
   }
 };
 
-void Perform(Possible& possible, const Clause2& entry, bool surely) {
+void Perform(Possible& possible, const ClauseFacts& entry, bool surely) {
   for (const Fact& fact : entry.actions) {
     possible.Perform(fact, surely);
   }
@@ -513,7 +514,7 @@ void RequireAt(Possible& possible, const Knowledge& knowledge, std::size_t at) {
 std::optional<std::size_t> OnlyRandomSetter(const Knowledge& knowledge, int flag) {
   std::optional<std::size_t> setter;
   for (std::size_t k = 0; k < knowledge.entries.size(); ++k) {
-    const Clause2& entry = knowledge.entries[k];
+    const ClauseFacts& entry = knowledge.entries[k];
     bool direct = std::find(entry.actions.begin(), entry.actions.end(), Fact{{'F', flag}, true}) !=
                   entry.actions.end();
     bool sets = Sets(entry, {'F', flag}, true);
@@ -663,7 +664,7 @@ class Search {
     if (!seen_[at].insert(Key(possible)).second) {
       return false;
     }
-    const Clause2& entry = knowledge_.entries[at];
+    const ClauseFacts& entry = knowledge_.entries[at];
     if (at == earlier_) {
       Perform(possible, entry, true);
       return Explore(std::move(possible), at + 1);
@@ -717,7 +718,7 @@ class Search {
 };
 
 // An entry may have run only when its conditions can hold.
-void PerhapsPerform(Possible& possible, const Clause2& entry) {
+void PerhapsPerform(Possible& possible, const ClauseFacts& entry) {
   Possible tried = possible;
   for (const Fact& fact : entry.conditions) {
     tried.Require(fact);
@@ -748,7 +749,7 @@ bool MayHoldTogether(Possible possible, const Knowledge& knowledge, std::size_t 
 
 // Whether entry LATER can hold in a run in which entry EARLIER held.
 bool HoldTogether(const Knowledge& knowledge, std::size_t earlier, std::size_t later) {
-  const Clause2& first = knowledge.entries[earlier];
+  const ClauseFacts& first = knowledge.entries[earlier];
   if (first.ends || AnyExclusive(knowledge, earlier, later)) {
     return false;
   }
