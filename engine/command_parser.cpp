@@ -98,21 +98,34 @@ void RunCommand(Game& game) {
   bool success = false;
   if (record.commandNumber != 0 &&
       (record.objectNumber != 0 || IsNoObjectCommand(record.commandNumber))) {
-    DataFile file = OpenDataFile(DataFileName(record.commandNumber, "obj.avd"));
+    std::string fileName = DataFileName(record.commandNumber, "obj.avd");
+    DataFile file = OpenDataFile(fileName);
     Text conditionLine;
     Text actionLine;
     ReadPair(file, record.objectNumber, conditionLine, actionLine);
     // At least one alternative runs, so an empty pair answers with the default answer. A
     // condition line without ';' gives an empty alternative, which succeeds: the loop ends.
+    int alternative = 0;
     do {
       record.conditionAlternative = TakeAlternative(conditionLine);
       record.actionAlternative = TakeAlternative(actionLine);
+      if (game.observer != nullptr) {
+        game.observer->ClauseStarts(fileName,
+                                    record.objectNumber != 0 ? record.objectNumber : kNoObjectPair,
+                                    ++alternative);
+      }
       success = RunCommandAlternative(game);
     } while (!conditionLine.Empty() && !success);
     file.Close();
   }
   if (!success) {
     record.responseLines[1] = FallbackMessage(record);
+    if (game.observer != nullptr) {
+      game.observer->FallbackAnswer(record);
+    }
+  }
+  if (game.observer != nullptr) {
+    game.observer->AnswerPrinting(record);
   }
   PrintResponses(record, game.window);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/command_record.h"
 #include "engine/game_state.h"
+#include "engine/interpreter_observer.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/text_window.h"
@@ -24,6 +25,8 @@ struct Game {
   std::int16_t lastRoom = 0;
   screens::WireframeFrames wireframe;  // the ending's animation frames, kept between its parts
   bool finaleStarted = false;          // set by EndGame, so tools can tell how the game ended
+  // A tool following the run (avd run --trace); the game has none.
+  InterpreterObserver* observer = nullptr;
 };
 
 }  // namespace engine

@@ -142,7 +142,13 @@ constexpr ActionEntry kActions[] = {
     {'S', [](Game& game,
              const TakenItem& item) { game.state.room = static_cast<std::int16_t>(item.number); }},
     // X: the passage named by the digit run goes into the response lines.
-    {'X', [](Game& game, const TakenItem& item) { ShowPassage(item.digits, game.command); }},
+    {'X',
+     [](Game& game, const TakenItem& item) {
+       ShowPassage(item.digits, game.command);
+       if (game.observer != nullptr) {
+         game.observer->PassageShown(item.digits.View());
+       }
+     }},
     // P: show the bus map and wait for a key.
     {'P', ShowBusMap},
     // C: run the room scripts at the start of the next turn.
@@ -201,6 +207,9 @@ bool Evaluate(Game& game, Text& conditions, Text& actions, Dialect dialect) {
   if (conditions.Empty()) {
     game.command.responseLines[1] =
         dialect == Dialect::kCommand ? "Tu nesto ne stima, zar ne?" : "Zar bas tako?";
+    if (game.observer != nullptr) {
+      game.observer->DefaultAnswer();
+    }
   }
   while (!conditions.Empty()) {
     TakenItem item = TakeItem(conditions, dialect);
@@ -230,10 +239,16 @@ void RunScriptFile(Game& game, std::string_view fileName) {
   CommandParser& record = game.command;
   ClearResponses(record);
   DataFile file = OpenDataFile(fileName);
-  while (!EndOfDataFile(file)) {
+  for (int entry = 1; !EndOfDataFile(file); ++entry) {
     Text conditions = ReadDataLine(file);
     Text actions = ReadDataLine(file);
+    if (game.observer != nullptr) {
+      game.observer->ClauseStarts(fileName, entry, 0);
+    }
     Evaluate(game, conditions, actions, Dialect::kRoom);
+  }
+  if (game.observer != nullptr) {
+    game.observer->AnswerPrinting(record);
   }
   PrintResponses(record, game.window);
   file.Close();

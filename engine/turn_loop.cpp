@@ -252,6 +252,9 @@ void SplitCommand(std::string_view commandLine, Text& verb, Text& noun) {
 }
 
 void RunTurn(Game& game) {
+  if (game.observer != nullptr) {
+    game.observer->TurnStarts(game);
+  }
   RunScriptFile(game, "1spec.avd");
   if (game.state.room != game.lastRoom) {
     game.lastRoom = game.state.room;

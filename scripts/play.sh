@@ -2,8 +2,10 @@
 # Sets everything up, prepares a play folder with a story and plays it in the window.
 # Usage: scripts/play.sh [STORY_DIR] [GAME_OPTIONS]
 #   STORY_DIR holds a story's data files (*.avd), as `avd build` writes them; the default is the
-#   bundled story, built from story/vran4. The play folder is play/ (kept between runs, with
-#   the settings and the saved positions); install runs there the first time.
+#   bundled story, built from story/vran4. The play folder is play/: it keeps the saved positions
+#   and the settings between runs and gets the story's files fresh each time (those of an earlier
+#   story go). The settings are STORY_DIR/config.avd when there is one; otherwise install asks
+#   for them the first time.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,13 +17,11 @@ if [[ $# -gt 0 && $1 != --* ]]; then
   shift
 fi
 play="$root/play"
-mkdir -p "$play"
-for file in "$story"/*.avd; do
-  # The player's own settings are made by install, never taken from the story.
-  if [[ $(basename "$file") != config.avd ]]; then
-    cp "$file" "$play/"
-  fi
-done
+if [[ -f "$story/story.txt" && ! -f "$story/komande.avd" ]]; then
+  echo "$story is a story's source folder: build it first (build/tools/avd/avd build $story OUT)" >&2
+  exit 2
+fi
+"$root/scripts/play-folder.sh" "$story" "$play"
 cd "$play"
 if [[ ! -f config.avd ]]; then
   "$root/build/install/install_program"

@@ -1,6 +1,6 @@
-// The bundled story's regression tests: every walkthrough kept with the story is played
-// headless on the built story and must come to what its "# expect" lines say; the story
-// checks clean; unpacking it and building the result gives the same files.
+// The bundled story's regression tests: avd test plays every walkthrough kept with the story
+// and checks what its "# expect" lines say; the story checks clean; unpacking it and building
+// the result gives the same files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,22 +33,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// What a walkthrough says it must come to.
-struct Expectations {
+// The scores a walkthrough says it must come to.
+std::vector<int> ExpectedScores(const fs::path& keys) {
   std::vector<int> scores;
-  std::vector<std::string> lines;
-};
-
-Expectations ReadExpectations(const fs::path& keys) {
-  Expectations expectations;
   for (const std::string& line : Lines(ReadFile(keys))) {
     if (line.starts_with("# expect score ")) {
-      expectations.scores.push_back(std::stoi(line.substr(15)));
-    } else if (line.starts_with("# expect line ")) {
-      expectations.lines.push_back(line.substr(14));
+      scores.push_back(std::stoi(line.substr(15)));
     }
   }
-  return expectations;
+  return scores;
 }
 
 std::vector<fs::path> Walkthroughs() {
@@ -82,42 +75,19 @@ class StoryTest : public ::testing::Test {
     return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
   }
 
-  // A play folder: the built story and the settings a player would make with install.
-  fs::path PlayFolder() {
-    fs::path play = work / "play";
-    fs::copy(VRAN_STORY_DIR, play, fs::copy_options::recursive);
-    std::ofstream(work / "config.cfg")
-        << "lowercaseInput 1\nechoCommands 1\nuserName Tester\nsoundOn 1\n";
-    RunResult made = Avd("config config.cfg play/config.avd");
-    EXPECT_EQ(made.status, 0) << made.err;
-    return play;
-  }
-
   fs::path work;
 };
 
 class WalkthroughTest : public StoryTest, public ::testing::WithParamInterface<fs::path> {};
 
+// avd test plays it on the story built from its source and checks every "# expect" line.
 TEST_P(WalkthroughTest, ComesToWhatItExpects) {
   const fs::path& keys = GetParam();
-  Expectations expected = ReadExpectations(keys);
-  ASSERT_FALSE(expected.scores.empty()) << keys << " says no \"# expect score\"";
-  PlayFolder();
-  RunResult result = Avd("run --dir play " + Quoted(keys));
-  ASSERT_EQ(result.status, 0) << result.err;
-  // A key the game never took, or keys left over, mean the walkthrough lost its way.
+  ASSERT_FALSE(ExpectedScores(keys).empty()) << keys << " says no \"# expect score\"";
+  RunResult result = Avd("test " + Quoted(VRAN_STORY_SOURCE_DIR) + " " + Quoted(keys));
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out, "avd test: 1 keys file passed\n");
   EXPECT_EQ(result.err, "");
-  std::vector<std::string> lines = Lines(result.out);
-  for (int score : expected.scores) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "= score " + std::to_string(score)),
-              lines.end())
-        << "the run ends with " << (lines.empty() ? "nothing" : lines.back());
-  }
-  for (const std::string& line : expected.lines) {
-    bool shown = std::find(lines.begin(), lines.end(), "| " + line) != lines.end() ||
-                 std::find(lines.begin(), lines.end(), "= finale " + line) != lines.end();
-    EXPECT_TRUE(shown) << "never shown: " << line;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Story, WalkthroughTest, ::testing::ValuesIn(Walkthroughs()),
@@ -136,7 +106,7 @@ TEST_F(StoryTest, TheWalkthroughsReachEveryVerdictAndSaveAndLoad) {
   std::set<int> bands;
   bool savesAndLoads = false;
   for (const fs::path& keys : Walkthroughs()) {
-    for (int score : ReadExpectations(keys).scores) {
+    for (int score : ExpectedScores(keys)) {
       int band = engine::VerdictBand(engine::ScorePercentage(static_cast<std::int16_t>(score)));
       bands.insert(band <= 20 ? 0 : band <= 50 ? 1 : band <= 80 ? 2 : band <= 99 ? 3 : 4);
     }

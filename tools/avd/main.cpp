@@ -11,8 +11,11 @@
 #include "tools/avd/core/scramble_tool.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/map/map_tool.h"
+#include "tools/avd/new/new_story.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
+#include "tools/avd/test/test_tool.h"
 #include "tools/avd/unpack/story_unpack.h"
 
 namespace {
@@ -36,7 +39,10 @@ int Check(const Arguments& arguments);
 int Signature(const Arguments& arguments);
 int Pictures(const Arguments& arguments);
 int ShowPictures(const Arguments& arguments);
+int New(const Arguments& arguments);
+int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
+int Test(const Arguments& arguments);
 int Help(const Arguments& arguments);
 
 // In the order of the help. The usage texts are defined next to each command's code.
@@ -44,13 +50,16 @@ const Command kCommands[] = {
     {"scramble", avd::kScrambleUsage, Scramble},
     {"descramble", avd::kDescrambleUsage, Descramble},
     {"config", avd::kConfigUsage, Config},
+    {"new", avd::kNewUsage, New},
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
     {"check", avd::kCheckUsage, Check},
+    {"map", avd::kMapUsage, Map},
     {"signature", avd::kSignatureUsage, Signature},
     {"pictures", avd::kPicturesUsage, Pictures},
     {"show-pictures", avd::kShowPicturesUsage, ShowPictures},
     {"run", avd::kRunUsage, Run},
+    {"test", avd::kTestUsage, Test},
     {"help", "", Help},
     {"--help", "", Help},
     {"-h", "", Help},
@@ -136,6 +145,18 @@ int Run(const Arguments& arguments) {
   return avd::RunStory(options, std::cout, std::cerr);
 }
 
+int New(const Arguments& arguments) {
+  return avd::NewCommand(arguments, std::cout, std::cerr);
+}
+
+int Map(const Arguments& arguments) {
+  return avd::MapCommand(arguments, std::cout, std::cerr);
+}
+
+int Test(const Arguments& arguments) {
+  return avd::TestCommand(arguments, std::cout, std::cerr);
+}
+
 int Help(const Arguments&) {
   PrintUsage(std::cout);
   return 0;
@@ -148,10 +169,18 @@ int main(int argc, char** argv) {
     return BadCommandLine("no command given");
   }
   std::string_view name = argv[1];
+  Arguments arguments(argv + 2, argv + argc);
   for (const Command& command : kCommands) {
-    if (command.name == name) {
-      return command.run(Arguments(argv + 2, argv + argc));
+    if (command.name != name) {
+      continue;
     }
+    // "avd check --help" asks for the command's help, whatever its arguments would be.
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h") &&
+        !command.usage.empty()) {
+      std::cout << "usage:\n" << command.usage;
+      return 0;
+    }
+    return command.run(arguments);
   }
   return BadCommandLine("unknown command \"" + std::string(name) + "\"");
 }

@@ -62,6 +62,9 @@ std::vector<Finding> CheckStoryData(const StoryData& story) {
   CheckClauses(story, clauses, findings);
   CheckPassages(story, clauses, findings);
   CheckPoints(story, clauses, findings);
+  CheckAnswers(story, clauses, findings);
+  CheckScriptOverlaps(story, clauses, findings);
+  CheckReach(story, clauses, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     if (a.origin.file != b.origin.file) {
       return a.origin.file < b.origin.file;

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/passage.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -98,23 +97,13 @@ bool ShowsPassage(const Clause& clause) {
   return false;
 }
 
-// An X item that writes at least one line into the answer: six digits or more naming a
-// passage file of the story and a last line not before the first.
-bool WritesLines(const StoryData& story, const Item& item) {
-  if (item.letter != 'X' || item.digits.size() < engine::kPassageArgumentLength) {
-    return false;
-  }
-  return engine::PassageLastLine(item.digits) >= engine::PassageFirstLine(item.digits) &&
-         story.files.contains(engine::PassageFileName(item.digits));
-}
-
 // Every passage is written into the answer from its first line, so of two passages shown at
 // once the second covers the first.
 void CheckPassagesShownTogether(const StoryData& story, const Clause& clause,
                                 std::vector<Finding>& findings) {
   int shown = 0;
   for (const Item& item : ScanItems(clause.actions)) {
-    shown += WritesLines(story, item) ? 1 : 0;
+    shown += WritesAnswerLines(story, item) ? 1 : 0;
   }
   if (shown > 1) {
     AddWarning(findings, clause.actionOrigin,

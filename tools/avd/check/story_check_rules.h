@@ -50,6 +50,20 @@ void CheckClauses(const StoryData& story, const std::vector<Clause>& clauses,
 // The X items against the passage files, and the passage files' lines.
 void CheckPassages(const StoryData& story, const std::vector<Clause>& clauses,
                    std::vector<Finding>& findings);
+// An X item that writes at least one line into the answer: six digits or more naming a
+// passage file of the story and a last line not before the first.
+bool WritesAnswerLines(const StoryData& story, const Item& item);
+
+// What the player reads: a passage hidden by E, an alternative without conditions that shows
+// nothing.
+void CheckAnswers(const StoryData& story, const std::vector<Clause>& clauses,
+                  std::vector<Finding>& findings);
+// Two entries of one script that can both show a passage in the same run of it.
+void CheckScriptOverlaps(const StoryData& story, const std::vector<Clause>& clauses,
+                         std::vector<Finding>& findings);
+// Rooms named but not declared or never entered, flags nothing sets, objects nothing gives.
+void CheckReach(const StoryData& story, const std::vector<Clause>& clauses,
+                std::vector<Finding>& findings);
 // The points line against the flags the story sets.
 void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
                  std::vector<Finding>& findings);

@@ -47,6 +47,7 @@ struct StoryNames {
   std::map<int, NamedThing> flags;
   std::map<int, NamedThing> objects;
   std::map<int, NamedThing> commands;
+  std::map<int, std::string> roomTitles;  // what stands after a room's name, for the reader
   // Passages by their X argument (file prefix, first and last line: "030104").
   std::map<std::string, NamedThing> passages;
 };

@@ -1,13 +1,14 @@
 // The picture commands: four PNG images to the intro's two picture files, and a picture file
-// drawn by the graphics layer as the intro's finished row shows it.
+// slid into its row by the intro's own slides on a headless screen.
 #include "tools/avd/intro/picture_tool.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <span>
 
+#include "screens/intro_file.h"
+#include "screens/intro_steps.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/intro/picture_block.h"
@@ -16,7 +17,9 @@
 #include "tools/avd/intro/picture_png.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
+#include "ui/input.h"
 #include "ui/png_writer.h"
+#include "ui/program_end.h"
 
 namespace avd {
 
@@ -32,14 +35,20 @@ const std::string_view kPicturesUsage =
     "                           Hercules: brightness in an ordered dither\n";
 
 const std::string_view kShowPicturesUsage =
-    "  avd show-pictures [--colour|--mono] FILE OUT.png\n"
-    "                           draws the four pictures of FILE as the intro's finished row on\n"
-    "                           the colour (640 x 350) or Hercules (720 x 348) screen into\n"
-    "                           OUT.png; without an option the screen is chosen by FILE's size\n";
+    "  avd show-pictures [--colour|--mono] [--panel] FILE OUT.png\n"
+    "                           slides the four pictures of FILE into their row as the intro\n"
+    "                           does, on the colour (640 x 350) or Hercules (720 x 348) screen,\n"
+    "                           and writes its last frame into OUT.png: the streaks the sliding\n"
+    "                           pictures leave and the fourth picture past the panel's edge\n"
+    "                           included; --panel draws the panel and the painted 4 over them,\n"
+    "                           as the intro does next; without --colour or --mono the screen is\n"
+    "                           chosen by FILE's size\n";
 
 namespace {
 
 constexpr const char* kColourFile = "pic1.avd";
+// Longer than one display refresh (1/70 s).
+constexpr int kOneRefreshMs = 20;
 constexpr const char* kMonoFile = "pic1herc.avd";
 
 struct PicturesOptions {
@@ -52,6 +61,7 @@ enum class Screen { kGuess, kColour, kMono };
 
 struct ShowOptions {
   Screen screen = Screen::kGuess;
+  bool panel = false;
   std::string file;
   std::string out;
 };
@@ -107,6 +117,12 @@ class HeadlessScreen {
   HeadlessScreen(const HeadlessScreen&) = delete;
   HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
+  // The frame last shown, as a PNG file.
+  bool WriteShown(const std::string& path) const {
+    return ui::WriteIndexedPng(path, backend_.ShownPixels(), backend_.ShownWidth(),
+                               backend_.ShownHeight(), backend_.ShownPalette());
+  }
+
  private:
   ui::HeadlessBackend backend_;
 };
@@ -144,12 +160,17 @@ void CheckHeaders(const std::string& file, const std::string& bytes, std::size_t
 
 std::optional<std::string> ParseShowArguments(const std::vector<std::string>& arguments,
                                               ShowOptions& options) {
-  constexpr OptionSpec kShowOptions[] = {{"--colour", false}, {"--mono", false}};
+  constexpr OptionSpec kShowOptions[] = {
+      {"--colour", false}, {"--mono", false}, {"--panel", false}};
   ParsedArguments parsed;
   if (std::optional<std::string> problem = ParseArguments(arguments, kShowOptions, parsed)) {
     return problem;
   }
   for (const GivenOption& option : parsed.options) {
+    if (option.name == "--panel") {
+      options.panel = true;
+      continue;
+    }
     Screen screen = option.name == "--colour" ? Screen::kColour : Screen::kMono;
     if (options.screen != Screen::kGuess && options.screen != screen) {
       return "show-pictures takes --colour or --mono, not both";
@@ -251,13 +272,20 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
     err << "avd: the graphics layer could not open the screen\n";
     return 1;
   }
-  std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                     bytes.size());
-  for (int k = 0; k < kPicturesPerFile; ++k) {
-    ui::PutImage(kRowX[k], kRowY, data.subspan(k * blockSize, blockSize), ui::kCopyPut);
+  // The intro's own steps, on the virtual clock: they read the file themselves.
+  try {
+    screens::SlidePictures(screens::OpenIntroFile(options.file.c_str()));
+    if (options.panel) {
+      screens::DrawPanel(mono);
+    }
+    // What was drawn into the page in view is shown at the next display refresh.
+    ui::Delay(kOneRefreshMs);
+  } catch (const ui::ProgramEnd&) {
+    err << "avd: cannot read " << options.file << "\n";
+    return 1;
   }
   std::string temporary = options.out + ".tmp";
-  if (!ui::WritePagePng(temporary, 0) || !MoveIntoPlace(temporary, options.out)) {
+  if (!screen.WriteShown(temporary) || !MoveIntoPlace(temporary, options.out)) {
     std::remove(temporary.c_str());
     err << "avd: cannot write " << options.out << "\n";
     return 1;

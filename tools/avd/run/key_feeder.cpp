@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/input.h"
+
 namespace avd {
 
 namespace {
@@ -55,6 +57,19 @@ void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   backend.SetOnTimePasses([&feeder, &backend] { ShootOnDelay(feeder, backend); });
 }
 
+std::vector<const KeyStep*> TakeStates(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
+  std::vector<const KeyStep*> states;
+  if (backend.PendingKeys() + ui::WaitingKeyCodes() > 0) {
+    return states;
+  }
+  const std::vector<KeyStep>& steps = feeder.script->steps;
+  while (feeder.next < steps.size() && steps[feeder.next].kind == KeyStep::Kind::kState) {
+    states.push_back(&steps[feeder.next]);
+    ++feeder.next;
+  }
+  return states;
+}
+
 void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   const std::vector<KeyStep>& steps = feeder.script->steps;
   // Only shots timed by a wait already begun at a key wait; keys and the waits that start
@@ -98,6 +113,9 @@ void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
         feeder.heldBackMicros += step.waitMillis * 1000;
         feeder.settling = false;
         break;
+      case KeyStep::Kind::kState:
+        // Put into the game when the next turn starts (TakeStates); the keys after it wait.
+        return;
       case KeyStep::Kind::kKeys:
         QueueCodes(step, backend, DueMicros(feeder, backend.NowMicros()));
         feeder.heldBackMicros = 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "tools/avd/run/keys_file.h"
 #include "ui/headless_backend.h"
@@ -31,6 +32,9 @@ struct KeyFeeder {
 void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend);
 // The game waits for a key: takes the shots that are due and queues the next run of keys.
 void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend);
+// A turn starts: the {State} steps that are next, once every key before them has been taken,
+// in order (none when the game has keys still to take).
+std::vector<const KeyStep*> TakeStates(KeyFeeder& feeder, ui::HeadlessBackend& backend);
 // The game waits for time to pass: takes the shots that a wait before them has made due, so that
 // an animation that seldom tests for keys can be photographed between its tests.
 void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend);

@@ -67,6 +67,13 @@ struct StepBuilder {
     step.line = line;
     script.steps.push_back(step);
   }
+  void AddState(int line, std::string_view state) {
+    KeyStep step;
+    step.kind = KeyStep::Kind::kState;
+    step.state = state;
+    step.line = line;
+    script.steps.push_back(step);
+  }
   void AddShot(int line, std::string_view path) {
     KeyStep step;
     step.kind = KeyStep::Kind::kShot;
@@ -78,11 +85,11 @@ struct StepBuilder {
 
 // One token's inside (between the braces).
 struct Token {
-  enum class Kind { kKey, kWait, kShot };
+  enum class Kind { kKey, kWait, kShot, kState };
   Kind kind = Kind::kKey;
   const NamedKey* key = nullptr;
   std::uint64_t millis = 0;
-  std::string_view path;
+  std::string_view text;  // a shot's file, a state
 };
 
 // The longest wait a keys file may ask for: an hour of game time. Longer ones are mistakes, and
@@ -119,10 +126,15 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
     token.millis = *millis;
     return true;
   }
+  if (inside.starts_with("State ")) {
+    token.kind = Token::Kind::kState;
+    token.text = inside.substr(6);
+    return true;
+  }
   if (inside.starts_with("Shot ")) {
     token.kind = Token::Kind::kShot;
-    token.path = inside.substr(5);
-    if (token.path.empty()) {
+    token.text = inside.substr(5);
+    if (token.text.empty()) {
       message = "{Shot FILE.png} needs a file name";
       return false;
     }
@@ -139,7 +151,7 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
   for (const NamedKey& key : kNamedKeys) {
     message += " {" + std::string(key.name) + "}";
   }
-  message += ", {Wait MS} and {Shot FILE.png})";
+  message += ", {Wait MS}, {Shot FILE.png} and {State ...})";
   return false;
 }
 
@@ -155,8 +167,11 @@ void AddToken(StepBuilder& builder, int line, const Token& token) {
     case Token::Kind::kWait:
       builder.AddWait(line, token.millis);
       break;
+    case Token::Kind::kState:
+      builder.AddState(line, token.text);
+      break;
     case Token::Kind::kShot:
-      builder.AddShot(line, token.path);
+      builder.AddShot(line, token.text);
       break;
   }
 }

@@ -1,41 +1,43 @@
-// The scripted run: the game on a headless backend in the story's directory, its window
-// lines, console lines and tones written as they happen, its end state written at the end.
+// `avd run`: its command line, and the play of the story it names written out as it happens
+// with its end state after it.
 #include "tools/avd/run/run_tool.h"
 
 #include <charconv>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
-#include "engine/end_game.h"
-#include "engine/score_gauge.h"
-#include "engine/text_window.h"
-#include "engine/turn_loop.h"
-#include "tools/avd/core/conversion.h"
+#include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
-#include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/keys_file.h"
-#include "ui/console.h"
+#include "tools/avd/run/story_run.h"
+#include "tools/avd/source/story_source.h"
 #include "ui/display_choice.h"
-#include "ui/graph.h"
-#include "ui/headless_backend.h"
-#include "ui/input.h"
-#include "ui/png_writer.h"
-#include "ui/program_end.h"
 
 namespace avd {
 
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
-    "          [--phosphor white|green|amber] [--seed N] [--tones] [--screenshot FILE.png] KEYS\n"
+    "          [--phosphor white|green|amber] [--seed N] [--tones] [--screenshot FILE.png]\n"
+    "          [--source SRC] [--state STATE] [--trace] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
     "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
     "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
     "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed\n"
+    "                           as soon as the waits before it have passed; {State STATE}\n"
+    "                           puts STATE into the game as the next turn starts\n"
+    "                           --state STATE: the first turn starts from STATE, \"room ROOM;\n"
+    "                           flags FLAG ...; carried OBJECT ...\" (each part given replaces\n"
+    "                           what the game holds: exactly these flags set, these objects\n"
+    "                           carried; numbers, or the names of --source)\n"
+    "                           --trace: after each line \"@ WHERE\" (the file, block,\n"
+    "                           alternative or script entry and passage line that wrote it),\n"
+    "                           after each turn \"@ turn N: CHANGES\"\n"
+    "                           --source SRC: the story folder DIR was built from, for names\n"
+    "                           and source lines\n"
     "\n"
     "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
     "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
@@ -43,7 +45,8 @@ const std::string_view kRunUsage =
     "The clock is virtual; the random generator starts from --seed (default 1).\n"
     "\n"
     "Output of run: \"| LINE\" for each line added to the message window, \"> LINE\" for the\n"
-    "console after the game, \"~ HZ MS\" for each tone (with --tones), then \"= end: exit N\" or\n"
+    "console after the game, \"~ HZ MS\" for each tone (with --tones), \"@ ...\" (with --trace),\n"
+    "then \"= end: exit N\" or\n"
     "\"= end: out of keys\", \"= room R\", \"= flags ...\", \"= carried ...\" and \"= score S\"\n"
     "(\"none\" without poeni.avd), and when the finale ran, \"= finale LINE\" for each of its\n"
     "texts. Exit status: 0 when the run happened, 1 when a file could not be written, 2 for a\n"
@@ -51,9 +54,10 @@ const std::string_view kRunUsage =
 
 namespace {
 
-constexpr OptionSpec kRunOptions[] = {{"--dir", true},      {"--adapter", true},
-                                      {"--phosphor", true}, {"--seed", true},
-                                      {"--tones", false},   {"--screenshot", true}};
+constexpr OptionSpec kRunOptions[] = {
+    {"--dir", true},    {"--adapter", true}, {"--phosphor", true},
+    {"--seed", true},   {"--tones", false},  {"--screenshot", true},
+    {"--source", true}, {"--state", true},   {"--trace", false}};
 
 // The adapters a player can choose, and none: a machine without graphics.
 std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
@@ -72,32 +76,6 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) {
   return value;
 }
 
-// Console text arrives in pieces; whole lines are written as "> LINE", a last piece without
-// its line end when the run is over.
-struct ConsoleLines {
-  std::ostream& out;
-  std::string pending;
-  bool muted = false;
-
-  void Take(std::string_view text) {
-    if (muted) {
-      return;
-    }
-    pending += text;
-    std::size_t end = 0;
-    while ((end = pending.find('\n')) != std::string::npos) {
-      out << "> " << std::string_view(pending).substr(0, end) << "\n";
-      pending.erase(0, end + 1);
-    }
-  }
-  void Flush() {
-    if (!pending.empty()) {
-      out << "> " << pending << "\n";
-      pending.clear();
-    }
-  }
-};
-
 // The numbers 1..count whose byte is set, as " 3 52".
 template <typename Table>
 std::string SetNumbers(const Table& table, int count) {
@@ -110,145 +88,102 @@ std::string SetNumbers(const Table& table, int count) {
   return numbers;
 }
 
-bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path) {
-  return ui::WriteIndexedPng(path, backend.ShownPixels(), backend.ShownWidth(),
-                             backend.ShownHeight(), backend.ShownPalette());
-}
+// Said of a {State} the game never reached.
+constexpr std::string_view kStateHint =
+    " (a {State} is put in as a turn starts: after the key that ends the intro)";
 
-// Hooks the run onto the layer and takes them off again however the run ends.
-struct RunHooks {
-  RunHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor) {
-    ui::CloseGraph();
-    ui::DiscardWaitingKeys();
-    ui::AttachBackend(&backend);
-    ui::ChooseDisplay({std::nullopt, phosphor});
-  }
-  ~RunHooks() {
-    engine::SetLineListener({});
-    ui::SetConsoleSink({});
-    ui::AttachBackend(nullptr);
-    ui::ChooseDisplay({});
-  }
-  RunHooks(const RunHooks&) = delete;
-  RunHooks& operator=(const RunHooks&) = delete;
-};
-
-// Runs the game until it ends or runs out of keys; returns the "= end:" text.
-std::string PlayGame(engine::Game& game) {
-  try {
-    engine::RunGame(game);
-  } catch (const ui::ProgramEnd& end) {
-    return "exit " + std::to_string(end.exitCode);
-  } catch (const ui::OutOfKeys&) {
-    return "out of keys";
-  }
-}
-
-// The score of the final state; none when "poeni.avd" is missing (its message is not shown).
-std::string FinalScore(const engine::GameState& state, ConsoleLines& console) {
-  console.muted = true;
-  std::string score;
-  try {
-    score = std::to_string(engine::ComputeScore(state));
-  } catch (const ui::ProgramEnd&) {
-    score = "none";
-  }
-  console.muted = false;
-  return score;
-}
-
-// The texts the finale showed, when the game reached it: the opening line, the verdict and
-// the two lines of the bottom panel.
-void PrintFinale(const engine::Game& game, std::ostream& out, ConsoleLines& console) {
-  if (!game.finaleStarted) {
-    return;
-  }
-  console.muted = true;
-  try {
-    std::int16_t score = engine::ComputeScore(game.state);
-    double percentage = engine::ScorePercentage(score);
-    out << "= finale " << engine::kFinaleOpeningLine << "\n";
-    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
-      out << "= finale " << line.text << "\n";
+bool UnplayedState(const KeysScript& keys, const PlayOutcome& outcome) {
+  for (const KeyStep& step : keys.steps) {
+    if (step.line == *outcome.firstUnplayedLine && step.kind == KeyStep::Kind::kState) {
+      return true;
     }
-    out << "= finale " << engine::ScoreLine(score) << "\n";
-    out << "= finale " << engine::PercentageLine(percentage) << "\n";
-  } catch (const ui::ProgramEnd&) {
   }
-  console.muted = false;
+  return false;
 }
 
-// The run itself, in the story's directory, with the keys already parsed.
-bool RunInDirectory(const RunOptions& options, const KeysScript& keys,
-                    const std::string& screenshot, std::ostream& out, std::ostream& err) {
-  bool allWritten = true;
-  ui::HeadlessBackend backend(options.adapter);
-  backend.SetTimeOfDaySeed(options.seed);
-  RunHooks hooks(backend, options.phosphor);
-  ConsoleLines console{out, {}, false};
-  ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
-  engine::SetLineListener([&out](std::string_view line) { out << "| " << line << "\n"; });
-  if (options.tones) {
-    backend.SetOnTone([&out](const ui::ToneRecord& tone) {
-      out << "~ " << tone.hertz << " " << (tone.durationMicros + 500) / 1000 << "\n";
-    });
+// The name of the first data file of DIR that is not what SOURCE builds, or nothing.
+std::optional<std::string> DiffersFromSource(const StoryData& source, const std::string& dir) {
+  StoryData data;
+  std::ostringstream quiet;
+  if (!ReadStoryDataFolder(dir, data, quiet)) {
+    return dir;
   }
-  KeyFeeder feeder;
-  feeder.script = &keys;
-  feeder.takeShot = [&](const KeyStep& step) {
-    if (!WriteShownFrame(backend, step.shotPath)) {
-      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
-          << ")\n";
-      allWritten = false;
+  for (const auto& [name, file] : source.files) {
+    auto built = data.files.find(name);
+    if (built == data.files.end() || built->second.lines.size() != file.lines.size()) {
+      return name;
     }
-  };
-  StartFeeding(feeder, backend);
+    for (std::size_t k = 0; k < file.lines.size(); ++k) {
+      if (built->second.lines[k].text != file.lines[k].text) {
+        return name;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
-  auto game = std::make_unique<engine::Game>();
-  std::string end = PlayGame(*game);
-  ui::CloseGraph();
-  ui::NoSound();
-  console.Flush();
-  out << "= end: " << end << "\n";
-  out << "= room " << game->state.room << "\n";
-  out << "= flags" << SetNumbers(game->state.flags, engine::kFlagCount) << "\n";
-  out << "= carried" << SetNumbers(game->state.carried, engine::kObjectCount) << "\n";
-  out << "= score " << FinalScore(game->state, console) << "\n";
-  PrintFinale(*game, out, console);
+// The story's source of --source (its names and places), the state of --state and those of
+// the keys file's {State} steps, into PLAY; false with a message written to ERR.
+bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& source,
+            PlayOptions& play, std::ostream& err) {
+  if (!options.source.empty()) {
+    if (!ReadStorySource(options.source, source, err)) {
+      return false;
+    }
+    play.story = &source.data;
+    std::string dir = options.dir.empty() ? "." : options.dir;
+    if (std::optional<std::string> differs = DiffersFromSource(source.data, dir)) {
+      err << "avd: warning: " << dir << " is not what " << options.source
+          << " builds as it stands (" << *differs << "): names and places may be wrong\n";
+    }
+  }
+  const StoryNames& names = source.data.names;
+  std::string problem;
+  if (!options.state.empty()) {
+    play.startState = ParseState(options.state, names, problem);
+    if (!play.startState) {
+      err << "avd: --state " << options.state << ": " << problem << "\n";
+      return false;
+    }
+  }
+  if (!ResolveKeysStates(keys, options.keysFile, names, play.keysStates, problem)) {
+    err << "avd: " << problem << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The play, in the story's directory, with the keys already parsed, and its end state.
+bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream& out,
+                   std::ostream& err) {
+  const std::string& screenshot = play.screenshot;
+  PlayOutcome outcome = PlayStory(play, keys, out, err);
+  out << "= end: " << outcome.end << "\n";
+  out << "= room " << outcome.state.room << "\n";
+  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
+  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
+  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
+  for (const std::string& text : outcome.finale) {
+    out << "= finale " << text << "\n";
+  }
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
-  std::size_t untaken = backend.PendingKeys() + ui::WaitingKeyCodes();
-  if (untaken > 0) {
-    err << "avd: the game ended with " << untaken << " typed key codes not taken\n";
+  if (outcome.untakenKeys > 0) {
+    err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
   }
-  if (feeder.next < keys.steps.size()) {
-    err << "avd: the game ended before line " << keys.steps[feeder.next].line
-        << " of the keys file\n";
+  if (outcome.firstUnplayedLine) {
+    err << "avd: the game ended before line " << *outcome.firstUnplayedLine << " of the keys file"
+        << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
   }
-  if (!screenshot.empty() && !WriteShownFrame(backend, screenshot)) {
+  if (outcome.screenshotFailed) {
     err << "avd: cannot write the screenshot " << screenshot
-        << (backend.ShownWidth() == 0 ? " (nothing was shown)" : "") << "\n";
-    allWritten = false;
+        << (outcome.nothingShown ? " (nothing was shown)" : "") << "\n";
   }
   out.flush();
   if (!out) {
     err << "avd: cannot write the output\n";
     return false;
   }
-  return allWritten;
-}
-
-// Paths of the command line name files relative to where avd was started, not to --dir.
-std::string Absolute(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return path.empty() || error ? path : absolute.string();
-}
-
-// A screenshot can be written only into a directory that exists.
-bool ShotDirectoryExists(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() || std::filesystem::is_directory(parent, error);
+  return outcome.shotsWritten && !outcome.screenshotFailed;
 }
 
 }  // namespace
@@ -287,6 +222,12 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
       options.seed = *seed;
     } else if (option.name == "--tones") {
       options.tones = true;
+    } else if (option.name == "--trace") {
+      options.trace = true;
+    } else if (option.name == "--source") {
+      options.source = option.value;
+    } else if (option.name == "--state") {
+      options.state = option.value;
     } else {
       options.screenshot = option.value;
     }
@@ -315,52 +256,53 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
 
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   std::string text;
-  if (!ReadWholeFile(options.keysFile, text)) {
-    err << "avd: cannot read the keys file " << options.keysFile << "\n";
-    return 2;
-  }
   KeysScript keys;
-  KeysError keysError;
-  if (!ParseKeysFile(text, keys, keysError)) {
-    err << "avd: " << options.keysFile << ":" << keysError.line << ": " << keysError.message
-        << "\n";
+  std::string problem;
+  if (!LoadKeysFile(options.keysFile, text, keys, problem)) {
+    err << "avd: " << problem << "\n";
     return 2;
   }
-  for (KeyStep& step : keys.steps) {
-    step.shotPath = Absolute(step.shotPath);
-    if (step.kind == KeyStep::Kind::kShot && !ShotDirectoryExists(step.shotPath)) {
-      err << "avd: " << options.keysFile << ":" << step.line << ": no directory for "
-          << step.shotPath << "\n";
-      return 2;
-    }
-  }
-  std::string screenshot = Absolute(options.screenshot);
-  if (!screenshot.empty() && !ShotDirectoryExists(screenshot)) {
+  // Paths of the command line name files relative to where avd was started, not to --dir.
+  std::string screenshot = AbsolutePath(options.screenshot);
+  if (!screenshot.empty() && !ParentDirectoryExists(screenshot)) {
     err << "avd: no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
-
-  std::error_code failure;
-  std::filesystem::path startDir = std::filesystem::current_path(failure);
-  if (failure) {
-    err << "avd: the current directory is gone\n";
+  std::string dir = options.dir.empty() ? "." : options.dir;
+  std::error_code error;
+  auto has = [&](const char* name) {
+    return std::filesystem::exists(std::filesystem::path(dir) / name, error);
+  };
+  if (has("story.txt") && !has("komande.avd")) {
+    err << "avd: " << dir << " is a story's source folder: build it first (avd build " << dir
+        << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
     return 2;
   }
-  if (!options.dir.empty()) {
-    std::filesystem::current_path(options.dir, failure);
-    if (failure) {
-      err << "avd: cannot enter the directory " << options.dir << "\n";
-      return 2;
-    }
+  PlayOptions play;
+  play.adapter = options.adapter;
+  play.phosphor = options.phosphor;
+  play.seed = options.seed;
+  play.tones = options.tones;
+  play.screenshot = screenshot;
+  play.trace = options.trace;
+  StorySource source;
+  if (!Follow(options, keys, source, play, err)) {
+    return 2;
   }
+  bool settings = has("config.avd");
   bool allWritten = false;
-  try {
-    allWritten = RunInDirectory(options, keys, screenshot, out, err);
-  } catch (...) {
-    std::filesystem::current_path(startDir, failure);
-    throw;
+  auto run = [&] {
+    allWritten = PlayAndReport(play, keys, out, err);
+    if (!settings) {
+      err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
+          << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
+             "userName NAME, soundOn 0)\n";
+    }
+  };
+  if (!InDirectory(options.dir, run, problem)) {
+    err << "avd: " << problem << "\n";
+    return 2;
   }
-  std::filesystem::current_path(startDir, failure);
   return allWritten ? 0 : 1;
 }
 

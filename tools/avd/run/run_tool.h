@@ -23,12 +23,16 @@ struct RunOptions {
   std::uint32_t seed = 1;
   bool tones = false;
   std::string screenshot;  // empty: none
+  std::string source;      // the story's source folder, for names and places; empty: none
+  std::string state;       // the state the first turn starts from; empty: the game's own
+  bool trace = false;
   std::string keysFile;
 };
 
 // The arguments after "run":
 //   [--dir DIR] [--adapter vga|ega|egamono|herc|none] [--phosphor white|green|amber]
-//   [--seed N] [--tones] [--screenshot FILE.png] KEYS
+//   [--seed N] [--tones] [--screenshot FILE.png]
+//   [--source SRC] [--state "room R; flags F ...; carried O ..."] [--trace] KEYS
 // Returns false with a message when they do not fit.
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error);

@@ -206,6 +206,13 @@ std::optional<std::string> ScriptFileNamed(const std::vector<Word>& words) {
   return std::nullopt;
 }
 
+// A line that starts like a heading but names no script ("room script 4", "every turn 2").
+bool LooksLikeHeading(std::string_view text, const std::vector<Word>& words) {
+  bool room = words.size() >= 2 && words[0].text == "room" && words[1].text == "script";
+  bool every = words[0].text == "every";
+  return (room || every) && text.find("->") == std::string_view::npos;
+}
+
 void EndRawEntry(SourceReader& reader, ScriptFile& script) {
   if (script.awaitingRawActions) {
     reader.Error(script.rawOrigin, "raw-conditions is followed by its raw-actions line");
@@ -276,6 +283,16 @@ void ReadScripts(SourceReader& reader) {
         continue;
       }
       script.file->origin = line.origin;
+    } else if (LooksLikeHeading(line.text, words)) {
+      EndRawEntry(reader, script);
+      std::string_view heading = std::string_view(line.text).substr(words.front().start);
+      heading = heading.substr(0, heading.find_last_not_of(' ') + 1);
+      reader.Error(line.origin, "\"" + std::string(heading) +
+                                    "\" names no script: the scripts are `every turn`, `room "
+                                    "script 1`, `room script 2` and `room script 3`");
+      // Its entries are not read into the script before it.
+      script.file = nullptr;
+      seen.insert("");
     } else if (script.file == nullptr && seen.empty()) {
       reader.Error(line.origin, "an entry belongs under `every turn` or `room script N`");
     } else if (script.file != nullptr) {

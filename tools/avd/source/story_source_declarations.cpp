@@ -135,7 +135,12 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
   std::vector<Word> words = SplitWords(line.text);
   std::string_view keyword = words[0].text;
   if (keyword == "room") {
-    Declare(reader, line, Kind::kRoom, words);
+    std::optional<int> number = Declare(reader, line, Kind::kRoom, words);
+    if (number && words.size() > 3) {
+      std::string_view title = std::string_view(line.text).substr(words[3].start);
+      reader.story.data.names.roomTitles[*number] =
+          std::string(title.substr(0, title.find_last_not_of(' ') + 1));
+    }
   } else if (keyword == "flag") {
     DeclareFlag(reader, line, words);
   } else if (keyword == "object") {

@@ -242,11 +242,11 @@ std::vector<Case> ItemCases() {
        ActionLine(1, "S1S2;"),
        {{"1obj.avd", 1, kWarning, "'S1' and 'S2'"}}},
       {"ConditionsExcludeFlag",
-       ActionLine(1, "S1F7G7;"),
-       {{"1obj.avd", 1, kWarning, "'F7' and 'G7'"}}},
+       ActionLine(1, "S1F1G1;"),
+       {{"1obj.avd", 1, kWarning, "'F1' and 'G1'"}}},
       {"ConditionsExcludeInScript",
-       Lines("1spec.avd", {"N3M3", "X010101"}),
-       {{"1spec.avd", 1, kWarning, "'N3' and 'M3'"}}},
+       Lines("1spec.avd", {"N1M1", "X010101"}),
+       {{"1spec.avd", 1, kWarning, "'N1' and 'M1'"}}},
   };
 }
 
@@ -465,9 +465,93 @@ std::vector<Case> PointCases() {
   };
 }
 
+// What the player reads: passages the finale hides, default answers, passages of one script
+// written over each other.
+std::vector<Case> AnswerCases() {
+  std::string clears = "F1";  // the every-turn script's last entries clear flags 1 and 5
+  return {
+      {"PassageBeforeTheEnd",
+       ActionLine(2, "X010102F1F2E;"),
+       {{"1obj.avd", 2, kWarning, "the passage is never seen: E starts the finale at once"}}},
+      {"PassageBeforeTheEndInAScript",
+       Lines("1spec.avd", {"F1", "X010101E"}),
+       {{"1spec.avd", 2, kWarning, "the passage is never seen"}}},
+      {"AlternativeWithoutConditionsShowingNothing",
+       Both(ActionLine(1, "S1;;"), ActionLine(2, "X010102F1F2;F1;")),
+       {{"1obj.avd", 1, kWarning,
+         "alternative without conditions that shows nothing: the game answers \"Tu nesto ne "
+         "stima, zar ne?\" after it"}}},
+      {"AlternativeWithoutConditionsEndingTheGame",
+       Both(ActionLine(1, "S1;;"), ActionLine(2, "X010102F1F2;E;")),
+       {}},
+      {"TwoEntriesOfAScriptShowPassagesInOneTurn",
+       Lines("1room.avd", {"S1", "X010101", "S1G5", "X010102"}),
+       {{"1room.avd", 4, kWarning,
+         "this entry and the one at 1room.avd:2 can hold in one turn and both show a passage: "
+         "this one is written over the other from its first line"}}},
+      {"EntriesOfExclusiveConditions",
+       Lines("1room.avd", {"S1F1", "X010101", "S1G1", "X010102"}),
+       {}},
+      {"AnEarlierEntryClearsWhatTheLaterNeeds",
+       Lines("1spec.avd", {"F1", "X010101G1", "F1", "X010102"}),
+       {}},
+      {"AnEarlierEntrySetsWhatTheLaterNeeds",
+       Lines("1spec.avd", {"G1", "X010101F1", "F1", "X010102"}),
+       {{"1spec.avd", 4, kWarning, "the one at 1spec.avd:2 can hold in one turn"}}},
+      // R sets one of its flags, which the script clears again at its end.
+      {"FlagsOfOneRandomChoice",
+       Lines("1spec.avd",
+             {"G3G4", "R0304", "F3", "X010101", "F4", "X010102", "F3", "G3", "F4", "G4"}),
+       {}},
+      // Flags 1 and 5, which only commands set and the every-turn script clears in every run,
+      // are set together only when one alternative sets both.
+      {"FlagsOfTwoCommands",
+       Both(Both(ActionLine(1, "S1;S2;"), ActionLine(2, "X010102F1F2;F5;")),
+            Lines("1spec.avd", {clears, "X010101", "F5", "X010102", "F1", "G1", "F5", "G5"})),
+       {}},
+      {"FlagsOfOneCommand",
+       Both(Both(ActionLine(1, "S1;S2;"), ActionLine(2, "X010102F1F2F5;F5;")),
+            Lines("1spec.avd", {clears, "X010101", "F5", "X010102", "F1", "G1", "F5", "G5"})),
+       {{"1spec.avd", 4, kWarning, "the one at 1spec.avd:2 can hold in one turn"}}},
+      // Flag 52, which the game starts with and the script clears, holds in the first run
+      // only, when flag 1 is still clear.
+      {"TheFirstTurnOnly", Lines("1spec.avd", {"F52", "X010101G52", "F1", "X010102"}), {}},
+  };
+}
+
+// What the story can reach.
+std::vector<Case> ReachCases() {
+  auto rooms = [](StoryData& story) {
+    story.names.rooms[1] = {"soba", {"story.txt", 1}};
+    story.names.rooms[2] = {"hodnik", {"story.txt", 2}};
+  };
+  return {
+      {"FlagNothingSets",
+       ActionLine(1, "S1F7;"),
+       {{"1obj.avd", 1, kWarning,
+         "'F7' tests flag 7, which no action sets and the game does not start with: it never "
+         "holds"}}},
+      {"ObjectNothingGives",
+       ActionLine(1, "S1N3;"),
+       {{"1obj.avd", 1, kWarning, "'N3' tests object 3, which no action gives"}}},
+      {"WhatTheGameStartsWith", ActionLine(1, "S1F52N1;"), {}},
+      {"FlagOfARandomChoice",
+       Both(Lines("1spec.avd", {"F1", "R0707"}), ActionLine(1, "S1F7;")),
+       {}},
+      {"RoomNotDeclared",
+       Both(rooms, ActionLine(2, "X010102F1F2S2S3;")),
+       {{"1obj.avd", 2, kWarning, "'S3' names room 3, which story.txt does not declare"}}},
+      {"RoomNeverEntered",
+       rooms,
+       {{"story.txt", 2, kWarning, "room 2 (hodnik) is never entered: no S action leads there"}}},
+      {"RoomsOfAFolderOfDataFilesAreNotDeclared", ActionLine(2, "X010102F1F2S3;"), {}},
+  };
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (auto group : {FileCases, ItemCases, PassageCases, WordCases, PairCases, PointCases}) {
+  for (auto group : {FileCases, ItemCases, PassageCases, WordCases, PairCases, PointCases,
+                     AnswerCases, ReachCases}) {
     std::vector<Case> more = group();
     cases.insert(cases.end(), more.begin(), more.end());
   }

@@ -335,8 +335,9 @@ TEST(PictureColourTest, MonoDitherLightsHalfOfMidGreyAndKeepsBlackAndWhitePure) 
   }
 }
 
-// show-pictures: each block in its place of the finished row, on the screen of the file's mode.
-TEST(ShowPicturesTest, DrawsTheFinishedRow) {
+// show-pictures: the blocks slid into the row by the intro's own slides, each in its place,
+// with the streaks a sliding block leaves to its left, on the screen of the file's mode.
+TEST(ShowPicturesTest, DrawsTheRowAsTheSlidesLeaveIt) {
   ScratchDir dir;
   constexpr std::array<std::uint8_t, 4> kColours = {1, 2, 4, 14};
   std::string colour;
@@ -350,6 +351,7 @@ TEST(ShowPicturesTest, DrawsTheFinishedRow) {
   ScratchDir::WriteBytes("pic1herc.avd", mono);
   ASSERT_EQ(Show({"pic1.avd", "colour.png"}), 0);
   ASSERT_EQ(Show({"pic1herc.avd", "mono.png"}), 0);
+  ASSERT_EQ(Show({"--panel", "pic1.avd", "panel.png"}), 0);
   std::string error;
   std::optional<RgbaImage> shot = ReadPng("colour.png", error);
   ASSERT_TRUE(shot) << error;
@@ -361,21 +363,34 @@ TEST(ShowPicturesTest, DrawsTheFinishedRow) {
   };
   const std::uint32_t grey = ui::kEgaColours[7];
   EXPECT_EQ(rgb(*shot, 0, 0), grey);
+  EXPECT_EQ(rgb(*shot, 99, kRowY + 60), grey);
   for (int k = 0; k < kPicturesPerFile; ++k) {
     std::uint32_t expected = ui::kEgaColours[kColours[k]];
     int left = kRowX[k];
     EXPECT_EQ(rgb(*shot, left, kRowY), expected) << k;
     EXPECT_EQ(rgb(*shot, left + 100, kRowY + 120), expected) << k;
-    EXPECT_EQ(rgb(*shot, left - 1, kRowY + 60), grey) << k;
-    EXPECT_EQ(rgb(*shot, left + 101, kRowY + 60), grey) << k;
+    // The block's streak reaches back to the block before it (the first one's nearly to the
+    // slides' start).
+    int streakStart = k == 0 ? 106 : kRowX[k - 1] + 101;
+    EXPECT_EQ(rgb(*shot, streakStart, kRowY + 60), expected) << k;
+    EXPECT_EQ(rgb(*shot, left - 1, kRowY + 60), expected) << k;
     EXPECT_EQ(rgb(*shot, left + 50, kRowY - 1), grey) << k;
     EXPECT_EQ(rgb(*shot, left + 50, kRowY + 121), grey) << k;
   }
+  EXPECT_EQ(rgb(*shot, kRowX[3] + 101, kRowY + 60), grey);
+  // With the panel: its right edge crosses the fourth block, whose end stands past it; the
+  // painted 4 stands below the row.
+  shot = ReadPng("panel.png", error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_EQ(rgb(*shot, 520, 150), ui::kEgaColours[1]);
+  EXPECT_EQ(rgb(*shot, 530, 150), ui::kEgaColours[14]);
+  EXPECT_EQ(rgb(*shot, 335, 250), ui::kEgaColours[4]);
   shot = ReadPng("mono.png", error);
   ASSERT_TRUE(shot) << error;
   ASSERT_EQ(shot->width, 720);
   ASSERT_EQ(shot->height, 348);
-  EXPECT_EQ(rgb(*shot, 117, 100), 0x000000u);
+  EXPECT_EQ(rgb(*shot, 99, 100), 0x000000u);
+  EXPECT_EQ(rgb(*shot, 110, 100), ui::kPhosphor);
   EXPECT_EQ(rgb(*shot, 118, 100), ui::kPhosphor);
   EXPECT_EQ(rgb(*shot, 548, 220), ui::kPhosphor);
   EXPECT_EQ(rgb(*shot, 549, 220), 0x000000u);

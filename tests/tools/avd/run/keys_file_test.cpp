@@ -85,6 +85,15 @@ TEST(KeysFileTest, WaitsAndShotsSplitTheKeysIntoSteps) {
   EXPECT_EQ(script.steps[5].line, 5);
 }
 
+TEST(KeysFileTest, AStateIsAStepOfItsOwn) {
+  KeysScript script = Parse("a\n{State room 3; flags}\nb\n");
+  ASSERT_EQ(script.steps.size(), 3u);
+  EXPECT_EQ(script.steps[1].kind, KeyStep::Kind::kState);
+  EXPECT_EQ(script.steps[1].state, "room 3; flags");
+  EXPECT_EQ(script.steps[1].line, 2);
+  EXPECT_EQ(script.steps[2].codes, (Codes{'b', 13}));
+}
+
 TEST(KeysFileTest, KeysOfSeveralLinesFormOneStep) {
   KeysScript script = Parse("a\n{F4}\n\nb\n");
   ASSERT_EQ(script.steps.size(), 1u);

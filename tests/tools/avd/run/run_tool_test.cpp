@@ -236,6 +236,23 @@ TEST_F(RunToolTest, WithoutSettingsTheGameAsksForInstall) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(Lines(result.out, ">"), "> ERROR: config.avd is missing. Start install.exe.\n");
   EXPECT_NE(result.out.find("= end: exit 0\n"), std::string::npos);
+  EXPECT_TRUE(result.err.ends_with(
+      "avd: mini has no config.avd: avd config SETTINGS mini/config.avd makes one "
+      "(SETTINGS: the lines lowercaseInput 1, echoCommands 1, userName NAME, soundOn 0)\n"))
+      << result.err;
+}
+
+// A story's source folder is no folder the game can play.
+TEST_F(RunToolTest, ASourceFolderIsToBeBuiltFirst) {
+  fs::create_directory(work / "source");
+  std::ofstream(work / "source" / "story.txt") << "room 1 soba\n";
+  std::ofstream(work / "test.keys") << "{Space}\nkraj\n";
+  RunResult result = Avd("run --dir source test.keys");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "avd: source is a story's source folder: build it first (avd build source OUT, then "
+            "avd run --dir OUT KEYS), or let avd test source KEYS play it\n");
 }
 
 TEST_F(RunToolTest, WithoutPointsThereIsNoScoreAndNoSecondMessage) {
@@ -296,6 +313,21 @@ TEST_F(RunToolTest, BadCommandLinesAndKeysFilesExitWithStatusTwo) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << ": " << result.err;
     EXPECT_EQ(result.out, "") << c.arguments;
   }
+}
+
+// "--help" (or "-h") alone after a command shows that command's help, and is never taken for
+// a file or folder.
+TEST_F(RunToolTest, EveryCommandShowsItsHelp) {
+  for (std::string name : {"scramble", "descramble", "config", "new", "build", "unpack", "check",
+                           "map", "test", "signature", "pictures", "show-pictures", "run"}) {
+    for (const char* asked : {" --help", " -h"}) {
+      RunResult result = Avd(name + asked);
+      EXPECT_EQ(result.status, 0) << name << asked;
+      EXPECT_TRUE(result.out.starts_with("usage:\n  avd " + name + " ")) << name << result.out;
+      EXPECT_EQ(result.err, "") << name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(work / "--help"));
 }
 
 TEST_F(RunToolTest, TheBuiltStoryDescramblesToItsSource) {

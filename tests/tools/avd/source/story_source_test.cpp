@@ -394,6 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "N`"},
         MistakeCase{StoryWith({{"scripts.txt", "room script 1\n  raw-conditions F1\n  -> E\n"}}),
                     "scripts.txt:2: error: raw-conditions is followed by its raw-actions line"},
+        MistakeCase{StoryWith({{"scripts.txt", "every turn\nroom script 4\n  -> E\n"}}),
+                    "scripts.txt:2: error: \"room script 4\" names no script: the scripts are "
+                    "`every turn`, `room script 1`, `room script 2` and `room script 3`"},
+        MistakeCase{StoryWith({{"scripts.txt", "every turns\n"}}),
+                    "scripts.txt:1: error: \"every turns\" names no script: the scripts are "
+                    "`every turn`, `room script 1`, `room script 2` and `room script 3`"},
         MistakeCase{StoryWith({{"scripts.txt", "every turn\nevery turn\n"}}),
                     "scripts.txt:2: error: this script is written twice (first at "
                     "scripts.txt:1)"},

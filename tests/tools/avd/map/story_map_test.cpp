@@ -1,0 +1,157 @@
+// The map of a story: the starter story's moves against a list written by hand, every room of
+// the bundled story on it, rooms never reached marked, conditions shortened, story texts that
+// cannot change the graph.
+#include "tools/avd/map/story_map.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tools/avd/map/map_dot.h"
+#include "tools/avd/source/story_source.h"
+
+namespace avd {
+namespace {
+
+StoryData SourceStory(const std::string& folder) {
+  StorySource source;
+  std::ostringstream errors;
+  EXPECT_TRUE(ReadStorySource(folder, source, errors)) << errors.str();
+  return source.data;
+}
+
+// A data file whose line k (from 1) stands at NAME:k.
+DataFile Lines(const std::string& name, const std::vector<std::string>& texts) {
+  DataFile file;
+  file.origin = {name, 0};
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    file.lines.push_back({texts[k], {name, static_cast<int>(k) + 1}, {}});
+  }
+  return file;
+}
+
+using Move = std::tuple<int, int, std::string, std::string>;  // from, to, word, object
+
+std::vector<Move> Moves(const StoryMap& map) {
+  std::vector<Move> moves;
+  for (const MapMove& move : map.moves) {
+    moves.emplace_back(move.from, move.to, move.word, move.object);
+  }
+  return moves;
+}
+
+TEST(StoryMapTest, TheStarterStoryHasTheMovesWrittenInIt) {
+  StoryMap map = BuildStoryMap(SourceStory(VRAN_STARTER_DIR));
+  ASSERT_EQ(map.rooms.size(), 3u);
+  std::vector<std::string> names;
+  for (const MapRoom& room : map.rooms) {
+    names.push_back(room.name);
+    EXPECT_TRUE(room.reached) << room.name;
+    EXPECT_TRUE(room.declared) << room.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"obala", "kula", "vrh"}));
+  EXPECT_EQ(map.rooms[0].title, "Obala pod svetionikom");
+  EXPECT_EQ(Moves(map), (std::vector<Move>{{1, 2, "sever", ""},
+                                           {2, 1, "jug", ""},
+                                           {2, 3, "gore", ""},
+                                           {3, 2, "dole", ""},
+                                           {kAnyRoom, kTheEnd, "every turn", ""}}));
+  EXPECT_EQ(map.moves.back().conditions, (std::vector<std::string>{"kraj"}));
+  EXPECT_TRUE(map.moves.back().byScript);
+  EXPECT_EQ(map.moves.front().conditions, (std::vector<std::string>{""}));
+}
+
+TEST(StoryMapTest, EveryRoomOfTheBundledStoryIsOnItsMapAndReached) {
+  StoryData story = SourceStory(VRAN_STORY_SOURCE_DIR);
+  StoryMap map = BuildStoryMap(story);
+  std::string dot = MapDot(map, "vran4");
+  EXPECT_EQ(map.rooms.size(), story.names.rooms.size());
+  for (const auto& [number, room] : story.names.rooms) {
+    EXPECT_NE(dot.find("room" + std::to_string(number) + " [label=\"" + room.name + "\\n"),
+              std::string::npos)
+        << room.name;
+  }
+  for (const MapRoom& room : map.rooms) {
+    EXPECT_TRUE(room.reached) << room.name;
+  }
+  EXPECT_EQ(dot.find("NEVER REACHED"), std::string::npos);
+}
+
+// Rooms 1 and 2 and the moves between them; room 3 has a way out but none in, room 4 nothing.
+StoryData SmallStory() {
+  StoryData story;
+  story.files["komande.avd"] = Lines("komande.avd", {"SEVER;", "UDJI;"});
+  story.files["objekti.avd"] = Lines("objekti.avd", {"KARTA;", "AUTOBUS;"});
+  story.files["1obj.avd"] = Lines("1obj.avd", std::vector<std::string>(116, ""));
+  story.files["1obj.avd"].lines.push_back({"S1F3N1;S3;", {"1obj.avd", 117}, {}});
+  story.files["1obj.avd"].lines.push_back({"S2;S1;", {"1obj.avd", 118}, {}});
+  story.files["2obj.avd"] = Lines("2obj.avd", {"", "", "S2G5;S1S2;", "X010101S1S4E;S2;"});
+  story.files["1spec.avd"] = Lines("1spec.avd", {"T2M2", "S2"});
+  story.names.rooms[1] = {"soba", {"story.txt", 1}};
+  story.names.rooms[4] = {"podrum", {"story.txt", 2}};
+  story.names.roomTitles[4] = "Podrum \"Kod \\N\"";
+  story.names.flags[5] = {"vrata", {"story.txt", 3}};
+  return story;
+}
+
+TEST(StoryMapTest, MovesTheirConditionsAndTheRoomsNeverReached) {
+  StoryMap map = BuildStoryMap(SmallStory());
+  EXPECT_EQ(Moves(map), (std::vector<Move>{{1, 2, "sever", ""},
+                                           {3, 1, "sever", ""},
+                                           {2, kTheEnd, "udji", "autobus"},
+                                           {kAnyRoom, 2, "every turn", ""}}));
+  // The S conditions say where a move starts; the others are shortened. "S1S2" never holds.
+  EXPECT_EQ(map.moves[0].conditions, (std::vector<std::string>{"flag 3, has karta"}));
+  EXPECT_EQ(map.moves[2].conditions, (std::vector<std::string>{"not vrata"}));
+  EXPECT_EQ(map.moves[3].conditions, (std::vector<std::string>{"not in room 2, no autobus"}));
+  std::vector<std::tuple<int, std::string, bool, bool>> rooms;
+  for (const MapRoom& room : map.rooms) {
+    rooms.emplace_back(room.number, room.name, room.declared, room.reached);
+  }
+  EXPECT_EQ(rooms,
+            (std::vector<std::tuple<int, std::string, bool, bool>>{{1, "soba", true, true},
+                                                                   {2, "room 2", false, true},
+                                                                   {3, "room 3", false, false},
+                                                                   {4, "podrum", true, false}}));
+}
+
+TEST(StoryMapTest, TheDotTextMarksRoomsAndQuotesTheStorysTexts) {
+  std::string dot = MapDot(BuildStoryMap(SmallStory()), "mala \"prica\"");
+  EXPECT_TRUE(dot.starts_with("digraph \"mala \\\"prica\\\"\" {\n")) << dot;
+  EXPECT_NE(dot.find("room4 [label=\"podrum\\nPodrum \\\"Kod \\\\N\\\"\\nNEVER REACHED\""),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("room3 [label=\"room 3\\nNEVER REACHED\" style=\"rounded,filled,dashed\""),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("room1 [label=\"soba\\n(the start)\""), std::string::npos) << dot;
+  // 1 -> 2 and 3 -> 1 by SEVER; from room 2 UDJI AUTOBUS ends the game; the every-turn script
+  // moves to room 2 from anywhere, drawn dashed.
+  EXPECT_NE(dot.find("room1 -> room2 [label=\"sever [flag 3, has karta]\"];"), std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("room3 -> room1 [label=\"sever\"];"), std::string::npos) << dot;
+  EXPECT_NE(dot.find("room2 -> end [label=\"udji autobus [not vrata]\"];"), std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("anywhere -> room2 [label=\"[not in room 2, no autobus]\" style=dashed];"),
+            std::string::npos)
+      << dot;
+}
+
+TEST(StoryMapTest, AWayBackIsOneLineLabelledAtBothEnds) {
+  StoryMap map = BuildStoryMap(SourceStory(VRAN_STARTER_DIR));
+  std::string dot = MapDot(map, "starter");
+  EXPECT_NE(dot.find("room1 -> room2 [dir=both taillabel=\"sever\" headlabel=\"jug\"];"),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("room2 -> room3 [dir=both taillabel=\"gore\" headlabel=\"dole\"];"),
+            std::string::npos)
+      << dot;
+  EXPECT_NE(dot.find("anywhere -> end [label=\"[kraj]\" style=dashed];"), std::string::npos) << dot;
+}
+
+}  // namespace
+}  // namespace avd

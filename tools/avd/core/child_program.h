@@ -1,0 +1,18 @@
+// Running another program (rsvg-convert, Graphviz's dot) with its arguments as they are,
+// without a shell, and waiting for it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace avd {
+
+// The status of a program that could not be started (not installed).
+constexpr int kProgramNotStarted = 127;
+
+// Runs ARGUMENTS[0], found on the PATH, with the rest as its arguments; its output goes where
+// avd's goes. Returns its exit status, kProgramNotStarted when it could not be started, or -1
+// when it did not exit by itself.
+int RunChildProgram(const std::vector<std::string>& arguments);
+
+}  // namespace avd

@@ -1,0 +1,153 @@
+// `avd map`: the story read from its source or its data files, its map as DOT, and Graphviz's
+// dot turning that into the picture.
+#include "tools/avd/map/map_tool.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tools/avd/core/child_program.h"
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/map/map_dot.h"
+#include "tools/avd/map/story_map.h"
+#include "tools/avd/source/story_source.h"
+
+namespace avd {
+
+const std::string_view kMapUsage =
+    "  avd map DIR OUT.svg|OUT.png|OUT.dot\n"
+    "                           the rooms of the story in DIR (a story folder or a folder of\n"
+    "                           data files) as boxes and the moves between them as arrows, with\n"
+    "                           the command word and the other conditions; rooms never reached\n"
+    "                           from room 1 stand out; drawn by Graphviz's dot (Debian: "
+    "graphviz)\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Format { kDot, kSvg, kPng };
+
+std::optional<Format> FormatOf(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  for (char& c : extension) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (extension == ".dot") {
+    return Format::kDot;
+  }
+  if (extension == ".svg") {
+    return Format::kSvg;
+  }
+  if (extension == ".png") {
+    return Format::kPng;
+  }
+  return std::nullopt;
+}
+
+bool ReadStory(const std::string& dir, StoryData& story, std::ostream& err) {
+  std::error_code error;
+  if (fs::is_regular_file(fs::path(dir) / "story.txt", error)) {
+    StorySource source;
+    if (!ReadStorySource(dir, source, err)) {
+      return false;
+    }
+    story = std::move(source.data);
+    return true;
+  }
+  if (!fs::is_directory(dir, error)) {
+    err << "avd: no story folder " << dir << "\n";
+    return false;
+  }
+  return ReadStoryDataFolder(dir, story, err);
+}
+
+// The picture Graphviz draws from DOT, in FORMAT; written to ERR why not when it cannot.
+bool Draw(const std::string& dot, Format format, std::string& picture, std::ostream& err) {
+  TemporaryFolder scratch("map");
+  if (!scratch.Made()) {
+    err << "avd: cannot make a temporary folder\n";
+    return false;
+  }
+  std::string source = (scratch.Path() / "map.dot").string();
+  std::string drawn = (scratch.Path() / "map.out").string();
+  if (!WriteWholeFile(source, dot)) {
+    err << "avd: cannot write " << source << "\n";
+    return false;
+  }
+  std::string type = format == Format::kSvg ? "-Tsvg" : "-Tpng";
+  int status = RunChildProgram({"dot", type, "-o" + drawn, source});
+  if (status == kProgramNotStarted) {
+    err << "avd: drawing the map needs Graphviz's dot, which is not installed (Debian: "
+           "apt-get install graphviz); OUT.dot needs none\n";
+    return false;
+  }
+  if (status != 0 || !ReadWholeFile(drawn, picture)) {
+    err << "avd: Graphviz's dot could not draw the map\n";
+    return false;
+  }
+  return true;
+}
+
+// The whole file or nothing: the bytes go to PATH.tmp, which then replaces PATH.
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".tmp";
+  if (!WriteWholeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// "3 rooms, 4 moves", and the rooms never reached.
+void Summary(const StoryMap& map, std::ostream& out) {
+  std::string unreached;
+  for (const MapRoom& room : map.rooms) {
+    if (!room.reached) {
+      unreached += (unreached.empty() ? "" : ", ") + room.name;
+    }
+  }
+  out << "avd map: " << map.rooms.size() << " rooms, " << map.moves.size() << " moves";
+  if (!unreached.empty()) {
+    out << "; never reached from room " << engine::kStartRoom << ": " << unreached;
+  }
+  out << "\n";
+}
+
+}  // namespace
+
+int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
+    err << "avd: map takes a story folder and the picture to write\n" << kMapUsage;
+    return 2;
+  }
+  const std::string& dir = arguments[0];
+  const std::string& path = arguments[1];
+  std::optional<Format> format = FormatOf(path);
+  if (!format) {
+    err << "avd: " << path << ": the map is written as .svg, .png or .dot\n" << kMapUsage;
+    return 2;
+  }
+  StoryData story;
+  if (!ReadStory(dir, story, err)) {
+    return 1;
+  }
+  StoryMap map = BuildStoryMap(story);
+  std::string name = fs::path(dir).lexically_normal().filename().string();
+  if (name.empty() || name == ".") {
+    name = fs::path(dir).lexically_normal().parent_path().filename().string();
+  }
+  std::string dot = MapDot(map, name);
+  std::string picture = dot;
+  if (*format != Format::kDot && !Draw(dot, *format, picture, err)) {
+    return 1;
+  }
+  if (!WriteInPlace(path, picture)) {
+    err << "avd: cannot write " << path << "\n";
+    return 1;
+  }
+  Summary(map, out);
+  return 0;
+}
+
+}  // namespace avd

@@ -1,0 +1,169 @@
+// Reading the "# expect" comments of a keys file and holding a play's outcome against them.
+#include "tools/avd/test/expectations.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "engine/game_state.h"
+#include "tools/avd/run/run_state.h"
+
+namespace avd {
+
+namespace {
+
+constexpr std::string_view kPrefix = "# expect ";
+
+struct KindWord {
+  std::string_view words;  // what follows "# expect ", with the blank after it
+  Expectation::Kind kind;
+};
+
+// "not flag " before "flag " would not matter, but the longest words come first all the same.
+constexpr KindWord kKinds[] = {
+    {"score ", Expectation::Kind::kScore},      {"line ", Expectation::Kind::kLine},
+    {"end ", Expectation::Kind::kEnd},          {"room ", Expectation::Kind::kRoom},
+    {"not flag ", Expectation::Kind::kNotFlag}, {"flag ", Expectation::Kind::kFlag},
+    {"carried ", Expectation::Kind::kCarried},
+};
+
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The window line without its colour mark.
+std::string_view Unmarked(std::string_view line) {
+  if (!line.empty() && (line.front() == '#' || line.front() == '$')) {
+    line.remove_prefix(1);
+  }
+  return line;
+}
+
+bool Shown(const PlayOutcome& outcome, const std::string& text) {
+  auto matches = [&](const std::string& line) { return line == text || Unmarked(line) == text; };
+  return std::any_of(outcome.window.begin(), outcome.window.end(), matches) ||
+         std::find(outcome.finale.begin(), outcome.finale.end(), text) != outcome.finale.end();
+}
+
+// The message for an expectation the outcome does not meet, or nothing when it is met.
+std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome& outcome,
+                                 const StoryNames& names) {
+  const std::string& argument = expected.argument;
+  switch (expected.kind) {
+    case Expectation::Kind::kScore: {
+      std::optional<int> score = WholeNumber(argument);
+      if (!score) {
+        return "expect score " + argument + ": the score is a whole number";
+      }
+      if (outcome.score == score) {
+        return std::nullopt;
+      }
+      return "expect score " + argument + ": the score is " +
+             (outcome.score ? std::to_string(*outcome.score) : "none (no poeni.avd)");
+    }
+    case Expectation::Kind::kLine:
+      if (Shown(outcome, argument)) {
+        return std::nullopt;
+      }
+      return "expect line " + argument + ": never shown";
+    case Expectation::Kind::kEnd:
+      if (outcome.end == argument) {
+        return std::nullopt;
+      }
+      return "expect end " + argument + ": the run ended " + (outcome.exitCode ? "with " : "") +
+             outcome.end;
+    case Expectation::Kind::kRoom: {
+      std::string problem;
+      std::optional<int> room = ResolveNamed(Named::kRoom, names, argument, problem);
+      if (!room) {
+        return "expect room " + argument + ": " + problem;
+      }
+      if (outcome.state.room == *room) {
+        return std::nullopt;
+      }
+      return "expect room " + argument + ": the player is in " +
+             NamedText(Named::kRoom, names, outcome.state.room);
+    }
+    case Expectation::Kind::kFlag:
+    case Expectation::Kind::kNotFlag: {
+      bool wanted = expected.kind == Expectation::Kind::kFlag;
+      std::string what = std::string(wanted ? "expect flag " : "expect not flag ") + argument;
+      std::string problem;
+      std::optional<int> flag = ResolveNamed(Named::kFlag, names, argument, problem);
+      if (!flag) {
+        return what + ": " + problem;
+      }
+      bool set = outcome.state.flags[static_cast<std::size_t>(*flag)] != 0;
+      if (set == wanted) {
+        return std::nullopt;
+      }
+      return what + ": " + NamedText(Named::kFlag, names, *flag) + (set ? " is set" : " is clear");
+    }
+    case Expectation::Kind::kCarried: {
+      std::string problem;
+      std::optional<int> object = ResolveNamed(Named::kObject, names, argument, problem);
+      if (!object) {
+        return "expect carried " + argument + ": " + problem;
+      }
+      if (outcome.state.carried[static_cast<std::size_t>(*object)] != 0) {
+        return std::nullopt;
+      }
+      return "expect carried " + argument + ": " + NamedText(Named::kObject, names, *object) +
+             " is not carried";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Expectation> ReadExpectations(std::string_view keysText,
+                                          std::vector<LineIssue>& problems) {
+  std::vector<Expectation> expectations;
+  if (keysText.starts_with("\xEF\xBB\xBF")) {
+    keysText.remove_prefix(3);
+  }
+  int line = 0;
+  while (!keysText.empty()) {
+    ++line;
+    std::size_t end = keysText.find('\n');
+    std::string_view content = keysText.substr(0, end);
+    keysText = end == std::string_view::npos ? std::string_view() : keysText.substr(end + 1);
+    if (content.ends_with('\r')) {
+      content.remove_suffix(1);
+    }
+    if (!content.starts_with(kPrefix)) {
+      continue;
+    }
+    content.remove_prefix(kPrefix.size());
+    auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                             [&](const KindWord& k) { return content.starts_with(k.words); });
+    if (kind == std::end(kKinds) || content.size() == kind->words.size()) {
+      problems.push_back(
+          {line, "\"# expect " + std::string(content) +
+                     "\" says nothing to check: expect score N, line TEXT, end exit N, "
+                     "room ROOM, flag FLAG, not flag FLAG or carried OBJECT"});
+      continue;
+    }
+    expectations.push_back({kind->kind, std::string(content.substr(kind->words.size())), line});
+  }
+  return expectations;
+}
+
+std::vector<LineIssue> UnmetExpectations(const std::vector<Expectation>& expectations,
+                                         const PlayOutcome& outcome, const StoryNames& names) {
+  std::vector<LineIssue> unmet;
+  for (const Expectation& expected : expectations) {
+    if (std::optional<std::string> message = Unmet(expected, outcome, names)) {
+      unmet.push_back({expected.line, *message});
+    }
+  }
+  return unmet;
+}
+
+}  // namespace avd

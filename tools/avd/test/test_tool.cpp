@@ -1,0 +1,228 @@
+// `avd test`: the story built (or taken as it is) into a temporary folder, each keys file
+// played in a fresh copy of it, and the outcome held against its "# expect" lines.
+#include "tools/avd/test/test_tool.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tools/avd/core/config_tool.h"
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/run/story_run.h"
+#include "tools/avd/source/story_build.h"
+#include "tools/avd/source/story_source.h"
+#include "tools/avd/test/expectations.h"
+
+namespace avd {
+
+const std::string_view kTestUsage =
+    "  avd test DIR [KEYS ...]  plays each keys file (default: DIR/walkthroughs/*.keys) headless\n"
+    "                           and checks its comments \"# expect score N\", \"# expect line\n"
+    "                           TEXT\", \"# expect end exit N\", \"# expect room ROOM\", \"# "
+    "expect\n"
+    "                           flag FLAG\", \"# expect not flag FLAG\", \"# expect carried\n"
+    "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
+    "                           data files is played as it is; each keys file plays in a fresh\n"
+    "                           copy; one line KEYS:LINE: ... per failure; exit status 1 when\n"
+    "                           one failed\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings a keys file is played with when the story brings none.
+constexpr std::string_view kTestSettings =
+    "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
+
+bool IsSourceFolder(const std::string& dir) {
+  std::error_code error;
+  return fs::is_regular_file(fs::path(dir) / "story.txt", error);
+}
+
+// The files of a folder of data files, its config.avd included.
+bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) {
+    err << "avd: no story folder " << dir << "\n";
+    return false;
+  }
+  fs::create_directories(data, error);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    if (entry.is_regular_file(error)) {
+      fs::copy_file(entry.path(), data / entry.path().filename(), error);
+      if (error) {
+        err << "avd: cannot copy " << entry.path().string() << "\n";
+        return false;
+      }
+    }
+  }
+  if (error) {
+    err << "avd: cannot read the folder " << dir << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The data folder to play: the story built into DATA, or DIR's data files copied there. NAMES
+// learns the story's names when DIR is a source folder.
+bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
+                 std::ostream& err) {
+  std::error_code error;
+  if (IsSourceFolder(dir)) {
+    StorySource source;
+    std::ostringstream quiet;
+    if (ReadStorySource(dir, source, quiet)) {
+      names = source.data.names;
+    }
+    if (BuildStory(dir, data.string(), err) != 0) {
+      return false;
+    }
+  } else if (!CopyDataFiles(dir, data, err)) {
+    return false;
+  }
+  if (!fs::exists(data / "config.avd", error)) {
+    Conversion settings = SettingsFromDescription(kTestSettings);
+    if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
+      err << "avd: cannot write the settings of the play\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> DefaultKeysFiles(const std::string& dir) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(dir) / "walkthroughs", error)) {
+    if (entry.path().extension() == ".keys") {
+      found.push_back(entry.path().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A fresh copy of the data folder for one play.
+bool FreshPlayFolder(const fs::path& data, const fs::path& play) {
+  std::error_code error;
+  fs::remove_all(play, error);
+  fs::copy(data, play, fs::copy_options::recursive, error);
+  return !error;
+}
+
+// The failures of one keys file, in the order of its lines (those of the file as a whole
+// first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
+std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::path& data,
+                                      const fs::path& play, const StoryNames& names) {
+  std::vector<LineIssue> issues;
+  std::vector<std::string> failures;
+  auto at = [&](int line, const std::string& message) { issues.push_back({line, message}); };
+  auto lines = [&] {
+    std::stable_sort(issues.begin(), issues.end(),
+                     [](const LineIssue& a, const LineIssue& b) { return a.line < b.line; });
+    for (const LineIssue& issue : issues) {
+      failures.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") +
+                         ": " + issue.message);
+    }
+    return failures;
+  };
+  std::string text;
+  KeysScript keys;
+  std::string problem;
+  if (!LoadKeysFile(keysFile, text, keys, problem)) {
+    failures.push_back(problem);
+    return failures;
+  }
+  std::vector<LineIssue> problems;
+  std::vector<Expectation> expectations = ReadExpectations(text, problems);
+  for (const LineIssue& issue : problems) {
+    at(issue.line, issue.message);
+  }
+  if (expectations.empty() && problems.empty()) {
+    at(0, "no \"# expect\" line: the play would check nothing");
+  }
+  if (!FreshPlayFolder(data, play)) {
+    at(0, "cannot copy the story into a play folder");
+    return lines();
+  }
+  PlayOptions options;
+  if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
+    failures.push_back(problem);
+    return failures;
+  }
+  PlayOutcome outcome;
+  std::ostringstream said;
+  auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
+  if (!InDirectory(play.string(), playKeys, problem)) {
+    at(0, problem);
+    return lines();
+  }
+  if (outcome.untakenKeys > 0) {
+    at(0,
+       "the game ended with " + std::to_string(outcome.untakenKeys) + " typed key codes not taken");
+  }
+  if (outcome.firstUnplayedLine) {
+    at(*outcome.firstUnplayedLine, "the game ended before this line");
+  }
+  for (const LineIssue& unmet : UnmetExpectations(expectations, outcome, names)) {
+    at(unmet.line, unmet.message);
+  }
+  return lines();
+}
+
+std::string KeysFiles(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " keys file" : " keys files");
+}
+
+}  // namespace
+
+int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  ParsedArguments parsed;
+  if (std::optional<std::string> problem = ParseArguments(arguments, {}, parsed)) {
+    err << "avd: " << *problem << "\n" << kTestUsage;
+    return 2;
+  }
+  if (parsed.positional.empty()) {
+    err << "avd: test takes a story folder and keys files\n" << kTestUsage;
+    return 2;
+  }
+  const std::string& dir = parsed.positional.front();
+  std::vector<std::string> keysFiles(parsed.positional.begin() + 1, parsed.positional.end());
+  if (keysFiles.empty()) {
+    keysFiles = DefaultKeysFiles(dir);
+    if (keysFiles.empty()) {
+      err << "avd: " << dir << " has no walkthroughs/*.keys; name the keys files to play\n";
+      return 1;
+    }
+  }
+  TemporaryFolder scratch("test");
+  if (!scratch.Made()) {
+    err << "avd: cannot make a temporary folder\n";
+    return 1;
+  }
+  StoryNames names;
+  fs::path data = scratch.Path() / "data";
+  if (!PrepareData(dir, data, names, err)) {
+    return 1;
+  }
+  int failed = 0;
+  for (const std::string& keysFile : keysFiles) {
+    std::vector<std::string> failures =
+        TestKeysFile(keysFile, data, scratch.Path() / "play", names);
+    for (const std::string& failure : failures) {
+      out << failure << "\n";
+    }
+    failed += failures.empty() ? 0 : 1;
+  }
+  if (failed > 0) {
+    out << "avd test: " << failed << " of " << KeysFiles(keysFiles.size()) << " failed\n";
+    return 1;
+  }
+  out << "avd test: " << KeysFiles(keysFiles.size()) << " passed\n";
+  return 0;
+}
+
+}  // namespace avd
