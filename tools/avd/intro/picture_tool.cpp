@@ -274,7 +274,7 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
   }
   // The intro's own steps, on the virtual clock: they read the file themselves.
   try {
-    screens::SlidePictures(screens::OpenIntroFile(options.file.c_str()));
+    screens::SlidePictures(screens::OpenIntroFile(options.file.c_str()), mono);
     if (options.panel) {
       screens::DrawPanel(mono);
     }
