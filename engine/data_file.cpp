@@ -2,6 +2,7 @@
 #include "engine/data_file.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "ui/program_exit.h"
 
@@ -64,12 +65,20 @@ void DataFile::Close() {
   }
 }
 
+// Opened by the file service's rules (only a regular file, names without regard to case when
+// the exact one is missing); anything else in the file's place is a bad data file.
 bool TryOpenDataFile(std::string_view name, DataFile& file) {
   file.Close();
   file.atEnd = false;
-  std::string path(name);
-  file.handle = std::fopen(path.c_str(), "rb");
-  return file.handle != nullptr;
+  ui::InputFile opened;
+  if (ui::OpenForReading(name, opened) != 0) {
+    if (opened.notAFile) {
+      ui::FatalError("ERROR: Bad *.avd file.");
+    }
+    return false;
+  }
+  file.handle = std::exchange(opened.stream, nullptr);
+  return true;
 }
 
 DataFile OpenDataFile(std::string_view name) {

@@ -9,8 +9,10 @@
 #include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/sdl_backend.h"
+#include "ui/standard_streams.h"
 
 int main(int argc, char** argv) {
+  ui::OpenStandardStreams();
   engine::GameOptions options;
   std::string error;
   if (!engine::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

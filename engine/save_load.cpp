@@ -85,7 +85,7 @@ PositionBytes EncodePosition(const GameState& state) {
 // failure after that ends the program as on any unchecked I/O failure.
 void SavePosition(Game& game, std::string_view fileName) {
   ui::Replacement file;
-  ui::ReplaceResult result = ui::BeginReplacement(fileName, ui::LinkRule::kThroughLinks, file);
+  ui::ReplaceResult result = ui::BeginReplacement(fileName, file);
   if (result.code != 0) {
     AddLine(game.window, "Neispravno ime.");
     return;

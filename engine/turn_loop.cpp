@@ -50,6 +50,14 @@ void RegisterPieces() {
   }
 }
 
+// A screen that the platform could not open after it detected the adapter (a window the display
+// refuses) ends the program as a driver error does, instead of playing on without a screen.
+void CheckGraphicsStarted(bool hercules) {
+  if (const int result = ui::GraphResult(); result != ui::kGrOk) {
+    ReportGraphicsError(hercules ? "Herc" : "EGA/VGA", result);
+  }
+}
+
 // Detects the adapter and starts graphics in the mode chosen for it.
 void StartGraphics(Game& game) {
   game.monoDisplay = false;
@@ -79,6 +87,7 @@ void StartGraphics(Game& game) {
   }
   // The drivers are built in; this directory is only where a loader would look otherwise.
   ui::InitGraph(driver, mode, "C:\\VRAN\\BGI");
+  CheckGraphicsStarted(game.monoDisplay);
 }
 
 void ClearBothPages() {

@@ -21,7 +21,7 @@ void CheckStep(const ui::ReplaceResult& result, IoSite site) {
 void CreateSettingsFile(SettingsFile& file) {
   // Old settings that could not be replaced by writing over them (write-protected, or a
   // directory of that name) fail here, before any question, as a direct create would.
-  CheckStep(ui::BeginReplacement(kSettingsFileName, ui::LinkRule::kNameItself, file.replacement),
+  CheckStep(ui::BeginReplacement(kSettingsFileName, file.replacement),
             IoSite::kCreate);
 }
 

@@ -11,8 +11,6 @@
 namespace install {
 
 constexpr const char* kSettingsFileName = "config.avd";
-// The temporary file beside it, named as every replacement names its own (ui/files.h).
-constexpr const char* kTemporaryFileName = "config.avd.tmp";
 // The user name field: a length byte, at most 11 characters, zero bytes up to 12.
 constexpr std::size_t kUserNameFieldSize = 12;
 constexpr std::size_t kUserNameMaxLength = 11;

@@ -44,6 +44,7 @@ class Backend {
   // The adapter this machine offers to graphics detection.
   virtual Adapter DetectAdapter() = 0;
   // Starts showing pictures of this size (the window opens); CloseScreen goes back to text.
+  // Throws std::runtime_error when the screen cannot be opened.
   virtual void OpenScreen(int width, int height) = 0;
   virtual void CloseScreen() = 0;
   // Shows one frame. Called only when the visible picture changed.

@@ -1,15 +1,20 @@
-// The program's files on this machine, with the rules of DOS: errno as DOS error numbers, a
-// directory that is no file, and replacement through a temporary file and a rename.
+// The program's files on this machine, with the rules of DOS: errno as DOS error numbers, only
+// regular files opened, names matched without regard to case when the exact one is missing, and
+// replacement through an exclusive temporary file and a rename.
 #include "ui/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -24,6 +29,9 @@ namespace {
 volatile std::sig_atomic_t unfinishedExists = 0;
 char unfinishedName[4096];
 
+// Fresh temporary names are tried this many times before the folder counts as full of them.
+constexpr int kTemporaryNameTries = 64;
+
 void MarkUnfinished(const std::string& temporary) {
   if (temporary.size() < sizeof unfinishedName) {
     std::memcpy(unfinishedName, temporary.c_str(), temporary.size() + 1);
@@ -35,43 +43,189 @@ void MarkFinished() {
   unfinishedExists = 0;
 }
 
-// The file a replacement of this name writes: under kThroughLinks the file a link names, so that
-// the rename replaces the file and never the link; otherwise the name itself.
-std::string ReplacementTarget(std::string_view name, LinkRule rule) {
+// The folder part of a name, up to and with its last "/"; empty for the current folder.
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The one entry of the name's folder whose name matches the name's last part without regard to
+// case; none when there is no such entry or more than one.
+std::optional<std::string> MatchWithoutCase(const std::string& name) {
+  const std::string folder = FolderOf(name);
+  const std::string last = name.substr(folder.size());
+  if (last.empty()) {
+    return std::nullopt;
+  }
+  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (directory == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> match;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(directory)) {
+    if (SameWithoutCase(entry->d_name, last)) {
+      ++matches;
+      match = folder + entry->d_name;
+    }
+  }
+  ::closedir(directory);
+  return matches == 1 ? match : std::nullopt;
+}
+
+int Refused(InputFile& file, int error) {
+  file.Close();
+  errno = error;
+  return DosErrorFromErrno(error);
+}
+
+// Opens the name when it is a regular file. It is looked at before it is opened, and opened
+// without waiting, so that a FIFO or a device never blocks the program.
+int OpenRegularFile(const std::string& path, InputFile& file) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return Refused(file, errno);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    file.notAFile = true;
+    return Refused(file, S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+  }
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return Refused(file, errno);
+  }
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = S_ISREG(status.st_mode) ? errno : EACCES;
+    file.notAFile = !S_ISREG(status.st_mode);
+    ::close(descriptor);
+    return Refused(file, error);
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  file.stream = ::fdopen(descriptor, "rb");
+  if (file.stream == nullptr) {
+    const int error = errno;
+    ::close(descriptor);
+    return Refused(file, error);
+  }
+  file.size = status.st_size;
+  return 0;
+}
+
+bool Exists(const std::string& name) {
+  struct stat status {};
+  return ::lstat(name.c_str(), &status) == 0;
+}
+
+// The file a replacement of this name writes: a missing name's one match without regard to
+// case, and the file a link names, so that the rename replaces the file and never the link.
+std::string ReplacementTarget(std::string_view name) {
   std::string target(name);
-  if (rule == LinkRule::kThroughLinks) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-      std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-      if (!error) {
-        return resolved.string();
-      }
+  if (!Exists(target)) {
+    if (std::optional<std::string> match = MatchWithoutCase(target)) {
+      target = *match;
+    }
+  }
+  std::error_code error;
+  if (std::filesystem::is_symlink(target, error)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+    if (!error) {
+      return resolved.string();
     }
   }
   return target;
 }
 
-// 0 when an existing target could be written over; a missing one needs no check.
-int CheckWritable(const std::string& target) {
-  if (::access(target.c_str(), F_OK) != 0) {
-    return 0;
+// 0 when the target is missing or a regular file that could be written over.
+int CheckWritable(const std::string& target, bool& exists) {
+  struct stat status {};
+  exists = false;
+  if (::stat(target.c_str(), &status) != 0) {
+    return errno == ENOENT ? 0 : DosErrorFromErrno(errno);
   }
-  const int descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (!S_ISREG(status.st_mode)) {
+    return DosErrorFromErrno(S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+  }
+  const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) {
     return DosErrorFromErrno(errno);
   }
   ::close(descriptor);
+  exists = true;
   return 0;
 }
 
-int CreateTemporary(const std::string& temporary, LinkRule rule) {
-  if (rule == LinkRule::kThroughLinks) {
-    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// Random letters for a fresh name, from the system's generator (never the game's, whose draws
+// are part of the story).
+std::uint64_t FreshBits() {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    bits = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
+           static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec);
   }
-  // Removed first and then created anew, so that a leftover that is a link cannot lead the
-  // writes into another file.
-  ::unlink(temporary.c_str());
-  return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return bits;
+}
+
+// "vrXXXXXX.tmp" in the folder: short enough beside any name, and never one that exists.
+std::string FreshTemporaryName(const std::string& folder) {
+  constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::uint64_t bits = FreshBits();
+  std::string name = folder + "vr";
+  for (int i = 0; i < 6; ++i) {
+    name += kLetters[bits % 36];
+    bits /= 36;
+  }
+  return name + ".tmp";
+}
+
+// Creates the temporary file exclusively (O_EXCL never follows a link); returns its descriptor,
+// or -1 with errno set.
+int CreateTemporary(Replacement& file) {
+  const std::string folder = FolderOf(file.target);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    file.temporary = FreshTemporaryName(folder);
+    MarkUnfinished(file.temporary);
+    const int descriptor =
+        ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      return descriptor;
+    }
+    const int error = errno;
+    MarkFinished();
+    errno = error;
+    if (error != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// Flushes the folder's entries to the disk. Some file systems cannot, which changes nothing.
+void SyncFolder(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const int descriptor =
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    ::fsync(descriptor);
+    ::close(descriptor);
+  }
 }
 
 ReplaceResult Failed(Replacement& file, int error, ReplaceStep step) {
@@ -82,13 +236,14 @@ ReplaceResult Failed(Replacement& file, int error, ReplaceStep step) {
 }  // namespace
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : stream(std::exchange(other.stream, nullptr)), size(other.size) {}
+    : stream(std::exchange(other.stream, nullptr)), size(other.size), notAFile(other.notAFile) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
     Close();
     stream = std::exchange(other.stream, nullptr);
     size = other.size;
+    notAFile = other.notAFile;
   }
   return *this;
 }
@@ -102,23 +257,18 @@ void InputFile::Close() {
 
 int OpenForReading(std::string_view name, InputFile& file) {
   file.Close();
+  file.size = 0;
+  file.notAFile = false;
   const std::string path(name);
-  file.stream = std::fopen(path.c_str(), "rb");
-  if (file.stream == nullptr) {
-    return DosErrorFromErrno(errno);
-  }
-  struct stat status {};
-  if (::fstat(::fileno(file.stream), &status) != 0) {
+  int code = OpenRegularFile(path, file);
+  if (code == kDosFileNotFound) {
     const int error = errno;
-    file.Close();
-    return DosErrorFromErrno(error);
+    if (std::optional<std::string> match = MatchWithoutCase(path)) {
+      return OpenRegularFile(*match, file);
+    }
+    errno = error;
   }
-  if (S_ISDIR(status.st_mode)) {
-    file.Close();
-    return DosErrorFromErrno(EISDIR);
-  }
-  file.size = status.st_size;
-  return 0;
+  return code;
 }
 
 int ReadBytes(InputFile& file, std::span<std::uint8_t> buffer) {
@@ -139,23 +289,30 @@ Replacement::~Replacement() {
   AbandonReplacement(*this);
 }
 
-ReplaceResult BeginReplacement(std::string_view name, LinkRule rule, Replacement& file) {
-  file.target = ReplacementTarget(name, rule);
-  file.temporary = file.target + ".tmp";
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
+  file.target = ReplacementTarget(name);
+  file.temporary.clear();
   file.descriptor = -1;
   file.temporaryExists = false;
-  if (const int code = CheckWritable(file.target); code != 0) {
+  bool exists = false;
+  if (const int code = CheckWritable(file.target, exists); code != 0) {
     return {code, ReplaceStep::kCreate};
   }
-  MarkUnfinished(file.temporary);
-  file.descriptor = CreateTemporary(file.temporary, rule);
-  if (file.descriptor < 0) {
-    const int error = errno;
-    MarkFinished();
-    return {DosErrorFromErrno(error), ReplaceStep::kCreate};
+  file.descriptor = CreateTemporary(file);
+  if (file.descriptor >= 0) {
+    file.temporaryExists = true;
+    return {};
   }
-  file.temporaryExists = true;
-  return {};
+  const int error = errno;
+  file.temporary.clear();
+  if (exists && (error == EACCES || error == EPERM)) {
+    // Nothing can be created in the folder, but the file itself can be written: write it over.
+    file.descriptor = ::open(file.target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (file.descriptor >= 0) {
+      return {};
+    }
+  }
+  return {DosErrorFromErrno(error), ReplaceStep::kCreate};
 }
 
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes) {
@@ -182,11 +339,14 @@ ReplaceResult CommitReplacement(Replacement& file) {
   if (closed != 0) {
     return Failed(file, errno, ReplaceStep::kClose);
   }
-  if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-    return Failed(file, errno, ReplaceStep::kRename);
+  if (file.temporaryExists) {
+    if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+      return Failed(file, errno, ReplaceStep::kRename);
+    }
+    file.temporaryExists = false;
+    MarkFinished();
+    SyncFolder(file.target);
   }
-  file.temporaryExists = false;
-  MarkFinished();
   return {};
 }
 
@@ -207,6 +367,18 @@ void RemoveUnfinishedReplacement() {
     ::unlink(unfinishedName);
     unfinishedExists = 0;
   }
+}
+
+int ReplaceWholeFile(std::string_view name, std::string_view bytes) {
+  Replacement file;
+  ReplaceResult result = BeginReplacement(name, file);
+  if (result.code == 0) {
+    result = WriteReplacement(file, bytes);
+  }
+  if (result.code == 0) {
+    result = CommitReplacement(file);
+  }
+  return result.code;
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // The program's files as DOS sees them: opened for reading, and replaced safely through a
-// temporary file. The game, its screens and install reach their files only through here.
+// temporary file. The game, its screens, install and the story tool reach their files only
+// through here.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ namespace ui {
 struct InputFile {
   std::FILE* stream = nullptr;
   std::int64_t size = 0;  // its length in bytes when it was opened
+  // Set by a failed OpenForReading when the name holds something other than a regular file.
+  bool notAFile = false;
 
   InputFile() = default;
   InputFile(const InputFile&) = delete;
@@ -25,19 +28,16 @@ struct InputFile {
 };
 
 // Opens a file for reading. Returns 0, or the DOS error number of the failure: the host's
-// error, and access denied for a directory, which DOS never opens as a file.
+// error, and access denied for anything but a regular file (a directory, a FIFO, a device),
+// which DOS never opens as a file and which could block or never end. When the exact name is
+// missing, the one file of its folder whose name matches without regard to case is opened, as
+// DOS names are; two such files are file not found. errno is left as the host's error.
 int OpenForReading(std::string_view name, InputFile& file);
 // Fills the buffer with the next bytes. Returns 0, or the DOS error number: a failed read by
 // its cause, the file's end before the buffer is full kDosReadPastEnd.
 int ReadBytes(InputFile& file, std::span<std::uint8_t> buffer);
 // Moves the read position to this offset from the file's start. Returns 0 or the DOS error.
 int SeekTo(InputFile& file, std::int64_t offset);
-
-// How a replacement treats symbolic links. Through links: a link's target is the file
-// replaced, and a leftover temporary name is written through as it stands (positions). The
-// name itself: a link is replaced by the new file, and a leftover temporary file is removed and
-// made anew, never through a link (install's settings).
-enum class LinkRule { kThroughLinks, kNameItself };
 
 // The steps of a replacement, to tell which one failed.
 enum class ReplaceStep { kCreate, kWrite, kClose, kRename };
@@ -48,12 +48,14 @@ struct ReplaceResult {
   ReplaceStep step = ReplaceStep::kCreate;
 };
 
-// A file being replaced: its new bytes go to "<target>.tmp" beside it, which takes the target's
-// place only when complete, so a failure never destroys the file as it was.
-// Abandoned when it goes unfinished, also when the program ends meanwhile.
+// A file being replaced: its new bytes go to a temporary file of a fresh short name beside it,
+// which takes the target's place only when complete, so a failure never destroys the file as it
+// was. Where no file can be created beside an existing target (a write-protected folder), the
+// target itself is written over, as a direct write would. Abandoned when it goes unfinished,
+// also when the program ends meanwhile.
 struct Replacement {
   std::string target;
-  std::string temporary;
+  std::string temporary;  // empty when the target is written over in place
   int descriptor = -1;
   bool temporaryExists = false;
 
@@ -63,14 +65,16 @@ struct Replacement {
   ~Replacement();
 };
 
-// Starts replacing the file `name`. An existing file that could not be written over (a
-// write-protected file, a directory) fails here, as a direct create would; then the temporary
-// file is created. Nothing is left behind when this fails.
-ReplaceResult BeginReplacement(std::string_view name, LinkRule rule, Replacement& file);
-// Writes the bytes at the end of the temporary file at once, nothing held back in memory. This
-// and CommitReplacement abandon the replacement when they fail.
+// Starts replacing the file `name`. A link is followed: the file it names is replaced and the
+// link stays. The temporary file is created exclusively, never through a link. An existing file
+// that could not be written over (a write-protected file, a directory, anything but a regular
+// file) fails here, as a direct create would. Nothing is left behind when this fails.
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file);
+// Writes the bytes at the end of the new file at once, nothing held back in memory. This and
+// CommitReplacement abandon the replacement when they fail.
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes);
-// Puts the temporary file, flushed to the disk and closed, in the target's place.
+// Puts the new file, flushed to the disk and closed, in the target's place, and flushes the
+// folder so that the rename lasts too.
 ReplaceResult CommitReplacement(Replacement& file);
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplacement(Replacement& file);
@@ -78,5 +82,8 @@ void AbandonReplacement(Replacement& file);
 // Removes the temporary file of a replacement begun and neither committed nor abandoned. Only
 // async-signal-safe calls: it may run when the program is interrupted.
 void RemoveUnfinishedReplacement();
+
+// Replaces the file `name` by these bytes through a replacement. Returns 0 or the DOS error.
+int ReplaceWholeFile(std::string_view name, std::string_view bytes);
 
 }  // namespace ui

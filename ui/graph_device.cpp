@@ -1,6 +1,7 @@
 // The graphics device: detection, start and end, pages, viewport, drawing settings, pixels.
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "ui/backend.h"
 #include "ui/display_choice.h"
@@ -154,6 +155,21 @@ void DetectGraph(int& driver, int& mode) {
   device.lastResult = driver < 0 ? kGrNotDetected : kGrOk;
 }
 
+namespace {
+
+// Opens the backend's screen in the mode's size; false when it cannot be opened (a window that
+// the display refuses after detection found it).
+bool OpenBackendScreen(GraphicsState& g) {
+  try {
+    g.backend->OpenScreen(g.width, g.height);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void InitGraph(int& driver, int& mode, std::string_view /*driverPath: drivers are built in*/) {
   GraphicsState& g = device;
   if (driver == kDetect) {
@@ -208,7 +224,12 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath: drivers ar
   g.visibleChanged = true;
   g.lastPresentMicros = 0;
   g.shownOnce = false;
-  g.backend->OpenScreen(width, height);
+  if (!OpenBackendScreen(g)) {
+    g.open = false;
+    g.lastResult = kGrError;
+    driver = g.lastResult;
+    return;
+  }
   g.lastResult = kGrOk;
 }
 

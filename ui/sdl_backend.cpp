@@ -40,6 +40,33 @@ std::runtime_error SdlError(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// Whether SDL's video driver shows a window someone can see and type into. SDL falls back to a
+// driver that draws nowhere when there is no display; such a driver is taken only when
+// SDL_VIDEODRIVER names it (tests, tools).
+bool ShowsAWindow(const char* driver) {
+  if (driver == nullptr) {
+    return false;
+  }
+  const std::string name(driver);
+  if (name != "offscreen" && name != "dummy") {
+    return true;
+  }
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // SDL_VIDEODRIVER, or set by a program
+  if (asked == nullptr) {
+    return false;
+  }
+  std::string list(asked);
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) {
+      return true;
+    }
+    start = comma + 1;
+  }
+  return false;
+}
+
 // Reads one UTF-8 character and steps past it; a malformed one reads as U+FFFD.
 char32_t NextCodePoint(const unsigned char*& text) {
   const unsigned char lead = *text++;
@@ -246,6 +273,10 @@ void SdlBackend::InitVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw SdlError("SDL could not start its video");
+  }
+  if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display to show a window on");
   }
   videoInitialised_ = true;
 }

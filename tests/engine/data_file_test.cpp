@@ -1,7 +1,10 @@
 // The scrambled line format, the data-file reader and the records of position files.
 #include "engine/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -133,22 +136,48 @@ TEST_F(DataFileTest, MissingFileIsAFatalError) {
   EXPECT_EQ(console_, "ERROR: File is missing.\n");
 }
 
-TEST_F(DataFileTest, ReadingADirectoryIsABadDataFile) {
+TEST_F(DataFileTest, AnythingButARegularFileIsABadDataFile) {
   std::filesystem::create_directory("folder.avd");
-  DataFile file;
-  if (!TryOpenDataFile("folder.avd", file)) {
-    GTEST_SKIP() << "this system does not open directories as files";
+  ASSERT_EQ(::mkfifo("fifo.avd", 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero.avd");
+  // A FIFO nobody writes to would block the open, a device would be read for ever.
+  for (const char* name : {"folder.avd", "fifo.avd", "zero.avd"}) {
+    console_.clear();
+    DataFile file;
+    EXPECT_THROW(TryOpenDataFile(name, file), ui::ProgramEnd) << name;
+    EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n") << name;
   }
+}
+
+TEST_F(DataFileTest, MissingNameOpensTheOneFileOfThatNameInAnyCase) {
+  WriteBytes("KOMANDE.AVD", Scrambled("UZMI;") + "\r\n");
+  DataFile file = OpenDataFile("komande.avd");
+  EXPECT_EQ(ReadDataLine(file).View(), "UZMI;");
+  WriteBytes("komande.AVD", Scrambled("DAJ;") + "\r\n");
+  EXPECT_THROW(OpenDataFile("Komande.avd"), ui::ProgramEnd);
+  EXPECT_EQ(console_, "ERROR: File is missing.\n");
+}
+
+// A read that fails once the file is open: the open file's descriptor made a directory's.
+void FailReadsOf(DataFile& file) {
+  const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(::dup2(folder, ::fileno(file.handle)), 0);
+  ::close(folder);
+}
+
+TEST_F(DataFileTest, AReadErrorIsABadDataFile) {
+  WriteBytes("line.avd", Scrambled("RED") + "\r\n");
+  DataFile file = OpenDataFile("line.avd");
+  FailReadsOf(file);
   EXPECT_THROW(ReadDataLine(file), ui::ProgramEnd);
   EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
 }
 
 TEST_F(DataFileTest, AReadErrorFoundByTheEndTestIsABadDataFile) {
-  std::filesystem::create_directory("folder.avd");
-  DataFile file;
-  if (!TryOpenDataFile("folder.avd", file)) {
-    GTEST_SKIP() << "this system does not open directories as files";
-  }
+  WriteBytes("line.avd", Scrambled("RED") + "\r\n");
+  DataFile file = OpenDataFile("line.avd");
+  FailReadsOf(file);
   EXPECT_THROW(EndOfDataFile(file), ui::ProgramEnd);
   EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
 }

@@ -2,8 +2,13 @@
 #include "engine/save_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -258,7 +263,10 @@ TEST_F(SaveLoadTest, NegativeChecksumHasANegativeRemainder) {
 TEST_F(SaveLoadTest, MissingPositionOrBadNameChangesNothing) {
   const GameState before = game.state;
   std::filesystem::create_directory("MAPA");
-  for (const char* name : {"NEMA", "MAPA"}) {
+  // Nothing but a regular file is a position: a FIFO would block, a device never end.
+  ASSERT_EQ(::mkfifo("CEV", 0666), 0);
+  std::filesystem::create_symlink("/dev/zero", "NULE");
+  for (const char* name : {"NEMA", "MAPA", "CEV", "NULE"}) {
     shown.clear();
     LoadPosition(game, name);
     EXPECT_EQ(shown, Lines{"Nepostojeca pozicija."}) << name;
@@ -285,31 +293,98 @@ TEST_F(SaveLoadTest, SaveIntoADirectoryLeavesNoTemporaryFile) {
   EXPECT_EQ(files, (std::vector<std::string>{"./MAPA", "./MAPA/POZ"}));
 }
 
+// The largest file this process may write, for the length of a test; a write past it fails
+// (instead of ending the process) with the disk-full error.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, previous_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(SaveLoadTest, FailedSaveNeverDestroysTheEarlierOne) {
   SetPosition(9);
   SavePosition(game, "POZ");
   const std::string earlier = ReadBytes("POZ");
 
-  // The temporary file cannot be made: an invalid name, and the earlier save is untouched.
-  std::filesystem::create_directory("POZ.tmp");
-  shown.clear();
-  SavePosition(game, "POZ");
-  EXPECT_EQ(shown, Lines{"Neispravno ime."});
-  EXPECT_EQ(ReadBytes("POZ"), earlier);
-  std::filesystem::remove("POZ.tmp");
-
-  // The writes fail (the temporary file is the full device): the program ends with a runtime
-  // error, the temporary file goes and the earlier save stays.
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  if (full != nullptr) {
-    std::fclose(full);
-    std::filesystem::create_symlink("/dev/full", "POZ.tmp");
-    console.clear();
+  // The writes fail: the program ends with a runtime error, the temporary file goes and the
+  // earlier save stays.
+  console.clear();
+  {
+    FileSizeLimit limit(100);
     EXPECT_EQ(ExitCodeOf([&] { SavePosition(game, "POZ"); }), 101);
-    EXPECT_EQ(console, "Runtime error 101 at 0003:0158.\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("POZ.tmp")));
-    EXPECT_EQ(ReadBytes("POZ"), earlier);
   }
+  EXPECT_EQ(console, "Runtime error 101 at 0003:0158.\n");
+  EXPECT_EQ(ReadBytes("POZ"), earlier);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, Lines{"POZ"});
+}
+
+TEST_F(SaveLoadTest, SaveKilledBeforeItsRenameLeavesNoFileOfTheName) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // The write past the limit ends the process, as a kill in the middle of the save would.
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    try {
+      SavePosition(game, "POZ");
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(std::filesystem::exists("POZ"));
+  LoadPosition(game, "POZ");
+  EXPECT_EQ(shown, Lines{"Nepostojeca pozicija."});
+}
+
+TEST_F(SaveLoadTest, LeftoversAndOtherSavesOfTheNameAreNeverWrittenThrough) {
+  // What an earlier save may have left under the old fixed temporary name: a link and a folder.
+  WriteBytes("TUDJA", "tudja");
+  std::filesystem::create_symlink("TUDJA", "POZ.tmp");
+  const std::string longest(254, 'P');  // the longest name a file may have
+  std::filesystem::create_directory("IME.tmp");
+  for (const std::string& name : {std::string("POZ"), longest, std::string("IME")}) {
+    shown.clear();
+    SavePosition(game, name);
+    EXPECT_EQ(shown, Lines{"Pozicija smiljena."}) << name.size();
+    EXPECT_EQ(ReadBytes(name).size(), 244u) << name.size();
+  }
+  EXPECT_FALSE(std::filesystem::is_symlink("POZ"));
+  EXPECT_EQ(ReadBytes("TUDJA"), "tudja");
+  EXPECT_TRUE(std::filesystem::is_directory("IME.tmp"));
+}
+
+TEST_F(SaveLoadTest, MissingNameLoadsTheOneFileOfThatNameInAnyCase) {
+  SetPosition(9);
+  SavePosition(game, "POZ");
+  std::filesystem::rename("POZ", "poz");
+  SetPosition(1);
+  shown.clear();
+  LoadPosition(game, "POZ");
+  EXPECT_EQ(shown, Lines{"Pozicija ucitana."});
+  EXPECT_EQ(game.state.room, 9);
+  // A save of that name replaces it, as DOS would.
+  SavePosition(game, "POZ");
+  EXPECT_EQ(ReadBytes("poz").size(), 244u);
+  EXPECT_FALSE(std::filesystem::exists("POZ") && ReadBytes("POZ") != ReadBytes("poz"));
 }
 
 TEST_F(SaveLoadTest, NamesNoFileCanBeMadeByAreInvalidAndTheGameGoesOn) {

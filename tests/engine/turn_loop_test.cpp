@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,27 @@ TEST_F(GameTest, ErrorEndsAreShownToTheDesktopAndTheFarewellIsNot) {
     if (c.removed != nullptr) {
       WriteBytes(c.removed, kept);
     }
+  }
+}
+
+// A machine whose adapter is found but whose screen then fails to open (the display refuses the
+// window).
+class RefusingBackend : public ui::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void OpenScreen(int, int) override { throw std::runtime_error("no window"); }
+};
+
+TEST_F(GameTest, ScreenThatCannotOpenIsAGraphicsError) {
+  for (auto [adapter, line] : {std::pair{ui::Adapter::kVga, "EGA/VGA: Graphics error\n"},
+                               std::pair{ui::Adapter::kHercules, "Herc: Graphics error\n"}}) {
+    console.clear();
+    RefusingBackend other(adapter);
+    ui::AttachBackend(&other);
+    int code = Play("", &other);
+    ui::AttachBackend(backend.get());
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(console, line);
   }
 }
 

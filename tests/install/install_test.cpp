@@ -58,6 +58,8 @@ struct Launch {
   bool removeDirectory = false;  // its current directory is removed before it starts
   long fileSizeLimit = -1;       // the largest file it may write, -1 for no limit
   bool pipeInput = false;        // standard input is a pipe instead of the terminal
+  bool unprivileged = false;     // runs as a user who may write only where the modes allow it
+  bool closeOutput = false;      // starts with standard output and error closed
 };
 
 class InstallTest : public ::testing::Test {
@@ -124,6 +126,13 @@ class InstallTest : public ::testing::Test {
         dup2(pipeEnds[0], STDIN_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
+      }
+      if (launch.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        _exit(126);
+      }
+      if (launch.closeOutput) {
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
       }
       execve(VRAN_INSTALL_PROGRAM, arguments, environment.data());
       _exit(127);
@@ -418,10 +427,13 @@ TEST_F(InstallTest, CtrlSAndCtrlQAreKeysLikeAnyOther) {
   WaitFor(kCaseQuestion);
   Send("\x13m");
   WaitFor(kEchoQuestion);
-  Send("\x11"
-       "d");
-  Answer("", "", "a\x13"
-                 "b\r", "n");
+  Send(
+      "\x11"
+      "d");
+  Answer("", "",
+         "a\x13"
+         "b\r",
+         "n");
   EXPECT_EQ(ExitCode(Finish()), 0);
   EXPECT_EQ(Settings(), "\1\1\2ab\0\0\0\0\0\0\0\0\0\0"s);
 }
@@ -511,14 +523,61 @@ INSTANTIATE_TEST_SUITE_P(Interrupts, InstallInterruptTest,
                            return std::string(info.param.what);
                          });
 
-TEST_F(InstallTest, TemporaryFileThatCannotBeCreatedEndsBeforeAnyQuestion) {
-  WriteSettings(kOldSettings);
-  fs::create_directories(directory / kTemporaryFileName / "inside");
-  Start();
+// The folder's modes let others read and enter it, and write nothing there.
+void WriteProtectFolder(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+}
+
+TEST_F(InstallTest, WriteProtectedFolderWithoutSettingsEndsBeforeAnyQuestion) {
+  WriteProtectFolder(directory);
+  Start({.unprivileged = true});
   EXPECT_EQ(ExitCode(Finish()), ui::kDosAccessDenied);
   EXPECT_EQ(screen, RuntimeErrorLine(ui::kDosAccessDenied, IoSite::kCreate));
-  EXPECT_EQ(Settings(), kOldSettings);
+  EXPECT_TRUE(Files().empty());
   ExpectTerminalRestored();
+}
+
+TEST_F(InstallTest, WriteProtectedFolderWithWritableSettingsWritesThemOver) {
+  WriteSettings(kOldSettings);
+  fs::permissions(directory / kSettingsFileName, fs::perms::all);
+  WriteProtectFolder(directory);
+  Start({.unprivileged = true});
+  Answer("m", "d", "igrac\r", "n");
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(Settings(), "\1\1\5igrac\0\0\0\0\0\0\0"s);
+  EXPECT_EQ(Files(), std::vector<std::string>{kSettingsFileName});
+}
+
+TEST_F(InstallTest, LeftoverTemporaryNameOfEarlierRunsIsLeftAlone) {
+  WriteSettings(kOldSettings);
+  std::ofstream(directory / "elsewhere", std::ios::binary) << "other";
+  fs::create_symlink("elsewhere", directory / "config.avd.tmp");
+  Start();
+  Answer("m", "d", "igrac\r", "n");
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(Settings(), "\1\1\5igrac\0\0\0\0\0\0\0"s);
+  std::ifstream other(directory / "elsewhere", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "other");
+}
+
+TEST_F(InstallTest, SettingsLinkIsWrittenThroughAsSavesAre) {
+  fs::create_directory(directory / "shared");
+  std::ofstream(directory / "shared" / "settings", std::ios::binary) << kOldSettings;
+  fs::create_symlink("shared/settings", directory / kSettingsFileName);
+  Start();
+  Answer("m", "d", "igrac\r", "n");
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_TRUE(fs::is_symlink(directory / kSettingsFileName));
+  EXPECT_EQ(Settings(), "\1\1\5igrac\0\0\0\0\0\0\0"s);
+}
+
+TEST_F(InstallTest, ClosedOutputNeverGoesIntoTheSettings) {
+  Start({.pipeInput = true, .closeOutput = true});
+  Send("VdIgrac\nn");
+  CloseInput();
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(Settings(), "\0\1\5Igrac\0\0\0\0\0\0\0"s);
 }
 
 TEST_F(InstallTest, RemovedDirectoryEndsBeforeAnyQuestion) {
@@ -550,7 +609,7 @@ TEST_F(InstallTest, SettingsThatCannotBeWrittenOverEndBeforeAnyQuestion) {
   EXPECT_EQ(ExitCode(Finish()), ui::kDosAccessDenied);
   EXPECT_EQ(screen, RuntimeErrorLine(ui::kDosAccessDenied, IoSite::kCreate));
   EXPECT_TRUE(fs::is_directory(directory / kSettingsFileName / "inside"));
-  EXPECT_FALSE(fs::exists(directory / kTemporaryFileName));
+  EXPECT_EQ(Files(), std::vector<std::string>{kSettingsFileName});
   ExpectTerminalRestored();
 }
 

@@ -1,11 +1,16 @@
 // The file service's rules, as every storage behind it must keep them: DOS error numbers for
-// what cannot be opened or read, and replacements that never leave a half-written file.
+// what cannot be opened or read, names without regard to case, and replacements that never
+// leave a half-written file nor write through what another run left.
 #include "ui/files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,25 +54,80 @@ class FilesTest : public ::testing::Test {
   fs::path dir;
 };
 
+// Runs `body` in a child process as a user without the right to write where the files' modes
+// forbid it (root may write everywhere); true when it returned true.
+template <typename Body>
+bool AsUnprivilegedUser(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(2);
+    }
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(FilesTest, WhatCannotBeOpenedGivesItsDosErrorNumber) {
   Write("datoteka", "abc");
   fs::create_directory(dir / "mapa");
+  ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
+  fs::create_symlink("/dev/zero", dir / "nule");
+  Write("DVA", "1");
+  Write("dva", "2");
   struct Case {
     const char* name;
     int code;
+    bool notAFile;
   };
+  // Nothing but a regular file opens: a FIFO or a device would block or never end.
   const Case cases[] = {
-      {"nema", kDosFileNotFound},
-      {"nema/datoteka", kDosFileNotFound},
-      {"datoteka/unutra", kDosPathNotFound},
-      {"mapa", kDosAccessDenied},  // DOS never opens a directory as a file
-      {"datoteka", 0},
+      {"nema", kDosFileNotFound, false},
+      {"nema/datoteka", kDosFileNotFound, false},
+      {"datoteka/unutra", kDosPathNotFound, false},
+      {"mapa", kDosAccessDenied, true},  // DOS never opens a directory as a file
+      {"cev", kDosAccessDenied, true},
+      {"nule", kDosAccessDenied, true},
+      {"/dev/null", kDosAccessDenied, true},
+      {"Dva", kDosFileNotFound, false},  // two names match without regard to case
+      {"datoteka", 0, false},
   };
   for (const Case& c : cases) {
     InputFile file;
-    EXPECT_EQ(OpenForReading(At(c.name), file), c.code) << c.name;
+    const std::string name = c.name[0] == '/' ? c.name : At(c.name);
+    EXPECT_EQ(OpenForReading(name, file), c.code) << c.name;
     EXPECT_EQ(file.stream != nullptr, c.code == 0) << c.name;
+    EXPECT_EQ(file.notAFile, c.notAFile) << c.name;
   }
+}
+
+TEST_F(FilesTest, MissingNameOpensTheOneFileMatchingWithoutRegardToCase) {
+  Write("KOMANDE.AVD", "velika");
+  Write("poz", "mala");
+  fs::create_directory(dir / "Mapa");
+  Write("Mapa/Datoteka", "unutra");
+  struct Case {
+    const char* name;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"komande.avd", "velika"},
+      {"POZ", "mala"},
+      {"Mapa/DATOTEKA", "unutra"},
+      {"poz", "mala"},
+  };
+  for (const Case& c : cases) {
+    InputFile file;
+    ASSERT_EQ(OpenForReading(At(c.name), file), 0) << c.name;
+    std::string bytes(static_cast<std::size_t>(file.size), '\0');
+    ASSERT_EQ(ReadBytes(file, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()}), 0);
+    EXPECT_EQ(bytes, c.bytes) << c.name;
+  }
+  // Only the name's last part: the folders are named as they are.
+  InputFile file;
+  EXPECT_EQ(OpenForReading(At("MAPA/Datoteka"), file), kDosFileNotFound);
 }
 
 TEST_F(FilesTest, ReadsFillTheBufferOrEndPastTheEnd) {
@@ -88,10 +148,11 @@ TEST_F(FilesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   Write("poz", "staro");
   {
     Replacement file;
-    ASSERT_EQ(BeginReplacement(At("poz"), LinkRule::kNameItself, file).code, 0);
+    ASSERT_EQ(BeginReplacement(At("poz"), file).code, 0);
     ASSERT_EQ(WriteReplacement(file, "novo").code, 0);
     EXPECT_EQ(Read("poz"), "staro");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"poz", "poz.tmp"}));
+    ASSERT_EQ(Names().size(), 2u);
+    EXPECT_EQ(fs::path(file.temporary).parent_path(), dir);
     ASSERT_EQ(CommitReplacement(file).code, 0);
   }
   EXPECT_EQ(Read("poz"), "novo");
@@ -100,7 +161,7 @@ TEST_F(FilesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   // Abandoned, explicitly or by going unfinished, or ended by a signal: the old file stays.
   for (int way = 0; way < 3; ++way) {
     Replacement file;
-    ASSERT_EQ(BeginReplacement(At("poz"), LinkRule::kNameItself, file).code, 0);
+    ASSERT_EQ(BeginReplacement(At("poz"), file).code, 0);
     ASSERT_EQ(WriteReplacement(file, "napola").code, 0);
     if (way == 0) {
       AbandonReplacement(file);
@@ -112,44 +173,106 @@ TEST_F(FilesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
   EXPECT_EQ(Names(), std::vector<std::string>{"poz"});
 }
 
+TEST_F(FilesTest, ProcessKilledBeforeTheRenameLeavesNoFileOfTheName) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Replacement file;
+    BeginReplacement(At("poz"), file);
+    WriteReplacement(file, "napola");
+    ::kill(::getpid(), SIGKILL);
+  }
+  ::waitpid(child, nullptr, 0);
+  EXPECT_FALSE(fs::exists(dir / "poz"));
+}
+
+TEST_F(FilesTest, TemporaryNamesAreFreshShortAndNeverFollowLinks) {
+  // What an earlier run may have left: a link, a plain file and a folder of the old fixed
+  // temporary name; none is touched.
+  Write("meta", "tudje");
+  fs::create_symlink("meta", dir / "poz.tmp");
+  Write("pozicija.tmp", "ostatak");
+  const std::string longName(254, 'p');  // the longest a name may be
+  for (const std::string& name : {std::string("poz"), std::string("pozicija"), longName}) {
+    // Two replacements of one name at once, as two games saving it would.
+    Replacement first;
+    Replacement second;
+    ASSERT_EQ(BeginReplacement(At(name), first).code, 0) << name.size();
+    ASSERT_EQ(BeginReplacement(At(name), second).code, 0) << name.size();
+    EXPECT_NE(first.temporary, second.temporary);
+    EXPECT_LE(fs::path(first.temporary).filename().string().size(), 12u);
+    ASSERT_EQ(WriteReplacement(first, "prvi").code, 0);
+    ASSERT_EQ(WriteReplacement(second, "drugi").code, 0);
+    ASSERT_EQ(CommitReplacement(first).code, 0);
+    ASSERT_EQ(CommitReplacement(second).code, 0);
+    EXPECT_EQ(Read(name), "drugi");
+  }
+  EXPECT_EQ(Read("meta"), "tudje");
+  EXPECT_TRUE(fs::is_symlink(dir / "poz.tmp"));
+  EXPECT_EQ(Read("pozicija.tmp"), "ostatak");
+  EXPECT_EQ(Names().size(), 6u);
+}
+
 TEST_F(FilesTest, ReplacementThatCannotBeginLeavesNothing) {
   fs::create_directory(dir / "mapa");
+  ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
   struct Case {
     const char* name;
     int code;
   };
   const Case cases[] = {
-      {"mapa", kDosAccessDenied},      // an existing file that cannot be written over
-      {"mapa/", kDosAccessDenied},     // the same, named as a folder
+      {"mapa", kDosAccessDenied},   // an existing file that cannot be written over
+      {"mapa/", kDosAccessDenied},  // the same, named as a folder
+      {"cev", kDosAccessDenied},    // no regular file: it would block
+      {"/dev/null", kDosAccessDenied},
       {"nema/poz", kDosFileNotFound},  // a folder that is not there
   };
   for (const Case& c : cases) {
-    for (LinkRule rule : {LinkRule::kThroughLinks, LinkRule::kNameItself}) {
-      Replacement file;
-      const ReplaceResult result = BeginReplacement(At(c.name), rule, file);
-      EXPECT_EQ(result.code, c.code) << c.name;
-      EXPECT_EQ(result.step, ReplaceStep::kCreate) << c.name;
-    }
+    Replacement file;
+    const std::string name = c.name[0] == '/' ? c.name : At(c.name);
+    const ReplaceResult result = BeginReplacement(name, file);
+    EXPECT_EQ(result.code, c.code) << c.name;
+    EXPECT_EQ(result.step, ReplaceStep::kCreate) << c.name;
   }
-  EXPECT_EQ(Names(), std::vector<std::string>{"mapa"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cev", "mapa"}));
   EXPECT_TRUE(fs::is_empty(dir / "mapa"));
 }
 
-TEST_F(FilesTest, LinksAreFollowedOrReplacedByTheRule) {
+TEST_F(FilesTest, LinkIsFollowedAndStays) {
   fs::create_directory(dir / "mapa");
-  for (LinkRule rule : {LinkRule::kThroughLinks, LinkRule::kNameItself}) {
-    Write("mapa/stara", "staro");
-    fs::remove(dir / "veza");
-    fs::create_symlink("mapa/stara", dir / "veza");
-    Replacement file;
-    ASSERT_EQ(BeginReplacement(At("veza"), rule, file).code, 0);
-    ASSERT_EQ(WriteReplacement(file, "novo").code, 0);
-    ASSERT_EQ(CommitReplacement(file).code, 0);
-    const bool through = rule == LinkRule::kThroughLinks;
-    EXPECT_EQ(fs::is_symlink(dir / "veza"), through);
-    EXPECT_EQ(Read("mapa/stara"), through ? "novo" : "staro");
-    EXPECT_EQ(Read("veza"), "novo");
-  }
+  Write("mapa/stara", "staro");
+  fs::create_symlink("mapa/stara", dir / "veza");
+  ASSERT_EQ(ReplaceWholeFile(At("veza"), "novo"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "veza"));
+  EXPECT_EQ(Read("mapa/stara"), "novo");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"mapa", "veza"}));
+}
+
+TEST_F(FilesTest, MissingNameReplacesTheOneFileMatchingWithoutRegardToCaseOrMakesItsOwn) {
+  Write("poz", "staro");
+  Write("DVA", "1");
+  Write("dva", "2");
+  ASSERT_EQ(ReplaceWholeFile(At("POZ"), "novo"), 0);
+  ASSERT_EQ(ReplaceWholeFile(At("Dva"), "3"), 0);
+  ASSERT_EQ(ReplaceWholeFile(At("Nova"), "4"), 0);
+  EXPECT_EQ(Read("poz"), "novo");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DVA", "Dva", "Nova", "dva", "poz"}));
+}
+
+TEST_F(FilesTest, WriteProtectedFolderWritesAWritableFileOverInPlace) {
+  Write("poz", "staro");
+  fs::permissions(dir / "poz", fs::perms::all);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                           fs::perms::group_read | fs::perms::group_exec);
+  const std::string target = At("poz");
+  const std::string fresh = At("nova");
+  EXPECT_TRUE(AsUnprivilegedUser([&] {
+    // A new file cannot be made there at all.
+    return ReplaceWholeFile(target, "novo") == 0 &&
+           ReplaceWholeFile(fresh, "x") == kDosAccessDenied;
+  }));
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(Read("poz"), "novo");
+  EXPECT_EQ(Names(), std::vector<std::string>{"poz"});
 }
 
 }  // namespace

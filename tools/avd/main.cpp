@@ -17,6 +17,7 @@
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/test/test_tool.h"
 #include "tools/avd/unpack/story_unpack.h"
+#include "ui/standard_streams.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ int Help(const Arguments&) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ui::OpenStandardStreams();
   if (argc < 2) {
     return BadCommandLine("no command given");
   }

@@ -1,0 +1,140 @@
+// game run as it is, as a process: how it starts and ends without its standard streams and
+// without a display. Each run is watched and killed after a generous time, so a hang fails.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A run that has not ended by then is taken for a hang.
+constexpr auto kWatchdog = std::chrono::seconds(20);
+
+struct Launch {
+  std::vector<int> closed = {};            // standard descriptors closed before the start
+  std::vector<std::string> unset = {};     // variables taken out of the environment
+  std::vector<std::string> settings = {};  // variables set, NAME=VALUE
+};
+
+struct Outcome {
+  bool endedByItself = false;
+  int exitCode = -1;
+  std::string output;  // standard output, when it was open
+};
+
+class GameProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vran-game-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome Run(const Launch& launch) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text(*variable);
+      bool keep = true;
+      for (const std::string& name : launch.unset) {
+        keep = keep && text.rfind(name + "=", 0) != 0;
+      }
+      if (keep) {
+        variables.push_back(text);
+      }
+    }
+    variables.insert(variables.end(), launch.settings.begin(), launch.settings.end());
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+      environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    const std::string where = dir.string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(ends[1], STDOUT_FILENO);
+      ::close(ends[0]);
+      ::close(ends[1]);
+      for (int descriptor : launch.closed) {
+        ::close(descriptor);
+      }
+      char name[] = "game";
+      char* arguments[] = {name, nullptr};
+      if (::chdir(where.c_str()) == 0) {
+        ::execve(VRAN_GAME_PROGRAM, arguments, environment.data());
+      }
+      ::_exit(127);
+    }
+    ::close(ends[1]);
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{ends[0], POLLIN, 0};
+      if (::poll(&ready, 1, 100) > 0) {
+        char buffer[512];
+        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        if (count > 0) {
+          outcome.output.append(buffer, static_cast<std::size_t>(count));
+          continue;
+        }
+      }
+      int status = 0;
+      if (::waitpid(child, &status, WNOHANG) == child) {
+        outcome.endedByItself = WIFEXITED(status);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        break;
+      }
+    }
+    if (!outcome.endedByItself && outcome.exitCode == -1) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
+    ::close(ends[0]);
+    return outcome;
+  }
+
+  fs::path dir;
+};
+
+const char* const kSorry = "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.";
+
+TEST_F(GameProcessTest, ClosedStandardStreamEndsAsAnOpenOneWould) {
+  // In an empty folder the game ends at its first intro file (or, with no display, at once).
+  for (int descriptor : {0, 1, 2}) {
+    const Outcome outcome = Run({.closed = {descriptor}});
+    EXPECT_TRUE(outcome.endedByItself) << "descriptor " << descriptor;
+    EXPECT_TRUE(outcome.exitCode == 2 || outcome.exitCode == 0) << "descriptor " << descriptor;
+  }
+}
+
+TEST_F(GameProcessTest, NoDisplayIsNoGraphicsAdapter) {
+  const Outcome outcome = Run({.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+  EXPECT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(outcome.output.find(kSorry), std::string::npos) << outcome.output;
+}
+
+TEST_F(GameProcessTest, WindowlessDriverAskedForByNameIsTaken) {
+  const Outcome outcome = Run({.unset = {"DISPLAY", "WAYLAND_DISPLAY"},
+                               .settings = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}});
+  EXPECT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.output.find("Runtime error 2 at 0007:0043."), std::string::npos)
+      << outcome.output;
+}
+
+}  // namespace
