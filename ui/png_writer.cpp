@@ -1,23 +1,27 @@
-// PNG screenshots of colour-index pictures, through libpng.
+// PNG screenshots of colour-index pictures, through libpng and the file service.
 #include "ui/png_writer.h"
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
+#include "ui/files.h"
 #include "ui/graph_state.h"
 
 namespace ui {
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+
+}  // namespace
 
 bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixels, int width,
                      int height, const std::array<std::uint32_t, 16>& palette) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) {
-    return false;
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) {
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -31,7 +35,9 @@ bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixe
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  // The file is made in memory and replaces the named one whole, by the file service's rule.
+  std::string bytes;
+  png_set_write_fn(png, &bytes, AppendBytes, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -48,7 +54,7 @@ bool WriteIndexedPng(const std::string& path, std::span<const std::uint8_t> pixe
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return ReplaceWholeFile(path, bytes) == 0;
 }
 
 bool WritePagePng(const std::string& path, int page) {

@@ -2,12 +2,14 @@
 // unpacks and checks stories, makes the intro's signature and picture files and runs a story
 // headless from a file of keys.
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/avd/check/story_check.h"
 #include "tools/avd/core/config_tool.h"
+#include "tools/avd/core/conversion.h"
 #include "tools/avd/core/scramble_tool.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
@@ -163,6 +165,19 @@ int Help(const Arguments&) {
   return 0;
 }
 
+// Runs the command; an input past avd's limits, or memory that ran out, ends it with a message
+// and exit status 1 instead of an abort.
+int RunCommand(const Command& command, const Arguments& arguments) {
+  try {
+    return command.run(arguments);
+  } catch (const avd::InputTooLarge& error) {
+    std::cerr << "avd: " << error.what() << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << "avd: " << command.name << ": out of memory\n";
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,7 +197,7 @@ int main(int argc, char** argv) {
       std::cout << "usage:\n" << command.usage;
       return 0;
     }
-    return command.run(arguments);
+    return RunCommand(command, arguments);
   }
   return BadCommandLine("unknown command \"" + std::string(name) + "\"");
 }

@@ -2,7 +2,7 @@
 #include "tools/hershey/jhf.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 
 namespace hershey {
 
@@ -98,9 +98,17 @@ std::vector<StrokedGlyph> ReadJhf(const std::string& path) {
   if (!in) {
     throw JhfError(path + ": cannot open the file");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJhf(text.str(), path);
+  // Read in pieces up to the limit, so that a device or an endless stream is refused too.
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > kLargestFontBytes) {
+      throw JhfError(path + ": larger than " + std::to_string(kLargestFontBytes) +
+                     " bytes, the most read of a font file");
+    }
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  return ParseJhf(text, path);
 }
 
 }  // namespace hershey

@@ -2,6 +2,7 @@
 // and for the story tools.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,5 +36,8 @@ std::vector<StrokedGlyph> ParseJhf(std::string_view text, const std::string& nam
 
 // The same, read from a file.
 std::vector<StrokedGlyph> ReadJhf(const std::string& path);
+
+// The longest font file read: Hershey's fonts are some tens of kilobytes.
+constexpr std::size_t kLargestFontBytes = 4 * 1024 * 1024;
 
 }  // namespace hershey

@@ -40,10 +40,15 @@ bool ReadFromSource(const StoryData& story) {
   });
 }
 
-std::string MissingMessage(const RequiredFile& file) {
+// What the game says without the file: the story's data files are its own fatal error, the
+// intro's files an unchecked failure of their open.
+std::string MissingMessage(const RequiredFile& file, std::string_view gameSays) {
   return "no " + std::string(file.name) + " (" + std::string(file.holds) +
-         "): the game stops with \"ERROR: File is missing.\"";
+         "): the game stops with \"" + std::string(gameSays) + "\"";
 }
+
+constexpr std::string_view kMissingDataFile = "ERROR: File is missing.";
+constexpr std::string_view kMissingIntroFile = "Runtime error 2 at 0007:0043.";
 
 bool IsKnownFileName(std::string_view name) {
   for (const RequiredFile& file : kRequiredFiles) {
@@ -60,13 +65,13 @@ void CheckRequiredFiles(const StoryData& story, std::vector<Finding>& findings) 
   for (const RequiredFile& file : kRequiredFiles) {
     if (!HasFile(story, std::string(file.name))) {
       std::string where(fromSource ? file.sourceFile : file.name);
-      AddError(findings, {where, 0}, MissingMessage(file));
+      AddError(findings, {where, 0}, MissingMessage(file, kMissingDataFile));
     }
   }
   for (const RequiredFile& file : kRequiredIntroFiles) {
     if (!HasFile(story, std::string(file.name))) {
       std::string where(fromSource ? file.sourceFile : file.name);
-      AddError(findings, {where, 0}, MissingMessage(file));
+      AddError(findings, {where, 0}, MissingMessage(file, kMissingIntroFile));
     }
   }
 }

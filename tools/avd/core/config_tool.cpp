@@ -3,6 +3,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
+
+#include "ui/console.h"
 
 namespace avd {
 
@@ -28,13 +31,41 @@ std::optional<Field> FieldNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// Whether the text is UTF-8 throughout: every byte from 128 up belongs to a well-formed
+// character of two to four bytes.
+bool IsUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    at += length;
+  }
+  return true;
+}
+
+// The name as "config.avd" stores it: a UTF-8 name in code page 437, as install stores a name
+// typed on a UTF-8 terminal; any other bytes are taken for code page 437 already.
+std::string StoredName(std::string_view value) {
+  return IsUtf8(value) ? ui::Utf8ToCp437(value) : std::string(value);
+}
+
 // Checks one value; returns the message of what is wrong with it, or nothing.
 std::optional<std::string> CheckValue(Field field, std::string_view value) {
   if (field == kName) {
-    if (value.size() > kNameLength) {
-      return "userName holds at most 11 characters";
-    }
-    return std::nullopt;
+    return std::nullopt;  // its length is checked once it is in code page 437
   }
   if (value != "0" && value != "1") {
     return std::string(kFieldNames[field]) + " must be 0 or 1";
@@ -89,6 +120,13 @@ Conversion SettingsFromDescription(std::string_view description) {
     }
     seen[*field] = true;
     values[*field] = value;
+    if (*field == kName) {
+      values[*field] = StoredName(value);
+      if (values[*field].size() > kNameLength) {
+        result.error = LineIssue{number, "userName holds at most 11 characters"};
+        return result;
+      }
+    }
   }
   for (int i = 0; i < kFieldCount; ++i) {
     if (!seen[static_cast<std::size_t>(i)]) {

@@ -1,9 +1,11 @@
 // Whole-file reading and writing and the message format of the converting commands.
 #include "tools/avd/core/conversion.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+
+#include "ui/files.h"
 
 namespace avd {
 
@@ -12,23 +14,34 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   if (std::filesystem::is_directory(path, error)) {
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const std::string tooLarge = path + " is larger than " + std::to_string(kLargestInputBytes) +
+                               " bytes, the most avd reads of one file";
+  if (std::filesystem::is_regular_file(path, error) &&
+      std::filesystem::file_size(path, error) > kLargestInputBytes && !error) {
+    throw InputTooLarge(tooLarge);
+  }
+  // Pipes and devices are read too (a keys file may come from one), but only up to the limit.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (file == nullptr) {
     return false;
   }
-  try {
-    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return false;
+  contents.clear();
+  char buffer[65536];
+  while (true) {
+    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (contents.size() + count > kLargestInputBytes) {
+      throw InputTooLarge(tooLarge);
+    }
+    contents.append(buffer, count);
+    if (count < sizeof buffer) {
+      return std::ferror(file.get()) == 0;
+    }
   }
-  return !file.bad();
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view contents) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-  file.close();
-  return !file.fail();
+  return ui::ReplaceWholeFile(path, contents) == 0;
 }
 
 int ConvertFile(Conversion (*convert)(std::string_view), const std::string& in,

@@ -5,16 +5,69 @@
 #include <png.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <cstdint>
 #include <new>
 
 namespace avd {
 
-std::optional<RgbaImage> ReadPng(const std::string& path, std::string& error) {
-  png_image image{};
+namespace {
+
+// The reason an image of this header is refused, or nothing.
+std::optional<std::string> SizeMistake(const png_image& image) {
+  if (image.width > kLargestImageSide || image.height > kLargestImageSide ||
+      std::uint64_t{image.width} * image.height > kLargestImagePixels) {
+    return "the image is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+           " pixels, more than the " + std::to_string(kLargestImageSide) + " a side and " +
+           std::to_string(kLargestImagePixels) + " in all that avd reads";
+  }
+  return std::nullopt;
+}
+
+// Whether the file starts as every PNG file does.
+bool HasPngSignature(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                        &std::fclose);
+  png_byte start[8] = {};
+  return file != nullptr && std::fread(start, 1, sizeof start, file.get()) == sizeof start &&
+         png_sig_cmp(start, 0, sizeof start) == 0;
+}
+
+// Opens the file and reads its header; the reason when that fails.
+std::optional<std::string> BeginRead(const std::string& path, png_image& image) {
+  if (!HasPngSignature(path)) {
+    return "not a PNG image";
+  }
+  image = png_image{};
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    error = image.message;
+    std::string message = image.message;
     png_image_free(&image);
+    return message.empty() ? "not a PNG image" : message;
+  }
+  if (std::optional<std::string> mistake = SizeMistake(image)) {
+    png_image_free(&image);
+    return mistake;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PngMistake(const std::string& path) {
+  png_image image{};
+  std::optional<std::string> mistake = BeginRead(path, image);
+  if (!mistake) {
+    png_image_free(&image);
+  }
+  return mistake;
+}
+
+std::optional<RgbaImage> ReadPng(const std::string& path, std::string& error) {
+  png_image image{};
+  if (std::optional<std::string> mistake = BeginRead(path, image)) {
+    error = *mistake;
     return std::nullopt;
   }
   image.format = PNG_FORMAT_RGBA;

@@ -15,6 +15,7 @@
 #include "tools/avd/intro/picture_colours.h"
 #include "tools/avd/intro/picture_fit.h"
 #include "tools/avd/intro/picture_png.h"
+#include "ui/files.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"
@@ -71,21 +72,9 @@ int BadCommandLine(const std::string& message, std::ostream& err) {
   return 2;
 }
 
-// Moves a finished temporary file into place; removes it when that fails.
-bool MoveIntoPlace(const std::string& temporary, const std::string& path) {
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool WriteTemporary(const std::string& temporary, const std::string& bytes) {
-  if (!WriteWholeFile(temporary, bytes)) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+// Writes the bytes to a new file that will replace PATH; false (and nothing left) on failure.
+bool BeginFile(const std::string& path, std::string_view bytes, ui::Replacement& file) {
+  return ui::BeginReplacement(path, file).code == 0 && ui::WriteReplacement(file, bytes).code == 0;
 }
 
 // The picture file of four images for one screen; `empty`, when given, learns for each image
@@ -225,21 +214,21 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   std::string colourPath = (std::filesystem::path(options.outDir) / kColourFile).string();
   std::string monoPath = (std::filesystem::path(options.outDir) / kMonoFile).string();
   // Both files are complete on disk before either replaces an older one.
-  if (!WriteTemporary(colourPath + ".tmp", colourBytes)) {
+  ui::Replacement colourFile;
+  ui::Replacement monoFile;
+  if (!BeginFile(colourPath, colourBytes, colourFile)) {
     err << "avd: cannot write " << colourPath << "\n";
     return 1;
   }
-  if (!WriteTemporary(monoPath + ".tmp", PictureFile(images, kMonoPlanes, monoAspect))) {
-    std::remove((colourPath + ".tmp").c_str());
+  if (!BeginFile(monoPath, PictureFile(images, kMonoPlanes, monoAspect), monoFile)) {
     err << "avd: cannot write " << monoPath << "\n";
     return 1;
   }
-  if (!MoveIntoPlace(colourPath + ".tmp", colourPath)) {
-    std::remove((monoPath + ".tmp").c_str());
+  if (ui::CommitReplacement(colourFile).code != 0) {
     err << "avd: cannot write " << colourPath << "\n";
     return 1;
   }
-  if (!MoveIntoPlace(monoPath + ".tmp", monoPath)) {
+  if (ui::CommitReplacement(monoFile).code != 0) {
     err << "avd: cannot write " << monoPath << "\n";
     return 1;
   }
@@ -284,9 +273,7 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
     err << "avd: cannot read " << options.file << "\n";
     return 1;
   }
-  std::string temporary = options.out + ".tmp";
-  if (!screen.WriteShown(temporary) || !MoveIntoPlace(temporary, options.out)) {
-    std::remove(temporary.c_str());
+  if (!screen.WriteShown(options.out)) {
     err << "avd: cannot write " << options.out << "\n";
     return 1;
   }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <utility>
 
+#include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 
 namespace avd {
@@ -189,25 +190,6 @@ void Extent(const std::vector<Stroke>& strokes, PenPoint& least, PenPoint& most)
   }
 }
 
-// Writes the whole file or nothing: the bytes go to OUT.tmp, which then replaces OUT.
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (file.fail()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> UnwritableText(const std::vector<hershey::StrokedGlyph>& font,
@@ -284,29 +266,35 @@ std::string SignatureBytes(const std::vector<PenPoint>& points) {
   return bytes;
 }
 
-int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& err) {
-  SignatureOptions options;
-  if (std::optional<std::string> problem = ParseSignatureArguments(arguments, options)) {
-    err << "avd: " << *problem << "\n" << kSignatureUsage;
-    return 2;
-  }
+namespace {
+
+// What a signature came to: its file's bytes, or the mistake that stopped it with the exit
+// status it gives (1 the font could not be used, 2 the command line asks for the impossible).
+struct SignatureResult {
+  std::string bytes;
+  std::optional<std::string> mistake;
+  int status = 0;
+};
+
+SignatureResult Refused(std::string mistake, int status) {
+  return {std::string(), std::move(mistake), status};
+}
+
+SignatureResult MakeSignature(const SignatureOptions& options) {
   std::vector<hershey::StrokedGlyph> font;
   try {
     font = hershey::ReadJhf(options.font);
   } catch (const hershey::JhfError& error) {
-    err << "avd: " << error.what() << "\n";
-    return 1;
+    return Refused(error.what(), 1);
   }
   int top = 0;
   int baseline = 0;
   CapitalExtent(font, top, baseline);
   if (top >= baseline) {
-    err << "avd: " << options.font << ": the font's 'H' has no height to scale by\n";
-    return 1;
+    return Refused(options.font + ": the font's 'H' has no height to scale by", 1);
   }
   if (std::optional<std::string> problem = UnwritableText(font, options.text)) {
-    err << "avd: " << *problem << "\n";
-    return 2;
+    return Refused(*problem, 2);
   }
   SignaturePlacement placement{options.x.value_or(0), options.y, options.height};
   std::vector<Stroke> strokes = SignatureStrokes(font, options.text, placement);
@@ -319,12 +307,37 @@ int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& er
     Extent(strokes, least, most);
   }
   if (least.x < 0 || least.y < 0 || most.x > kLastColumn || most.y > kLastRow) {
-    err << "avd: the text reaches from x " << least.x << " to " << most.x << " and from y "
-        << least.y << " to " << most.y << "; the screens show only x 0.." << kLastColumn
-        << ", y 0.." << kLastRow << "\n";
+    return Refused("the text reaches from x " + std::to_string(least.x) + " to " +
+                       std::to_string(most.x) + " and from y " + std::to_string(least.y) + " to " +
+                       std::to_string(most.y) + "; the screens show only x 0.." +
+                       std::to_string(kLastColumn) + ", y 0.." + std::to_string(kLastRow),
+                   2);
+  }
+  return {SignatureBytes(PenPath(strokes)), std::nullopt, 0};
+}
+
+}  // namespace
+
+std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments) {
+  SignatureOptions options;
+  if (std::optional<std::string> problem = ParseSignatureArguments(arguments, options)) {
+    return problem;
+  }
+  return MakeSignature(options).mistake;
+}
+
+int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& err) {
+  SignatureOptions options;
+  if (std::optional<std::string> problem = ParseSignatureArguments(arguments, options)) {
+    err << "avd: " << *problem << "\n" << kSignatureUsage;
     return 2;
   }
-  if (!WriteWholeFile(options.out, SignatureBytes(PenPath(strokes)))) {
+  const SignatureResult result = MakeSignature(options);
+  if (result.mistake) {
+    err << "avd: " << *result.mistake << "\n";
+    return result.status;
+  }
+  if (!WriteWholeFile(options.out, result.bytes)) {
     err << "avd: cannot write " << options.out << "\n";
     return 1;
   }

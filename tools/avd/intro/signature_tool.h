@@ -53,6 +53,10 @@ std::vector<PenPoint> PenPath(const std::vector<Stroke>& strokes);
 // The file's bytes: x and y of each point as 16-bit signed little-endian numbers.
 std::string SignatureBytes(const std::vector<PenPoint>& points);
 
+// The mistake that would stop `avd signature` with these arguments (OUT included), found without
+// writing anything; nothing when it would write the file.
+std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments);
+
 // Runs `avd signature` with the arguments after the command name; returns the exit status
 // (0 done, 1 a file could not be read or written, 2 a bad command line).
 int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& err);

@@ -2,12 +2,14 @@
 #include "tools/avd/source/story_build.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/intro/picture_tool.h"
@@ -30,19 +32,9 @@ std::string PathIn(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
-// Writes the whole file or nothing: the bytes go to PATH.tmp, which then replaces PATH.
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
-  if (!WriteWholeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream& err) {
   for (const auto& [name, file] : data.files) {
-    if (!WriteInPlace(PathIn(out, name), StoredDataFile(file.lines))) {
+    if (!WriteWholeFile(PathIn(out, name), StoredDataFile(file.lines))) {
       err << "avd: cannot write " << PathIn(out, name) << "\n";
       return false;
     }
@@ -146,10 +138,65 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
       err << "avd: cannot read " << PathIn(src, copy) << "\n";
       return false;
     }
-    if (!WriteInPlace(target, bytes)) {
+    if (!WriteWholeFile(target, bytes)) {
       err << "avd: cannot write " << target << "\n";
       return false;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The folder the build writes into before anything reaches OUT: beside OUT, on the same disk,
+// so that its files are moved into place by renames. Removed when it goes.
+struct StagingFolder {
+  std::string path;
+  explicit StagingFolder(const std::filesystem::path& out) {
+    std::filesystem::path parent = out.parent_path();
+    std::string pattern = (parent / ".avd-build-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path = pattern;
+    }
+  }
+  ~StagingFolder() {
+    if (!path.empty()) {
+      std::error_code error;
+      std::filesystem::remove_all(path, error);
+    }
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+};
+
+// Puts the complete build in OUT's place: a missing OUT becomes the staging folder itself; into
+// an existing one each file is renamed over its older self, and the other files of OUT (the
+// settings, saved positions) stay.
+bool MoveIntoPlace(StagingFolder& staging, const std::string& out, std::ostream& err) {
+  std::error_code error;
+  if (!std::filesystem::exists(out, error)) {
+    // The folder as a plain mkdir would have made it, not mkdtemp's private one.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    std::filesystem::permissions(staging.path, static_cast<std::filesystem::perms>(0777 & ~mask),
+                                 error);
+    if (std::rename(staging.path.c_str(), out.c_str()) == 0) {
+      staging.path.clear();
+      return true;
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(staging.path, error)) {
+    const std::string target = PathIn(out, entry.path().filename().string());
+    if (std::rename(entry.path().c_str(), target.c_str()) != 0) {
+      err << "avd: cannot write " << target << "\n";
+      return false;
+    }
+  }
+  if (error) {
+    err << "avd: cannot write " << out << ": " << error.message() << "\n";
+    return false;
   }
   return true;
 }
@@ -162,12 +209,26 @@ int BuildStory(const std::string& src, const std::string& out, std::ostream& err
     return 1;
   }
   std::error_code error;
-  std::filesystem::create_directories(out, error);
+  const std::filesystem::path outPath = std::filesystem::absolute(out, error);
+  if (!error) {
+    std::filesystem::create_directories(outPath.parent_path(), error);
+  }
+  if (!error && std::filesystem::exists(outPath, error) &&
+      !std::filesystem::is_directory(outPath, error)) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
   if (error) {
     err << "avd: cannot make " << out << ": " << error.message() << "\n";
     return 1;
   }
-  if (!WriteDataFiles(story.data, out, err) || !MakeIntro(src, story.intro, out, err)) {
+  // Everything is made first, so that a mistake found on the way leaves OUT as it was.
+  StagingFolder staging(outPath);
+  if (staging.path.empty()) {
+    err << "avd: cannot make a folder beside " << out << "\n";
+    return 1;
+  }
+  if (!WriteDataFiles(story.data, staging.path, err) ||
+      !MakeIntro(src, story.intro, staging.path, err) || !MoveIntoPlace(staging, out, err)) {
     return 1;
   }
   return 0;

@@ -1,6 +1,9 @@
 // intro.txt: how the intro's signature and pictures are made, and the files copied as they are.
 #include <filesystem>
+#include <optional>
 
+#include "tools/avd/intro/picture_png.h"
+#include "tools/avd/intro/signature_tool.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -109,6 +112,13 @@ void ReadSignature(SourceReader& reader, const Origin& origin,
   }
   arguments.push_back("--");
   arguments.push_back(texts[0]);
+  // A signature that could not be made is found here, before anything is built.
+  std::vector<std::string> command = arguments;
+  command.push_back("potpis.avd");
+  if (std::optional<std::string> mistake = SignatureMistake(command)) {
+    reader.Error(origin, "signature: " + *mistake);
+    return;
+  }
   intro.signatureArguments = arguments;
   intro.signatureOrigin = origin;
 }
@@ -127,6 +137,13 @@ void ReadPictures(SourceReader& reader, const Origin& origin,
     }
     if (!CheckFile(reader, origin, picture)) {
       return;
+    }
+    if (picture.ends_with(".png")) {
+      const std::string path = (std::filesystem::path(reader.src) / picture).string();
+      if (std::optional<std::string> mistake = PngMistake(path)) {
+        reader.Error(origin, picture + ": " + *mistake);
+        return;
+      }
     }
   }
   if (!Provide(reader, origin, "pic1.avd") || !Provide(reader, origin, "pic1herc.avd")) {

@@ -147,7 +147,7 @@ std::vector<Case> FileCases() {
   for (std::string name : {"potpis.avd", "pic1.avd", "pic1herc.avd"}) {
     cases.push_back({"Missing_" + name.substr(0, name.find('.')),
                      [=](StoryData& story) { story.introFiles.erase(name); },
-                     {{name, 0, kError, "no " + name}}});
+                     {{name, 0, kError, "the game stops with \"Runtime error 2 at 0007:0043.\""}}});
   }
   cases.push_back({"MissingFileOfSourceStoryAtItsSourceFile",
                    [](StoryData& story) {

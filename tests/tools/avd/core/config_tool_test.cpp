@@ -26,6 +26,27 @@ TEST(ConfigToolTest, NamesKeepTheirBlanksAndMayBeEmpty) {
       std::string(15, '\0'));
 }
 
+// The name is stored as install stores one typed on a UTF-8 terminal.
+TEST(ConfigToolTest, Utf8NameIsStoredInCodePage437) {
+  struct Case {
+    const char* name;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"Đorđe Čolić", "?or?e ?oli?"},          // letters the code page lacks
+      {"Müller ñ", "M\x81ller \xA4"},          // letters it has
+      {"Jedanaest\xC3\xA9", "Jedanaest\x82"},  // 11 characters, 12 bytes of UTF-8
+      {"Igra\x87", "Igra\x87"},                // not UTF-8: code page 437 bytes already
+  };
+  for (const Case& c : cases) {
+    Conversion result = SettingsFromDescription(std::string("lowercaseInput 0\nechoCommands 0\n") +
+                                                "userName " + c.name + "\nsoundOn 0\n");
+    ASSERT_FALSE(result.error) << c.name << ": " << result.error->message;
+    EXPECT_EQ(result.output.substr(3, c.stored.size()), c.stored) << c.name;
+    EXPECT_EQ(result.output[2], static_cast<char>(c.stored.size())) << c.name;
+  }
+}
+
 TEST(ConfigToolTest, MistakesAreErrorsWithTheirLine) {
   struct Case {
     const char* text;

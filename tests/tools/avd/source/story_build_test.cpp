@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/engine/scratch_dir.h"
+#include "tools/avd/check/story_check.h"
 #include "tools/avd/core/story_data.h"
 #include "tools/avd/intro/signature_tool.h"
 #include "tools/avd/source/story_source.h"
@@ -110,6 +112,71 @@ TEST(StoryBuildTest, WritesTheSignatureAsAvdSignatureDoesAndCopiesFiles) {
   EXPECT_EQ(ScratchDir::ReadBytes((scratch.path / "out" / "potpis.avd").string()), signature);
   EXPECT_EQ(ScratchDir::ReadBytes((scratch.path / "out" / "pic1.avd").string()),
             files["intro/pic1.avd"]);
+}
+
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ScratchDir::ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+// Mistakes of the intro that only its making used to find, after the data files were written:
+// now errors of its line, found before anything is written, by avd build and avd check alike.
+TEST(StoryBuildTest, IntroMistakesAreErrorsOfTheirLineAndLeaveAnOlderBuildAsItWas) {
+  struct Case {
+    const char* intro;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"signature \"Vran\" --height 0\n", "--height needs a whole number"},
+      {"signature \"Vran\xC5\xA1\"\n", "the font has no character"},
+      {"signature \"Ekipa Vrana pise potpis\" --height 200\n", "the screens show only"},
+      {"pictures tekst.png a.png a.png a.png\n", "tekst.png: not a PNG image"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    std::map<std::string, std::string> files = kStory;
+    files["intro.txt"] = c.intro;
+    files["tekst.png"] = "not a picture";
+    WriteFiles(scratch.path / "src", files);
+    const std::vector<std::uint8_t> pixel = {1};
+    ASSERT_TRUE(ui::WriteIndexedPng((scratch.path / "src" / "a.png").string(), pixel, 1, 1,
+                                    ui::kEgaColours));
+    WriteFiles(scratch.path / "out", {{"komande.avd", "older"},
+                                      {"potpis.avd", "older"},
+                                      {"pic1.avd", "older"},
+                                      {"config.avd", "settings"}});
+    const auto older = FolderBytes(scratch.path / "out");
+    std::ostringstream err;
+    EXPECT_EQ(BuildStory("src", "out", err), 1) << c.intro;
+    EXPECT_EQ(err.str().rfind("intro.txt:1: error: ", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(FolderBytes(scratch.path / "out"), older) << c.intro;
+    std::ostringstream report;
+    EXPECT_EQ(CheckStory("src", report), 1) << c.intro;
+    EXPECT_NE(report.str().find("intro.txt:1: error: "), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find(c.message), std::string::npos) << report.str();
+  }
+}
+
+TEST(StoryBuildTest, BuildReplacesItsFilesInAnOlderFolderAndKeepsTheOthers) {
+  ScratchDir scratch;
+  WriteFiles(scratch.path / "src", kStory);
+  WriteFiles(scratch.path / "out", {{"komande.avd", "older"}, {"config.avd", "settings"}});
+  std::ostringstream err;
+  ASSERT_EQ(BuildStory("src", "out", err), 0) << err.str();
+  const auto built = FolderBytes(scratch.path / "out");
+  EXPECT_NE(built.at("komande.avd"), "older");
+  EXPECT_EQ(built.at("config.avd"), "settings");
+  // Nothing of the build is left beside the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"out", "src"}));
 }
 
 // An SVG of a red left half and a blue right half, and the same picture drawn as a PNG.

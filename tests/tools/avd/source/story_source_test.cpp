@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "tests/engine/scratch_dir.h"
+#include "ui/palette.h"
+#include "ui/png_writer.h"
 
 namespace avd {
 namespace {
@@ -247,11 +250,12 @@ TEST(StorySourceTest, IntroPlanTakesTheSignatureArgumentsAndPictures) {
                             {"intro.txt",
                              "signature \"--VRAN \\\"tim\\\"\" --height 30 --x 5\n"
                              "pictures a.png b.svg c.png d.png\ncopy x/extra.avd\n"},
-                            {"a.png", ""},
                             {"b.svg", ""},
-                            {"c.png", ""},
-                            {"d.png", ""},
                             {"x/extra.avd", ""}});
+  const std::vector<std::uint8_t> pixel = {1};
+  for (const char* name : {"a.png", "c.png", "d.png"}) {
+    ASSERT_TRUE(ui::WriteIndexedPng((scratch.path / name).string(), pixel, 1, 1, ui::kEgaColours));
+  }
   StorySource story;
   std::ostringstream err;
   ASSERT_TRUE(ReadStorySource(scratch.path.string(), story, err)) << err.str();
