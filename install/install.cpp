@@ -60,7 +60,7 @@ void RunInstall() {
   ui::EnterKeyMode();
   ui::ConsoleWrite("Upisi svoj juzernejm (max 12): ");
   std::string name;
-  if (!ui::TerminalReadLine(name)) {
+  if (!ui::TerminalReadLine(name, kUserNameMaxLength)) {
     EndOfInput(file);
   }
   WriteSettingsBytes(file, UserNameField(name));

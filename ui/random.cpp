@@ -1,4 +1,5 @@
-// The random generator: a 32-bit linear congruential sequence, seeded from the time of day.
+// The random generator: a 32-bit linear congruential sequence, seeded from the time of day
+// through a mix of the seed.
 #include <cstdint>
 
 #include "ui/backend.h"
@@ -10,6 +11,16 @@ namespace {
 
 std::uint32_t seed = 0;
 
+// The seed spread over the whole state once (the 64-bit finaliser of SplitMix64), so that
+// nearby seeds, and clock seeds a few seconds apart, start unrelated sequences.
+std::uint32_t MixedSeed(std::uint32_t value) {
+  std::uint64_t z = value + 0x9E37'79B9'7F4A'7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EBULL;
+  z ^= z >> 31;
+  return static_cast<std::uint32_t>(z >> 32);
+}
+
 }  // namespace
 
 void Randomize() {
@@ -18,7 +29,7 @@ void Randomize() {
 }
 
 void SetRandSeed(std::uint32_t value) {
-  seed = value;
+  seed = MixedSeed(value);
 }
 
 int Random(int range) {

@@ -3,9 +3,12 @@
 #include "ui/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace ui {
@@ -119,7 +122,41 @@ void SdlSpeaker::SetTone(int hertz) {
   queue_.Push(SteadyMicros(), hertz);
 }
 
+namespace {
+
+// Standard error sent to /dev/null while it lives. The sound libraries under SDL (ALSA) print
+// their complaints there when a machine has no sound device; the game is then silent, which
+// needs no message.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && quiet >= 0) {
+      std::fflush(stderr);
+      ::dup2(quiet, STDERR_FILENO);
+    }
+    if (quiet >= 0) {
+      ::close(quiet);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
 bool SdlSpeaker::OpenDevice() {
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     unavailable_ = true;
     return false;

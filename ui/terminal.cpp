@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -78,6 +79,26 @@ void SetMode(Mode wanted) {
 }
 
 // One byte of standard input; -1 at its end or when it cannot be read any more.
+// Input that is no terminal (a pipe, a file) is read in blocks: nothing waits on its timing, and
+// a long line goes by in a moment instead of a system call a byte.
+int ReadPipedByte() {
+  static std::array<unsigned char, 65536> block;
+  static std::size_t next = 0;
+  static std::size_t filled = 0;
+  while (next == filled) {
+    const ssize_t count = read(STDIN_FILENO, block.data(), block.size());
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      return -1;
+    }
+    next = 0;
+    filled = static_cast<std::size_t>(count);
+  }
+  return block[next++];
+}
+
 int ReadByte() {
   if (inputEnded) {
     return -1;
@@ -86,6 +107,9 @@ int ReadByte() {
     const int byte = unreadByte;
     unreadByte = -1;
     return byte;
+  }
+  if (!isTerminal) {
+    return ReadPipedByte();
   }
   unsigned char byte = 0;
   for (;;) {
@@ -218,6 +242,9 @@ int ScanCodeWithModifier(PcKey key, int modifier) {
   return (bits & 1) != 0 ? key.shift : key.plain;
 }
 
+// A parameter past every key number and modifier: longer digit runs stay at it, never overflow.
+constexpr int kLargestParameter = 99999;
+
 // The numbers of a sequence's parameters ("1;5" gives 1 and 5; an empty one counts as 0).
 std::vector<int> Parameters(std::string_view text) {
   std::vector<int> numbers{0};
@@ -225,7 +252,7 @@ std::vector<int> Parameters(std::string_view text) {
     if (c == ';') {
       numbers.push_back(0);
     } else if (c >= '0' && c <= '9') {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), kLargestParameter);
     }
   }
   return numbers;
@@ -377,13 +404,17 @@ std::size_t CountCharacters(std::string_view text) {
 
 }  // namespace
 
-bool TerminalReadLine(std::string& line) {
+bool TerminalReadLine(std::string& line, std::size_t longest) {
   line.clear();
   waitingScanCode = -1;
   if (!isTerminal) {
+    // Enough bytes for `longest` characters of UTF-8; the rest of the line is read and dropped.
+    const std::size_t kept = 4 * longest;
     int byte = ReadByte();
     for (; byte >= 0 && byte != '\n'; byte = ReadByte()) {
-      line += static_cast<char>(byte);
+      if (line.size() < kept) {
+        line += static_cast<char>(byte);
+      }
     }
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();

@@ -2,6 +2,7 @@
 // When standard input is not a terminal, keys and lines are plain bytes read from it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ui {
@@ -25,8 +26,9 @@ int TerminalReadKey();
 // One line without its line end, with the ordinary editing of a console line: what is typed
 // echoes, Backspace takes back a character, Ctrl+U the line, Enter ends it (keys typed ahead
 // count the same). On a UTF-8 locale its characters are turned into code page 437, those the
-// code page lacks into '?'. False when the input ended first (Ctrl+D on an empty line, or the
-// end of a pipe); later reads then find the end too.
-bool TerminalReadLine(std::string& line);
+// code page lacks into '?'. From input that is no terminal only the first `longest` characters
+// are kept (the rest of the line is read past). False when the input ended first (Ctrl+D on an
+// empty line, or the end of a pipe); later reads then find the end too.
+bool TerminalReadLine(std::string& line, std::size_t longest);
 
 }  // namespace ui

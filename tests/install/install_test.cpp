@@ -388,10 +388,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstallTest, OtherFunctionAndCursorKeysArePassedOver) {
   // Up, Down (80 is P), Left, Home, End, PgUp, PgDn, Ins, Del, F1-F9 in their usual forms, the
-  // Linux console's F1, an unknown sequence and F10 (68 is D, not a case answer).
+  // Linux console's F1, unknown sequences (numbers too long for any key among them) and F10 (68
+  // is D, not a case answer).
   const std::string passedOver =
       "\x1b[A\x1b[B\x1b[D\x1bOA\x1b[H\x1bOF\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~"
-      "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[[A\x1b[99~\x1b[21~";
+      "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[[A\x1b[99~"
+      "\x1b[99999999999~\x1b[3;99999999999~\x1b[21~";
   Start();
   const std::string withoutF10 = passedOver.substr(0, passedOver.size() - 5);
   Answer(passedOver + "V", withoutF10 + "N", "\r", withoutF10 + "n");
@@ -622,6 +624,20 @@ TEST_F(InstallTest, InputFromAPipeIsReadAsPlainBytes) {
   EXPECT_EQ(screen, kTitles + kCaseQuestion + "v\r\n" + kEchoQuestion + "N\r\n" + kNamePrompt +
                         kSoundQuestion + "d\r\n" + kEndLine);
   EXPECT_EQ(Settings(), "\0\0\5igrac\0\0\0\0\0\0\1"s);
+}
+
+TEST_F(InstallTest, PipedNameFarLongerThanTheFieldKeepsItsFirstCharacters) {
+  Start({.pipeInput = true});
+  Send("md");
+  // Sent while the program reads: far more than a pipe holds.
+  const std::string name = "Dugackoime" + std::string(4 * 1024 * 1024, 'x') + "\n";
+  Send(name);
+  Send("d");
+  CloseInput();
+  EXPECT_EQ(ExitCode(Finish()), 0);
+  EXPECT_EQ(Settings(),
+            "\1\1\xb"
+            "Dugackoimex\1"s);
 }
 
 TEST_F(InstallTest, InputEndingBeforeTheLastAnswerKeepsTheOldSettings) {

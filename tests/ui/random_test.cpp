@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "ui/input.h"
@@ -35,6 +36,23 @@ TEST(RandomTest, EveryValueOfASmallRangeComesUpAndNoneOutside) {
   }
   EXPECT_EQ(Random(0), 0);
   EXPECT_EQ(Random(1), 0);
+}
+
+TEST(RandomTest, NearbySeedsStartUnrelatedSequences) {
+  // Unmixed, every seed below about 680 drew 0 first from a range of two.
+  int firstIsZero = 0;
+  std::array<int, 10> firstOfTen{};
+  for (std::uint32_t seed = 0; seed < 1000; ++seed) {
+    SetRandSeed(seed);
+    firstIsZero += Random(2) == 0 ? 1 : 0;
+    SetRandSeed(seed);
+    ++firstOfTen[static_cast<std::size_t>(Random(10))];
+  }
+  EXPECT_GT(firstIsZero, 420);
+  EXPECT_LT(firstIsZero, 580);
+  for (int count : firstOfTen) {
+    EXPECT_GT(count, 60);
+  }
 }
 
 }  // namespace

@@ -413,6 +413,27 @@ TEST(SdlSpeakerTest, OpensTheDeviceOnTheFirstToneOrStaysSilentWithoutOne) {
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
 }
 
+TEST(SdlSpeakerTest, MachineWithoutASoundDeviceIsSilentWithoutMessages) {
+  // Standard error goes to a file while the speaker tries the usual sound library.
+  std::FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(captured), STDERR_FILENO);
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "alsa", SDL_HINT_OVERRIDE);
+  {
+    SdlSpeaker speaker;
+    speaker.SetTone(440);
+    speaker.SetTone(0);
+  }
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_OVERRIDE);
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  EXPECT_EQ(std::ftell(captured), 0L);
+  std::fclose(captured);
+}
+
 // Lengths of the runs of samples of one sign, ignoring silence.
 std::vector<int> SignRuns(const std::vector<std::int16_t>& samples) {
   std::vector<int> runs;
