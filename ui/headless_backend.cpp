@@ -50,6 +50,11 @@ WaitResult HeadlessBackend::WaitForKeys(std::uint64_t deadlineMicros,
     quitRequested_ = false;
     return WaitResult::kQuit;
   }
+  // Idleness counts only while no key is waiting to be taken: keys typed ahead may keep a long
+  // game busy for far longer than the idle limit.
+  if (!keys.empty()) {
+    lastKeyMicros_ = std::max(lastKeyMicros_, now_);
+  }
   bool blocking = deadlineMicros == kForever;
   bool due = KeyDue(deadlineMicros);
   // A poll (deadline now) or a blocking wait with no key waiting is the program waiting for a

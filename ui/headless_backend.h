@@ -38,7 +38,7 @@ class HeadlessBackend : public Backend {
   void QueueText(std::string_view text, std::uint64_t atMicros = 0);
   std::size_t PendingKeys() const { return script_.size(); }
   // After the last scripted key, a program that keeps polling for this long of virtual time
-  // without one is taken as waiting: OutOfKeys is thrown. A blocking wait throws at once.
+  // with no key waiting is taken as waiting: OutOfKeys is thrown. A blocking wait throws at once.
   void SetIdleLimitMicros(std::uint64_t micros) { idleLimit_ = micros; }
   // Called when the program polls or blocks for a key while none is waiting and none is due
   // (not during plain delays). The callback may queue keys: a key it makes due is delivered

@@ -138,6 +138,18 @@ TEST_F(RunToolTest, WaitingAfterTheLastKeyEndsTheRunOutOfKeys) {
   EXPECT_NE(result.out.find("| Uzimas mali kljuc.\n"), std::string::npos);
 }
 
+TEST_F(RunToolTest, ALongSessionTypedAheadPlaysToItsLastLine) {
+  // Far more turns than fit in the idle limit of game time: keys still waiting keep the run on.
+  std::string keys;
+  for (int line = 0; line < 2500; ++line) {
+    keys += "gledaj\n";
+  }
+  RunResult result = Play(keys + "uzmi kljuc\nkraj\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("= end: exit 0\n= room 1\n= flags 1 52\n"), std::string::npos)
+      << Lines(result.out, "= ");
+}
+
 TEST_F(RunToolTest, TheSeedMakesARunRepeatable) {
   std::string hints = "arrrghhhh\narrrghhhh\narrrghhhh\narrrghhhh\narrrghhhh\narrrghhhh\n";
   RunResult first = Play(hints, "--seed 7");
