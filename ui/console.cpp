@@ -101,32 +101,6 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
-// them, the rest as '?' so that the name keeps its length and shows where something was.
-std::string Utf8ToCp437(std::string_view text) {
-  std::string bytes;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      bytes += static_cast<char>(lead);
-      ++at;
-      continue;
-    }
-    const std::string_view character = text.substr(at, Utf8Length(lead));
-    char code = '?';
-    for (int candidate = 128; candidate < 256; ++candidate) {
-      if (Cp437ToUtf8(static_cast<unsigned char>(candidate)) == character) {
-        code = static_cast<char>(candidate);
-        break;
-      }
-    }
-    bytes += code;
-    at += character.size();
-  }
-  return bytes;
-}
-
 std::string_view Cp437ToUtf8(unsigned char byte) {
   static const std::array<char, 128> ascii = [] {
     std::array<char, 128> table{};

@@ -17,9 +17,6 @@ void TextColor(int colour);
 // standard output; an empty function goes back to standard output. For tests and headless runs.
 void SetConsoleSink(std::function<void(std::string_view)> sink);
 
-// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
-// them, the rest as '?' so that a name keeps its length and shows where something was.
-std::string Utf8ToCp437(std::string_view text);
 // Code page 437 byte to UTF-8 text (bytes below 128 stay themselves).
 std::string_view Cp437ToUtf8(unsigned char byte);
 // UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has

@@ -78,7 +78,6 @@ void SetMode(Mode wanted) {
   mode = wanted;
 }
 
-// One byte of standard input; -1 at its end or when it cannot be read any more.
 // Input that is no terminal (a pipe, a file) is read in blocks: nothing waits on its timing, and
 // a long line goes by in a moment instead of a system call a byte.
 int ReadPipedByte() {
@@ -99,6 +98,7 @@ int ReadPipedByte() {
   return block[next++];
 }
 
+// One byte of standard input; -1 at its end or when it cannot be read any more.
 int ReadByte() {
   if (inputEnded) {
     return -1;

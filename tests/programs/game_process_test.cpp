@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -43,7 +44,8 @@ class GameProcessTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome Run(const Launch& launch) {
+  // Starts the game; its standard output is read from `output`.
+  pid_t Start(const Launch& launch, int& output) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
       const std::string text(*variable);
@@ -80,13 +82,20 @@ class GameProcessTest : public ::testing::Test {
       ::_exit(127);
     }
     ::close(ends[1]);
+    output = ends[0];
+    return child;
+  }
+
+  // Reads the game's output until it ends, or kills it when the watchdog's time is up.
+  Outcome Finish(pid_t child, int output) {
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{ends[0], POLLIN, 0};
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{output, POLLIN, 0};
       if (::poll(&ready, 1, 100) > 0) {
         char buffer[512];
-        const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+        const ssize_t count = ::read(output, buffer, sizeof buffer);
         if (count > 0) {
           outcome.output.append(buffer, static_cast<std::size_t>(count));
           continue;
@@ -94,17 +103,23 @@ class GameProcessTest : public ::testing::Test {
       }
       int status = 0;
       if (::waitpid(child, &status, WNOHANG) == child) {
+        ended = true;
         outcome.endedByItself = WIFEXITED(status);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        break;
       }
     }
-    if (!outcome.endedByItself && outcome.exitCode == -1) {
+    if (!ended) {
       ::kill(child, SIGKILL);
       ::waitpid(child, nullptr, 0);
     }
-    ::close(ends[0]);
+    ::close(output);
     return outcome;
+  }
+
+  Outcome Run(const Launch& launch) {
+    int output = -1;
+    const pid_t child = Start(launch, output);
+    return Finish(child, output);
   }
 
   fs::path dir;
@@ -112,12 +127,53 @@ class GameProcessTest : public ::testing::Test {
 
 const char* const kSorry = "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.";
 
-TEST_F(GameProcessTest, ClosedStandardStreamEndsAsAnOpenOneWould) {
-  // In an empty folder the game ends at its first intro file (or, with no display, at once).
+// What the process's descriptor names ("/dev/null", "socket:[...]"), empty once it has none.
+std::string DescriptorTarget(pid_t process, int descriptor) {
+  std::error_code error;
+  const fs::path link =
+      fs::path("/proc") / std::to_string(process) / "fd" / std::to_string(descriptor);
+  return fs::read_symlink(link, error).string();
+}
+
+// Whether the process still runs: it has descriptors (a process that has ended has none).
+bool Running(pid_t process) {
+  std::error_code error;
+  fs::directory_iterator entries(fs::path("/proc") / std::to_string(process) / "fd", error);
+  return !error && entries != fs::directory_iterator();
+}
+
+// Whether the process has connected to the display: a socket among its descriptors.
+bool HasSocket(pid_t process) {
+  std::error_code error;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path("/proc") / std::to_string(process) / "fd", error)) {
+    if (fs::read_symlink(entry.path(), error).string().starts_with("socket:")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(GameProcessTest, ClosedStandardStreamIsNeverTakenByTheDisplayConnection) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    GTEST_SKIP() << "needs a display";
+  }
+  // Once the game has opened its window, each standard descriptor that was closed at the
+  // start is /dev/null; before, the display's connection took the first free one, and the
+  // console's lines went into it.
   for (int descriptor : {0, 1, 2}) {
-    const Outcome outcome = Run({.closed = {descriptor}});
-    EXPECT_TRUE(outcome.endedByItself) << "descriptor " << descriptor;
-    EXPECT_TRUE(outcome.exitCode == 2 || outcome.exitCode == 0) << "descriptor " << descriptor;
+    int output = -1;
+    const pid_t child = Start({.closed = {descriptor}}, output);
+    const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
+    while (!HasSocket(child) && Running(child) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool connected = HasSocket(child);
+    const std::string target = DescriptorTarget(child, descriptor);
+    ::kill(child, SIGKILL);
+    Finish(child, output);
+    ASSERT_TRUE(connected) << "descriptor " << descriptor;
+    EXPECT_EQ(target, "/dev/null") << "descriptor " << descriptor;
   }
 }
 
