@@ -3,6 +3,10 @@
 #include "engine/turn_loop.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -194,6 +198,48 @@ TEST_F(GameTest, MissingIntroFileEndsTheProgramBeforeTheSettingsAreRead) {
   std::filesystem::remove("pic1.avd");
   EXPECT_EQ(Play(""), 2);
   EXPECT_EQ(console, "Runtime error 2 at 0007:0043.\n");
+}
+
+// Runs `body` in a child process, killed when it has not ended after a generous time; true when
+// it ended by itself with status 0.
+template <typename Body>
+bool EndsInAChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(body() ? 0 : 1);
+  }
+  for (int waited = 0; waited < 2000; ++waited) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ::usleep(10'000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return false;
+}
+
+TEST_F(GameTest, FifoInPlaceOfAFileIsAnUnreadableFileAndNeverBlocks) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"pic1.avd", 5, "Runtime error 5 at 0007:0043.\n"},
+      {"config.avd", 0, "ERROR: config.avd is missing. Start install.exe.\n"},
+      {"1spec.avd", 0, "ERROR: Bad *.avd file.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string kept = ReadBytes(c.name);
+    std::filesystem::remove(c.name);
+    ASSERT_EQ(::mkfifo(c.name, 0666), 0);
+    console.clear();
+    EXPECT_TRUE(EndsInAChild([&] { return Play("") == c.code && console == c.console; })) << c.name;
+    std::filesystem::remove(c.name);
+    WriteBytes(c.name, kept);
+  }
 }
 
 TEST_F(GameTest, FailedBuiltInPieceIsReportedWithItsLabel) {
