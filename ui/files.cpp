@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,17 +169,20 @@ int CheckWritable(const std::string& target, bool& exists) {
   return 0;
 }
 
-// Random letters for a fresh name, from the system's generator (never the game's, whose draws
-// are part of the story).
+// Bits for a fresh name: the clock, the process and a count, mixed (SplitMix64's finaliser). They
+// need not be secret: the name is taken only if it is free (O_EXCL), else the next is tried.
+// The game's own random generator is never drawn from, since its draws are part of the story.
 std::uint64_t FreshBits() {
-  std::uint64_t bits = 0;
-  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    bits = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ULL ^
-           static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(now.tv_sec);
-  }
-  return bits;
+  static std::uint64_t count = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t z = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL +
+                    static_cast<std::uint64_t>(now.tv_nsec) +
+                    (static_cast<std::uint64_t>(::getpid()) << 40) +
+                    ++count * 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
 }
 
 // "vrXXXXXX.tmp" in the folder: short enough beside any name, and never one that exists.
