@@ -2,7 +2,6 @@
 // dot turning that into the picture.
 #include "tools/avd/map/map_tool.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "tools/avd/core/child_program.h"
@@ -89,14 +88,9 @@ bool Draw(const std::string& dot, Format format, std::string& picture, std::ostr
   return true;
 }
 
-// The whole file or nothing: the bytes go to PATH.tmp, which then replaces PATH.
+// The whole file or nothing, by the file service's rule (a fresh temporary file, then a rename).
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".tmp";
-  if (!WriteWholeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, bytes);
 }
 
 // "3 rooms, 4 moves", and the rooms never reached.
