@@ -3,7 +3,6 @@
 #include "tools/avd/intro/signature_tool.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/whole_number.h"
 
 namespace avd {
 
@@ -134,12 +134,6 @@ void StepTo(Stroke& stroke, PenPoint to) {
   }
 }
 
-bool ParseNumber(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [stop, problem] = std::from_chars(text.data(), end, value);
-  return problem == std::errc() && stop == end;
-}
-
 constexpr OptionSpec kSignatureOptions[] = {
     {"--font", true}, {"--x", true}, {"--y", true}, {"--height", true}};
 
@@ -158,17 +152,17 @@ std::optional<std::string> ParseSignatureArguments(const std::vector<std::string
     // Positions on the screen and heights up to its own keep all the arithmetic small.
     int least = option.name == "--height" ? 1 : 0;
     int most = option.name == "--x" ? kLastColumn : kLastRow + (option.name == "--height" ? 1 : 0);
-    int number = 0;
-    if (!ParseNumber(option.value, number) || number < least || number > most) {
+    std::optional<int> number = WholeNumber<int>(option.value);
+    if (!number || *number < least || *number > most) {
       return option.name + " needs a whole number of pixels from " + std::to_string(least) +
              " to " + std::to_string(most) + ", not \"" + option.value + "\"";
     }
     if (option.name == "--x") {
       options.x = number;
     } else if (option.name == "--y") {
-      options.y = number;
+      options.y = *number;
     } else {
-      options.height = number;
+      options.height = *number;
     }
   }
   if (parsed.positional.size() != 2) {

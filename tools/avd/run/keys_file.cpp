@@ -1,9 +1,9 @@
 // Parsing of the keys file of `avd run` into steps of key codes, waits and shots.
 #include "tools/avd/run/keys_file.h"
 
-#include <charconv>
 #include <optional>
 
+#include "tools/avd/core/whole_number.h"
 #include "ui/input.h"
 
 namespace avd {
@@ -61,25 +61,21 @@ struct StepBuilder {
     target.insert(target.end(), codes);
   }
   void AddWait(int line, std::uint64_t millis) {
-    KeyStep step;
-    step.kind = KeyStep::Kind::kWait;
-    step.waitMillis = millis;
-    step.line = line;
-    script.steps.push_back(step);
+    AddStep(line, KeyStep::Kind::kWait).waitMillis = millis;
   }
   void AddState(int line, std::string_view state) {
-    KeyStep step;
-    step.kind = KeyStep::Kind::kState;
-    step.state = state;
-    step.line = line;
-    script.steps.push_back(step);
+    AddStep(line, KeyStep::Kind::kState).state = state;
   }
   void AddShot(int line, std::string_view path) {
-    KeyStep step;
-    step.kind = KeyStep::Kind::kShot;
-    step.shotPath = path;
+    AddStep(line, KeyStep::Kind::kShot).shotPath = path;
+  }
+
+  // A step of its own, never merged with the one before.
+  KeyStep& AddStep(int line, KeyStep::Kind kind) {
+    KeyStep& step = script.steps.emplace_back();
+    step.kind = kind;
     step.line = line;
-    script.steps.push_back(step);
+    return step;
   }
 };
 
@@ -97,10 +93,8 @@ struct Token {
 constexpr std::uint64_t kLongestWaitMillis = 3'600'000;
 
 std::optional<std::uint64_t> ParseMillis(std::string_view digits) {
-  std::uint64_t value = 0;
-  auto [end, result] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || result != std::errc() || end != digits.data() + digits.size() ||
-      value > kLongestWaitMillis) {
+  std::optional<std::uint64_t> value = WholeNumber<std::uint64_t>(digits);
+  if (value && *value > kLongestWaitMillis) {
     return std::nullopt;
   }
   return value;

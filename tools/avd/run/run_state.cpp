@@ -1,9 +1,8 @@
 // Reading a state from its few words, and putting it into a running game.
 #include "tools/avd/run/run_state.h"
 
-#include <charconv>
-
 #include "engine/game_state.h"
+#include "tools/avd/core/whole_number.h"
 
 namespace avd {
 
@@ -35,15 +34,6 @@ const std::map<int, NamedThing>& Things(Named kind, const StoryNames& names) {
     default:
       return names.objects;
   }
-}
-
-std::optional<int> WholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 std::vector<std::string_view> Words(std::string_view text) {
@@ -115,7 +105,7 @@ std::optional<int> ResolveNamed(Named kind, const StoryNames& names, std::string
                                 std::string& problem) {
   KindOf of = Kind(kind);
   std::string what(of.word);
-  if (std::optional<int> number = WholeNumber(word)) {
+  if (std::optional<int> number = WholeNumber<int>(word)) {
     if (*number < of.least || *number > of.most) {
       problem = "no " + what + " " + std::string(word) + ": " + what + "s are " +
                 std::to_string(of.least) + " to " + std::to_string(of.most);

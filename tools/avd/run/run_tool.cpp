@@ -2,7 +2,6 @@
 // with its end state after it.
 #include "tools/avd/run/run_tool.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_source.h"
@@ -65,15 +65,6 @@ std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
     return ui::Adapter::kNone;
   }
   return ui::AdapterNamed(name);
-}
-
-std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-  std::uint32_t value = 0;
-  auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The numbers 1..count whose byte is set, as " 3 52".
@@ -214,7 +205,7 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
       }
       options.phosphor = *phosphor;
     } else if (option.name == "--seed") {
-      std::optional<std::uint32_t> seed = ParseSeed(option.value);
+      std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
       if (!seed) {
         error = "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
         return false;

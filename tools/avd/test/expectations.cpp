@@ -2,10 +2,10 @@
 #include "tools/avd/test/expectations.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "engine/game_state.h"
+#include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/run_state.h"
 
 namespace avd {
@@ -27,15 +27,6 @@ constexpr KindWord kKinds[] = {
     {"carried ", Expectation::Kind::kCarried},
 };
 
-std::optional<int> WholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // The window line without its colour mark.
 std::string_view Unmarked(std::string_view line) {
   if (!line.empty() && (line.front() == '#' || line.front() == '$')) {
@@ -56,7 +47,7 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
   const std::string& argument = expected.argument;
   switch (expected.kind) {
     case Expectation::Kind::kScore: {
-      std::optional<int> score = WholeNumber(argument);
+      std::optional<int> score = WholeNumber<int>(argument);
       if (!score) {
         return "expect score " + argument + ": the score is a whole number";
       }
