@@ -2,7 +2,6 @@
 // and checks what its "# expect" lines say; the story checks clean; unpacking it and building
 // the result gives the same files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -57,25 +56,10 @@ std::vector<fs::path> Walkthroughs() {
   return found;
 }
 
-// Each test works in a folder of its own, with a copy of the built story.
-class StoryTest : public ::testing::Test {
+// Each test works in a folder of its own.
+class StoryTest : public avd_test::WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    work = fs::temp_directory_path() / ("vran-story-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  // Runs avd with these arguments (already quoted) from the work folder.
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
-  }
-
-  fs::path work;
+  StoryTest() : WorkFolderTest("vran-story") {}
 };
 
 class WalkthroughTest : public StoryTest, public ::testing::WithParamInterface<fs::path> {};

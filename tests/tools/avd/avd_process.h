@@ -1,13 +1,17 @@
 // Running the avd program itself from a test, in a folder of the test's own.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace avd_test {
 
@@ -41,5 +45,35 @@ inline RunResult RunProgram(const std::filesystem::path& program, const std::fil
   result.err = ReadFile(err);
   return result;
 }
+
+// A test that runs avd in a work folder of its own, made empty before the test and removed
+// after it.
+class WorkFolderTest : public ::testing::Test {
+ protected:
+  // The folder's name starts with PREFIX and goes on with the process and the test, so tests
+  // run side by side never share one.
+  explicit WorkFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parameterized test's name holds a "/".
+    std::replace(name.begin(), name.end(), '/', '-');
+    work = std::filesystem::temp_directory_path() /
+           (prefix_ + "-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+  }
+  void TearDown() override { std::filesystem::remove_all(work); }
+
+  // Runs avd with these arguments (already quoted where needed) from the work folder.
+  RunResult Avd(const std::string& arguments) {
+    return RunProgram(VRAN_AVD_PROGRAM, work, arguments);
+  }
+
+  std::filesystem::path work;
+
+ private:
+  std::string prefix_;
+};
 
 }  // namespace avd_test

@@ -1,7 +1,6 @@
 // `avd map` end to end: the picture written by Graphviz in each format, and the mistakes of
 // its command line.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,22 +15,9 @@ using avd_test::Quoted;
 using avd_test::ReadFile;
 using avd_test::RunResult;
 
-class MapToolTest : public ::testing::Test {
+class MapToolTest : public avd_test::WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work =
-        fs::temp_directory_path() / ("avd-map-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
-  }
-
-  fs::path work;
+  MapToolTest() : WorkFolderTest("avd-map") {}
 };
 
 TEST_F(MapToolTest, TheFormatFollowsTheExtension) {

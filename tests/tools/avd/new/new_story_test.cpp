@@ -1,7 +1,6 @@
 // `avd new`: the starter story it writes checks clean and passes its own walkthrough, and it
 // never writes over a folder in the way.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,22 +14,9 @@ namespace fs = std::filesystem;
 
 using avd_test::RunResult;
 
-class NewStoryTest : public ::testing::Test {
+class NewStoryTest : public avd_test::WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work =
-        fs::temp_directory_path() / ("avd-new-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
-  }
-
-  fs::path work;
+  NewStoryTest() : WorkFolderTest("avd-new") {}
 };
 
 TEST_F(NewStoryTest, TheStarterStoryChecksCleanAndPassesItsWalkthrough) {

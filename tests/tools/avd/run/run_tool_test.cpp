@@ -1,6 +1,5 @@
 // `avd run` end to end: the avd program plays a copy of the built mini story.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,22 +19,14 @@ using avd_test::ReadFile;
 using avd_test::RunResult;
 
 // Each test plays in its own copy of the story, so it may remove or add files.
-class RunToolTest : public ::testing::Test {
+class RunToolTest : public avd_test::WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work =
-        fs::temp_directory_path() / ("avd-run-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    story = work / "mini";
-    fs::create_directories(work);
-    fs::copy(fs::path(VRAN_BUILT_FIXTURES_DIR) / "mini", story, fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(work); }
+  RunToolTest() : WorkFolderTest("avd-run") {}
 
-  // Runs avd with these arguments (already quoted where needed) from the work directory.
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
+  void SetUp() override {
+    WorkFolderTest::SetUp();
+    story = work / "mini";
+    fs::copy(fs::path(VRAN_BUILT_FIXTURES_DIR) / "mini", story, fs::copy_options::recursive);
   }
 
   // Plays the story with a key that ends the intro, then these keys; `options` go before the
@@ -60,7 +51,6 @@ class RunToolTest : public ::testing::Test {
     return picked;
   }
 
-  fs::path work;
   fs::path story;
 };
 

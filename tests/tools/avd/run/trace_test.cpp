@@ -1,7 +1,6 @@
 // avd run --trace, --state and {State}: the starter story, built from its source, played with
 // its names and the places of its lines.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,14 +17,12 @@ namespace fs = std::filesystem;
 using avd_test::ReadFile;
 using avd_test::RunResult;
 
-class TraceTest : public ::testing::Test {
+class TraceTest : public avd_test::WorkFolderTest {
  protected:
+  TraceTest() : WorkFolderTest("avd-trace") {}
+
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() /
-           ("avd-trace-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
+    WorkFolderTest::SetUp();
     ASSERT_EQ(Avd("new story").status, 0);
     // An alternative with no conditions and no passage: the default answer alone.
     std::ofstream(work / "story" / "actions-9-test.txt") << "on gore sat\n  -> F 3\n";
@@ -34,11 +31,6 @@ class TraceTest : public ::testing::Test {
     std::ofstream(work / "settings.txt")
         << "lowercaseInput 1\nechoCommands 1\nuserName Proba\nsoundOn 0\n";
     ASSERT_EQ(Avd("config settings.txt data/config.avd").status, 0);
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
   }
 
   RunResult Play(const std::string& keys, const std::string& options) {
@@ -59,8 +51,6 @@ class TraceTest : public ::testing::Test {
     ADD_FAILURE() << "no line " << text << " in " << file;
     return "";
   }
-
-  fs::path work;
 };
 
 TEST_F(TraceTest, EachLineSaysWhoWroteItAndEachTurnWhatChanged) {

@@ -1,7 +1,6 @@
 // `avd test`: keys files played on the starter story (a source folder, with names) and on the
 // built mini story (a folder of data files), against the "# expect" lines they hold.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,29 +15,20 @@ namespace fs = std::filesystem;
 
 using avd_test::RunResult;
 
-class TestToolTest : public ::testing::Test {
+class TestToolTest : public avd_test::WorkFolderTest {
  protected:
+  TestToolTest() : WorkFolderTest("avd-test") {}
+
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    work =
-        fs::temp_directory_path() / ("avd-test-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(work);
-    fs::create_directories(work);
+    WorkFolderTest::SetUp();
     RunResult made = Avd("new story");
     ASSERT_EQ(made.status, 0) << made.err;
-  }
-  void TearDown() override { fs::remove_all(work); }
-
-  RunResult Avd(const std::string& arguments) {
-    return avd_test::RunProgram(VRAN_AVD_PROGRAM, work, arguments);
   }
 
   // Writes a keys file into the work folder.
   void Keys(const std::string& name, const std::string& text) {
     std::ofstream(work / name, std::ios::binary) << text;
   }
-
-  fs::path work;
 };
 
 // The starter story's way up to the lit lamp, three turns before the end.
