@@ -12,6 +12,7 @@ games_bindir=$2
 stories_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window_play.sh"
+source "$here/../shell_checks.sh"
 
 for tool in Xvfb xdotool script; do
   if ! command -v "$tool" > /dev/null; then
@@ -34,16 +35,6 @@ headless() {
 
 lacks() {
   ! grep -q -- "$1" "$2"
-}
-
-failures=0
-check() {
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
 }
 
 root=$tmp/root

@@ -8,6 +8,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/dist/window_play.sh"
+source "$root/tests/shell_checks.sh"
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -41,16 +42,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap "exit 130" INT TERM
-
-failures=0
-check() {
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
-}
 
 # The build's log and lintian's report are shown; the last line names the package.
 "$root/scripts/package.sh" | tee "$tmp/package.log"

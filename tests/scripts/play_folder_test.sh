@@ -6,18 +6,9 @@
 set -euo pipefail
 
 refresh=$1
+source "$(dirname "$0")/../shell_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-expect() {
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
-}
 
 # A play folder from before the list of story files, with a position and the player's settings.
 mkdir -p "$work/play" "$work/a" "$work/b"
@@ -33,19 +24,19 @@ echo b > "$work/b/komande.avd"
 echo b > "$work/b/1spec.avd"
 
 "$refresh" "$work/a" "$work/play"
-expect "the old story's passage file goes" test ! -e "$work/play/17txt.avd"
-expect "the story's files come in" grep -qx a "$work/play/komande.avd"
-expect "files of any name come in" test -f "$work/play/story-notes.avd"
-expect "the story's settings are used" grep -qx theirs "$work/play/config.avd"
-expect "the position stays" test -f "$work/play/POZ1"
+check "the old story's passage file goes" test ! -e "$work/play/17txt.avd"
+check "the story's files come in" grep -qx a "$work/play/komande.avd"
+check "files of any name come in" test -f "$work/play/story-notes.avd"
+check "the story's settings are used" grep -qx theirs "$work/play/config.avd"
+check "the position stays" test -f "$work/play/POZ1"
 
 "$refresh" "$work/b" "$work/play"
-expect "the earlier story's files go" test ! -e "$work/play/12obj.avd"
-expect "... whatever their names" test ! -e "$work/play/story-notes.avd"
-expect "the next story's files come in" grep -qx b "$work/play/1spec.avd"
-expect "the settings stay when the story has none" grep -qx theirs "$work/play/config.avd"
-expect "the position stays" grep -qx position "$work/play/POZ1"
-expect "the list names the story's files" diff <(sort "$work/play/.story-files") \
+check "the earlier story's files go" test ! -e "$work/play/12obj.avd"
+check "... whatever their names" test ! -e "$work/play/story-notes.avd"
+check "the next story's files come in" grep -qx b "$work/play/1spec.avd"
+check "the settings stay when the story has none" grep -qx theirs "$work/play/config.avd"
+check "the position stays" grep -qx position "$work/play/POZ1"
+check "the list names the story's files" diff <(sort "$work/play/.story-files") \
   <(printf '%s\n' 1spec.avd komande.avd)
 
 if ((failures > 0)); then
