@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/avd/core/text_lines.h"
 #include "ui/console.h"
 
 namespace avd {
@@ -93,12 +94,7 @@ Conversion SettingsFromDescription(std::string_view description) {
   int number = 0;
   while (!description.empty()) {
     ++number;
-    std::size_t end = description.find('\n');
-    std::string_view line = description.substr(0, end);
-    description = end == std::string_view::npos ? std::string_view() : description.substr(end + 1);
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
-    }
+    std::string_view line = TakeLine(description);
     if (line.empty() || line.starts_with('#')) {
       continue;
     }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "tools/avd/core/text_lines.h"
 #include "tools/avd/core/whole_number.h"
 #include "ui/input.h"
 
@@ -205,19 +206,12 @@ bool ParseLine(std::string_view text, int line, StepBuilder& builder, KeysError&
 bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error) {
   script.steps.clear();
   StepBuilder builder{script};
-  // A byte-order mark some editors put first is no key.
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    text.remove_prefix(3);
-  }
+  // A byte-order mark is no key.
+  text = WithoutByteOrderMark(text);
   int line = 0;
   while (!text.empty()) {
     ++line;
-    std::size_t end = text.find('\n');
-    std::string_view content = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (content.ends_with('\r')) {
-      content.remove_suffix(1);
-    }
+    std::string_view content = TakeLine(text);
     if (content.starts_with('#')) {
       continue;
     }

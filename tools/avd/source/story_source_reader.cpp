@@ -5,6 +5,7 @@
 
 #include "engine/game_state.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/text_lines.h"
 
 namespace avd {
 
@@ -87,13 +88,7 @@ bool ReadSourceLines(const std::string& src, const std::string& relative,
   std::string_view rest = contents;
   int number = 0;
   while (!rest.empty()) {
-    std::size_t end = rest.find('\n');
-    std::string text(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (!text.empty() && text.back() == '\r') {
-      text.pop_back();
-    }
-    lines.push_back({std::move(text), {relative, ++number}});
+    lines.push_back({std::string(TakeLine(rest)), {relative, ++number}});
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/game_state.h"
+#include "tools/avd/core/text_lines.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/run_state.h"
 
@@ -116,18 +117,11 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
 std::vector<Expectation> ReadExpectations(std::string_view keysText,
                                           std::vector<LineIssue>& problems) {
   std::vector<Expectation> expectations;
-  if (keysText.starts_with("\xEF\xBB\xBF")) {
-    keysText.remove_prefix(3);
-  }
+  keysText = WithoutByteOrderMark(keysText);
   int line = 0;
   while (!keysText.empty()) {
     ++line;
-    std::size_t end = keysText.find('\n');
-    std::string_view content = keysText.substr(0, end);
-    keysText = end == std::string_view::npos ? std::string_view() : keysText.substr(end + 1);
-    if (content.ends_with('\r')) {
-      content.remove_suffix(1);
-    }
+    std::string_view content = TakeLine(keysText);
     if (!content.starts_with(kPrefix)) {
       continue;
     }
