@@ -18,7 +18,7 @@ int RunChildProgram(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   pid_t child = ::fork();
   if (child < 0) {
-    return kProgramNotStarted;
+    return kProgramNotForked;
   }
   if (child == 0) {
     ::execvp(argv[0], argv.data());
@@ -27,7 +27,7 @@ int RunChildProgram(const std::vector<std::string>& arguments) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
-      return -1;
+      return kProgramLost;
     }
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -88,11 +88,6 @@ bool Draw(const std::string& dot, Format format, std::string& picture, std::ostr
   return true;
 }
 
-// The whole file or nothing, by the file service's rule (a fresh temporary file, then a rename).
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  return WriteWholeFile(path, bytes);
-}
-
 // "3 rooms, 4 moves", and the rooms never reached.
 void Summary(const StoryMap& map, std::ostream& out) {
   std::string unreached;
@@ -136,7 +131,7 @@ int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std
   if (*format != Format::kDot && !Draw(dot, *format, picture, err)) {
     return 1;
   }
-  if (!WriteInPlace(path, picture)) {
+  if (!WriteWholeFile(path, picture)) {
     err << "avd: cannot write " << path << "\n";
     return 1;
   }

@@ -3,15 +3,14 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
 #include "tools/avd/source/story_source.h"
@@ -24,9 +23,6 @@ const std::string_view kBuildUsage =
     "                           intro files of OUT; mistakes are FILE:LINE: error: MESSAGE\n";
 
 namespace {
-
-// rsvg-convert's exit status when it could not be started at all.
-constexpr int kNotStarted = 127;
 
 std::string PathIn(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
@@ -44,71 +40,40 @@ bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream&
 
 // Runs rsvg-convert on SVG into PNG (the image at the SVG's own size), without a shell.
 bool RenderSvg(const std::string& svg, const std::string& png, std::ostream& err) {
-  std::vector<std::string> arguments = {"rsvg-convert", "-o", png, svg};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  pid_t child = ::fork();
-  if (child < 0) {
+  int status = RunChildProgram({"rsvg-convert", "-o", png, svg});
+  if (status == kProgramNotForked) {
     err << "avd: cannot start rsvg-convert\n";
     return false;
   }
-  if (child == 0) {
-    ::execvp(argv[0], argv.data());
-    ::_exit(kNotStarted);
+  if (status == kProgramLost) {
+    err << "avd: lost rsvg-convert\n";
+    return false;
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      err << "avd: lost rsvg-convert\n";
-      return false;
-    }
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == kNotStarted) {
+  if (status == kProgramNotStarted) {
     err << "avd: " << svg << ": an SVG picture needs rsvg-convert, which is not installed "
         << "(Debian: apt-get install librsvg2-bin), or give a PNG\n";
     return false;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (status != 0) {
     err << "avd: rsvg-convert could not render " << svg << "\n";
     return false;
   }
   return true;
 }
 
-// A temporary folder for the rendered pictures, removed again when done.
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "avd-build-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path = pattern;
-    }
-  }
-  ~ScratchFolder() {
-    if (!path.empty()) {
-      std::error_code error;
-      std::filesystem::remove_all(path, error);
-    }
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-};
-
 bool MakePictures(const std::string& src, const IntroPlan& intro, const std::string& out,
                   std::ostream& err) {
-  ScratchFolder scratch;
+  // The rendered pictures go into a folder of their own, removed when done.
+  TemporaryFolder scratch("build");
   std::vector<std::string> arguments = {out};
   for (std::size_t i = 0; i < intro.pictures.size(); ++i) {
     std::string image = PathIn(src, intro.pictures[i]);
     if (image.ends_with(".svg")) {
-      if (scratch.path.empty()) {
+      if (!scratch.Made()) {
         err << "avd: cannot make a temporary folder for the pictures\n";
         return false;
       }
-      std::string png = PathIn(scratch.path, "pic-" + std::to_string(i + 1) + ".png");
+      std::string png = PathIn(scratch.Path().string(), "pic-" + std::to_string(i + 1) + ".png");
       if (!RenderSvg(image, png, err)) {
         return false;
       }
