@@ -82,19 +82,13 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
     reader.Error(line.origin, "a block holds alternative lines or raw lines, not both");
     return;
   }
-  std::string_view conditions;
-  std::string_view actions;
-  if (!SplitAtArrow(reader, line, conditions, actions)) {
-    return;
-  }
-  std::optional<std::string> conditionText = ItemsText(reader, line.origin, conditions, true);
-  std::optional<std::string> actionText = ItemsText(reader, line.origin, actions, true);
-  if (!conditionText || !actionText) {
+  std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, true);
+  if (!texts) {
     return;
   }
   block.alternatives = true;
-  block.conditions.text += *conditionText + ";";
-  block.actions.text += *actionText + ";";
+  block.conditions.text += texts->conditions + ";";
+  block.actions.text += texts->actions + ";";
   block.conditions.alternatives.push_back(line.origin);
   block.actions.alternatives.push_back(line.origin);
 }
@@ -242,16 +236,9 @@ void ReadEntry(SourceReader& reader, const SourceLine& line, const std::vector<W
     reader.Error(line.origin, "raw-actions follows a raw-conditions line");
     return;
   }
-  std::string_view conditions;
-  std::string_view actions;
-  if (!SplitAtArrow(reader, line, conditions, actions)) {
-    return;
-  }
-  std::optional<std::string> conditionText = ItemsText(reader, line.origin, conditions, false);
-  std::optional<std::string> actionText = ItemsText(reader, line.origin, actions, false);
-  if (conditionText && actionText) {
-    script.file->lines.push_back({*conditionText, line.origin, {}});
-    script.file->lines.push_back({*actionText, line.origin, {}});
+  if (std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, false)) {
+    script.file->lines.push_back({texts->conditions, line.origin, {}});
+    script.file->lines.push_back({texts->actions, line.origin, {}});
   }
 }
 

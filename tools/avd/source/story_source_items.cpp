@@ -139,8 +139,9 @@ bool AppendItem(SourceReader& reader, const Origin& origin, const std::vector<It
   return true;
 }
 
-}  // namespace
-
+// The data text of the items of SIDE (one side of "CONDITIONS -> ACTIONS"). In an alternative
+// of an action file (ALTERNATIVE) a ";" would split it, so none may stand there. Writes an error
+// at ORIGIN and returns nothing for a mistake.
 std::optional<std::string> ItemsText(SourceReader& reader, const Origin& origin,
                                      std::string_view side, bool alternative) {
   std::vector<ItemToken> tokens;
@@ -175,6 +176,7 @@ std::optional<std::string> ItemsText(SourceReader& reader, const Origin& origin,
   return text;
 }
 
+// Splits an item line at its "->" (outside backquotes); writes an error when it has none or two.
 bool SplitAtArrow(SourceReader& reader, const SourceLine& line, std::string_view& conditions,
                   std::string_view& actions) {
   std::string_view text = line.text;
@@ -199,6 +201,24 @@ bool SplitAtArrow(SourceReader& reader, const SourceLine& line, std::string_view
   conditions = text.substr(0, *arrow);
   actions = text.substr(*arrow + 2);
   return true;
+}
+
+}  // namespace
+
+std::optional<ItemLineTexts> ReadItemLine(SourceReader& reader, const SourceLine& line,
+                                          bool alternative) {
+  std::string_view conditions;
+  std::string_view actions;
+  if (!SplitAtArrow(reader, line, conditions, actions)) {
+    return std::nullopt;
+  }
+  std::optional<std::string> conditionText =
+      ItemsText(reader, line.origin, conditions, alternative);
+  std::optional<std::string> actionText = ItemsText(reader, line.origin, actions, alternative);
+  if (!conditionText || !actionText) {
+    return std::nullopt;
+  }
+  return ItemLineTexts{*conditionText, *actionText};
 }
 
 }  // namespace avd

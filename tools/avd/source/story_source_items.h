@@ -10,14 +10,16 @@
 
 namespace avd {
 
-// The data text of the items of SIDE (one side of "CONDITIONS -> ACTIONS"). In an alternative
-// of an action file (ALTERNATIVE) a ";" would split it, so none may stand there. Writes an error
-// at ORIGIN and returns nothing for a mistake.
-std::optional<std::string> ItemsText(SourceReader& reader, const Origin& origin,
-                                     std::string_view side, bool alternative);
+// The data texts of both sides of an item line.
+struct ItemLineTexts {
+  std::string conditions;
+  std::string actions;
+};
 
-// Splits an item line at its "->" (outside backquotes); writes an error when it has none or two.
-bool SplitAtArrow(SourceReader& reader, const SourceLine& line, std::string_view& conditions,
-                  std::string_view& actions);
+// Reads an item line "CONDITIONS -> ACTIONS" (its one arrow outside backquotes) into the data
+// text of each side. In an alternative of an action file (ALTERNATIVE) a ";" would split it, so
+// none may stand there. Writes the errors of both sides at the line; nothing for a mistake.
+std::optional<ItemLineTexts> ReadItemLine(SourceReader& reader, const SourceLine& line,
+                                          bool alternative);
 
 }  // namespace avd
