@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/avd/numbered_data_file.h"
 #include "tools/avd/core/story_data.h"
 
 namespace avd {
 namespace {
 
-// A data file whose line k (from 1) stands at NAME:k, as a folder of data files gives it.
-DataFile TestDataFile(const std::string& name, const std::vector<std::string>& texts) {
-  DataFile file;
-  file.origin = {name, 0};
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    file.lines.push_back({texts[k], {name, static_cast<int>(k) + 1}, {}});
-  }
-  return file;
-}
+using avd_test::NumberedDataFile;
 
 // Flags 1 and 2 hold 99 and 9 points; the other 59 pairs are blank.
 std::string CleanPointsLine() {
@@ -39,15 +32,15 @@ std::string PointsLineWith(std::string line, int flag, const std::string& pair) 
 // room 1 shows both lines of 01txt.avd and sets flags 1 and 2, worth all 108 points.
 StoryData CleanStory() {
   StoryData story;
-  story.files["komande.avd"] = TestDataFile("komande.avd", {"UZMI;"});
-  story.files["objekti.avd"] = TestDataFile("objekti.avd", {"NOVCANIK;"});
-  story.files["1obj.avd"] = TestDataFile("1obj.avd", {"S1;", "X010102F1F2;"});
-  story.files["poeni.avd"] = TestDataFile("poeni.avd", {CleanPointsLine()});
-  story.files["1spec.avd"] = TestDataFile("1spec.avd", {});
-  story.files["1room.avd"] = TestDataFile("1room.avd", {});
-  story.files["2room.avd"] = TestDataFile("2room.avd", {});
-  story.files["3room.avd"] = TestDataFile("3room.avd", {});
-  story.files["01txt.avd"] = TestDataFile("01txt.avd", {"#Soba", "Uzimas novcanik."});
+  story.files["komande.avd"] = NumberedDataFile("komande.avd", {"UZMI;"});
+  story.files["objekti.avd"] = NumberedDataFile("objekti.avd", {"NOVCANIK;"});
+  story.files["1obj.avd"] = NumberedDataFile("1obj.avd", {"S1;", "X010102F1F2;"});
+  story.files["poeni.avd"] = NumberedDataFile("poeni.avd", {CleanPointsLine()});
+  story.files["1spec.avd"] = NumberedDataFile("1spec.avd", {});
+  story.files["1room.avd"] = NumberedDataFile("1room.avd", {});
+  story.files["2room.avd"] = NumberedDataFile("2room.avd", {});
+  story.files["3room.avd"] = NumberedDataFile("3room.avd", {});
+  story.files["01txt.avd"] = NumberedDataFile("01txt.avd", {"#Soba", "Uzimas novcanik."});
   for (const std::string& name : kIntroFileNames) {
     story.introFiles[name] = {name, 0};
   }
@@ -115,7 +108,7 @@ std::function<void(StoryData&)> ActionLine(int number, const std::string& text) 
 
 std::function<void(StoryData&)> Lines(const std::string& name,
                                       const std::vector<std::string>& texts) {
-  return [=](StoryData& story) { story.files[name] = TestDataFile(name, texts); };
+  return [=](StoryData& story) { story.files[name] = NumberedDataFile(name, texts); };
 }
 
 std::function<void(StoryData&)> Points(const std::vector<std::pair<int, std::string>>& pairs) {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/tools/avd/numbered_data_file.h"
 #include "tools/avd/map/map_dot.h"
 #include "tools/avd/source/story_source.h"
 
@@ -24,15 +25,7 @@ StoryData SourceStory(const std::string& folder) {
   return source.data;
 }
 
-// A data file whose line k (from 1) stands at NAME:k.
-DataFile Lines(const std::string& name, const std::vector<std::string>& texts) {
-  DataFile file;
-  file.origin = {name, 0};
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    file.lines.push_back({texts[k], {name, static_cast<int>(k) + 1}, {}});
-  }
-  return file;
-}
+using avd_test::NumberedDataFile;
 
 using Move = std::tuple<int, int, std::string, std::string>;  // from, to, word, object
 
@@ -84,13 +77,14 @@ TEST(StoryMapTest, EveryRoomOfTheBundledStoryIsOnItsMapAndReached) {
 // Rooms 1 and 2 and the moves between them; room 3 has a way out but none in, room 4 nothing.
 StoryData SmallStory() {
   StoryData story;
-  story.files["komande.avd"] = Lines("komande.avd", {"SEVER;", "UDJI;"});
-  story.files["objekti.avd"] = Lines("objekti.avd", {"KARTA;", "AUTOBUS;"});
-  story.files["1obj.avd"] = Lines("1obj.avd", std::vector<std::string>(116, ""));
+  story.files["komande.avd"] = NumberedDataFile("komande.avd", {"SEVER;", "UDJI;"});
+  story.files["objekti.avd"] = NumberedDataFile("objekti.avd", {"KARTA;", "AUTOBUS;"});
+  story.files["1obj.avd"] = NumberedDataFile("1obj.avd", std::vector<std::string>(116, ""));
   story.files["1obj.avd"].lines.push_back({"S1F3N1;S3;", {"1obj.avd", 117}, {}});
   story.files["1obj.avd"].lines.push_back({"S2;S1;", {"1obj.avd", 118}, {}});
-  story.files["2obj.avd"] = Lines("2obj.avd", {"", "", "S2G5;S1S2;", "X010101S1S4E;S2;"});
-  story.files["1spec.avd"] = Lines("1spec.avd", {"T2M2", "S2"});
+  story.files["2obj.avd"] =
+      NumberedDataFile("2obj.avd", {"", "", "S2G5;S1S2;", "X010101S1S4E;S2;"});
+  story.files["1spec.avd"] = NumberedDataFile("1spec.avd", {"T2M2", "S2"});
   story.names.rooms[1] = {"soba", {"story.txt", 1}};
   story.names.rooms[4] = {"podrum", {"story.txt", 2}};
   story.names.roomTitles[4] = "Podrum \"Kod \\N\"";
