@@ -797,7 +797,7 @@ void CheckScriptOverlaps(const StoryData& story, const std::vector<Clause>& clau
         if (HoldTogether(knowledge, showing[i], showing[j])) {
           const Origin& other = knowledge.entries[showing[i]].origin;
           AddWarning(findings, knowledge.entries[showing[j]].origin,
-                     "this entry and the one at " + other.file + ":" + std::to_string(other.line) +
+                     "this entry and the one at " + Place(other) +
                          " can hold in one turn and both show a passage: this one is written "
                          "over the other from its first line");
           break;

@@ -84,7 +84,7 @@ void CheckPassage(const StoryData& story, const XItem& x,
         if (!file->lines[static_cast<std::size_t>(after - 1)].text.empty()) {
           Origin empty = LineOrigin(fileName, *file, static_cast<std::size_t>(line - 1));
           AddWarning(findings, x.origin,
-                     what + "the empty line " + empty.file + ":" + std::to_string(empty.line) +
+                     what + "the empty line " + Place(empty) +
                          " ends the answer before the lines after it");
           break;
         }

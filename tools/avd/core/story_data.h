@@ -20,6 +20,11 @@ struct Origin {
   int line = 0;
 };
 
+// "FILE:LINE", as messages name a line.
+inline std::string Place(const Origin& origin) {
+  return origin.file + ":" + std::to_string(origin.line);
+}
+
 // One line of a data file, plain (descrambled).
 struct DataLine {
   std::string text;

@@ -11,10 +11,6 @@ namespace avd {
 
 namespace {
 
-std::string Place(const Origin& origin) {
-  return origin.file + ":" + std::to_string(origin.line);
-}
-
 // The data line INDEX (from 0) of FILE, when the story has it and knows where it was written.
 const DataLine* SourceLine(const StoryData& story, const std::string& file, std::size_t index) {
   auto found = story.files.find(file);

@@ -26,10 +26,6 @@ struct ActionBlock {
 // The blocks of each command, by pair.
 using ActionBlocks = std::map<int, std::map<int, ActionBlock>>;
 
-std::string Place(const Origin& origin) {
-  return origin.file + ":" + std::to_string(origin.line);
-}
-
 // `on COMMAND [OBJECT]`: the block it starts, or nothing after an error.
 ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
                         const std::vector<Word>& words, ActionBlocks& blocks) {

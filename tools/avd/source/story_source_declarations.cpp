@@ -29,10 +29,6 @@ std::map<int, NamedThing>& NamesOf(SourceReader& reader, Kind kind) {
   }
 }
 
-std::string Place(const Origin& origin) {
-  return origin.file + ":" + std::to_string(origin.line);
-}
-
 // `KIND N NAME`: records the name, or writes why it cannot be; the number or nothing.
 std::optional<int> Declare(SourceReader& reader, const SourceLine& line, Kind kind,
                            const std::vector<Word>& words) {
