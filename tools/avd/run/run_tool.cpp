@@ -177,69 +177,79 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
   return outcome.shotsWritten && !outcome.screenshotFailed;
 }
 
+// Puts one given option into OPTIONS; the problem with its value, or nothing.
+std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& options) {
+  if (option.name == "--dir") {
+    options.dir = option.value;
+  } else if (option.name == "--adapter") {
+    std::optional<ui::Adapter> adapter = RunAdapterNamed(option.value);
+    if (!adapter) {
+      return "unknown adapter \"" + option.value + "\" (vga, ega, egamono, herc or none)";
+    }
+    options.adapter = *adapter;
+  } else if (option.name == "--phosphor") {
+    std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(option.value);
+    if (!phosphor) {
+      return "unknown phosphor \"" + option.value + "\" (white, green or amber)";
+    }
+    options.phosphor = *phosphor;
+  } else if (option.name == "--seed") {
+    std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
+    if (!seed) {
+      return "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
+    }
+    options.seed = *seed;
+  } else if (option.name == "--tones") {
+    options.tones = true;
+  } else if (option.name == "--trace") {
+    options.trace = true;
+  } else if (option.name == "--source") {
+    options.source = option.value;
+  } else if (option.name == "--state") {
+    options.state = option.value;
+  } else {
+    options.screenshot = option.value;
+  }
+  return std::nullopt;
+}
+
+// The one keys file among the arguments that are not options; the problem, or nothing.
+std::optional<std::string> TakeKeysFile(const std::vector<std::string>& positional,
+                                        RunOptions& options) {
+  bool haveKeys = false;
+  for (const std::string& argument : positional) {
+    // The keys file's name never starts with a dash, so that "-x" is taken for a mistyped
+    // option rather than for a file.
+    if (argument.starts_with("-") && argument != "-") {
+      return "unknown option " + argument;
+    }
+    if (haveKeys) {
+      return "only one keys file, not also " + argument;
+    }
+    options.keysFile = argument;
+    haveKeys = true;
+  }
+  if (!haveKeys) {
+    return "the keys file is missing";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error) {
   options = RunOptions{};
   ParsedArguments parsed;
-  if (std::optional<std::string> problem = ParseArguments(arguments, kRunOptions, parsed)) {
+  std::optional<std::string> problem = ParseArguments(arguments, kRunOptions, parsed);
+  for (std::size_t i = 0; !problem && i < parsed.options.size(); ++i) {
+    problem = TakeOption(parsed.options[i], options);
+  }
+  if (!problem) {
+    problem = TakeKeysFile(parsed.positional, options);
+  }
+  if (problem) {
     error = *problem;
-    return false;
-  }
-  for (const GivenOption& option : parsed.options) {
-    if (option.name == "--dir") {
-      options.dir = option.value;
-    } else if (option.name == "--adapter") {
-      std::optional<ui::Adapter> adapter = RunAdapterNamed(option.value);
-      if (!adapter) {
-        error = "unknown adapter \"" + option.value + "\" (vga, ega, egamono, herc or none)";
-        return false;
-      }
-      options.adapter = *adapter;
-    } else if (option.name == "--phosphor") {
-      std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(option.value);
-      if (!phosphor) {
-        error = "unknown phosphor \"" + option.value + "\" (white, green or amber)";
-        return false;
-      }
-      options.phosphor = *phosphor;
-    } else if (option.name == "--seed") {
-      std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
-      if (!seed) {
-        error = "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
-        return false;
-      }
-      options.seed = *seed;
-    } else if (option.name == "--tones") {
-      options.tones = true;
-    } else if (option.name == "--trace") {
-      options.trace = true;
-    } else if (option.name == "--source") {
-      options.source = option.value;
-    } else if (option.name == "--state") {
-      options.state = option.value;
-    } else {
-      options.screenshot = option.value;
-    }
-  }
-  bool haveKeys = false;
-  for (const std::string& argument : parsed.positional) {
-    // The keys file's name never starts with a dash, so that "-x" is taken for a mistyped
-    // option rather than for a file.
-    if (argument.starts_with("-") && argument != "-") {
-      error = "unknown option " + argument;
-      return false;
-    }
-    if (haveKeys) {
-      error = "only one keys file, not also " + argument;
-      return false;
-    }
-    options.keysFile = argument;
-    haveKeys = true;
-  }
-  if (!haveKeys) {
-    error = "the keys file is missing";
     return false;
   }
   return true;
