@@ -113,64 +113,60 @@ bool FreshPlayFolder(const fs::path& data, const fs::path& play) {
   return !error;
 }
 
+// ISSUES as "KEYS:LINE: MESSAGE" lines in the order of their lines, those of the keys file as
+// a whole first, as "KEYS: MESSAGE".
+std::vector<std::string> FailureLines(const std::string& keysFile, std::vector<LineIssue> issues) {
+  std::stable_sort(issues.begin(), issues.end(),
+                   [](const LineIssue& a, const LineIssue& b) { return a.line < b.line; });
+  std::vector<std::string> failures;
+  for (const LineIssue& issue : issues) {
+    failures.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") + ": " +
+                       issue.message);
+  }
+  return failures;
+}
+
 // The failures of one keys file, in the order of its lines (those of the file as a whole
 // first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
 std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::path& data,
                                       const fs::path& play, const StoryNames& names) {
-  std::vector<LineIssue> issues;
-  std::vector<std::string> failures;
-  auto at = [&](int line, const std::string& message) { issues.push_back({line, message}); };
-  auto lines = [&] {
-    std::stable_sort(issues.begin(), issues.end(),
-                     [](const LineIssue& a, const LineIssue& b) { return a.line < b.line; });
-    for (const LineIssue& issue : issues) {
-      failures.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") +
-                         ": " + issue.message);
-    }
-    return failures;
-  };
   std::string text;
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(keysFile, text, keys, problem)) {
-    failures.push_back(problem);
-    return failures;
+    return {problem};
   }
-  std::vector<LineIssue> problems;
-  std::vector<Expectation> expectations = ReadExpectations(text, problems);
-  for (const LineIssue& issue : problems) {
-    at(issue.line, issue.message);
-  }
-  if (expectations.empty() && problems.empty()) {
-    at(0, "no \"# expect\" line: the play would check nothing");
+  std::vector<LineIssue> issues;
+  std::vector<Expectation> expectations = ReadExpectations(text, issues);
+  if (expectations.empty() && issues.empty()) {
+    issues.push_back({0, "no \"# expect\" line: the play would check nothing"});
   }
   if (!FreshPlayFolder(data, play)) {
-    at(0, "cannot copy the story into a play folder");
-    return lines();
+    issues.push_back({0, "cannot copy the story into a play folder"});
+    return FailureLines(keysFile, issues);
   }
   PlayOptions options;
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
-    failures.push_back(problem);
-    return failures;
+    return {problem};
   }
   PlayOutcome outcome;
   std::ostringstream said;
   auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
   if (!InDirectory(play.string(), playKeys, problem)) {
-    at(0, problem);
-    return lines();
+    issues.push_back({0, problem});
+    return FailureLines(keysFile, issues);
   }
   if (outcome.untakenKeys > 0) {
-    at(0,
-       "the game ended with " + std::to_string(outcome.untakenKeys) + " typed key codes not taken");
+    issues.push_back({0, "the game ended with " + std::to_string(outcome.untakenKeys) +
+                             " typed key codes not taken"});
   }
   if (outcome.firstUnplayedLine) {
-    at(*outcome.firstUnplayedLine, "the game ended before this line");
+    issues.push_back({*outcome.firstUnplayedLine, "the game ended before this line"});
   }
   for (const LineIssue& unmet : UnmetExpectations(expectations, outcome, names)) {
-    at(unmet.line, unmet.message);
+    issues.push_back(unmet);
   }
-  return lines();
+  return FailureLines(keysFile, issues);
 }
 
 std::string KeysFiles(std::size_t count) {
