@@ -127,7 +127,7 @@ std::vector<Expectation> ReadExpectations(std::string_view keysText,
     }
     content.remove_prefix(kPrefix.size());
     auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
-                             [&](const KindWord& k) { return content.starts_with(k.words); });
+                             [&](const KindWord& word) { return content.starts_with(word.words); });
     if (kind == std::end(kKinds) || content.size() == kind->words.size()) {
       problems.push_back(
           {line, "\"# expect " + std::string(content) +
