@@ -1,105 +1,113 @@
-// The engine's cost of one turn on a small story: the every-turn and room scripts, the parser
-// with its action file, a passage, the window's redraw with its page flip and the score gauge.
+// The engine's cost of one turn, headless: on the bundled story a look around ("gledaj"), a
+// move back and forth and the inventory; and the walk of the story at the format's limits.
+// Each turn is the whole of it: the scripts, the redraw with its page flips and the gauge, the
+// typed command edited in the input line, its lookup and its action.
+//
+//   game_bench [--story BUILT_STORY_DIR] [Google Benchmark options]
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/data_file.h"
+#include "bench/bench_story.h"
 #include "engine/turn_loop.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
-#include "ui/input.h"
 
 namespace {
 
-void WriteBytes(const std::string& name, const std::string& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+std::filesystem::path storyFolder = VRAN_STORY_DIR;
+
+// A play folder made once for the run and removed at its end.
+struct PlayFolder {
+  std::filesystem::path path;
+  ~PlayFolder() {
+    if (!path.empty()) {
+      std::filesystem::remove_all(path);
+    }
+  }
+};
+
+const std::filesystem::path& BundledFolder() {
+  static PlayFolder folder = [] {
+    PlayFolder made{bench::MakeScratchFolder()};
+    bench::CopyStory(storyFolder, made.path);
+    return made;
+  }();
+  return folder.path;
 }
 
-void WriteDataFile(const std::string& name, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (std::string line : lines) {
-    engine::ScrambleLine(line);
-    bytes += line + "\r\n";
-  }
-  WriteBytes(name, bytes);
+const std::filesystem::path& LimitsFolder() {
+  static PlayFolder folder = [] {
+    PlayFolder made{bench::MakeScratchFolder()};
+    bench::WriteLimitsStory(made.path);
+    return made;
+  }();
+  return folder.path;
 }
 
-// The intro's files: one pen point and four blank pictures; a key typed ahead skips the intro.
-void WriteIntroFiles() {
-  WriteBytes("potpis.avd", std::string("\x0A\x00\x0A\x00", 4));
-  std::string block(6298, '\0');
-  block[0] = 100;
-  block[2] = 120;
-  WriteBytes("pic1.avd", block + block + block + block);
-}
-
-// A story of a few rooms: the command "uzmi kljuc" (command 9, object 30) answers from a
-// passage and asks for the room scripts to run again, so every turn runs all four scripts.
-void WriteStory() {
-  std::vector<std::string> commands;
-  for (int i = 1; i <= 9; ++i) {
-    commands.push_back("GLAGOL" + std::to_string(i) + ";DRUGI" + std::to_string(i) + ";");
-  }
-  commands.back() = "UZMI;PODIGNI;";
-  WriteDataFile("komande.avd", commands);
-  std::vector<std::string> objects;
-  for (int i = 1; i <= 58; ++i) {
-    objects.push_back("PREDMET" + std::to_string(i) + ";STVAR" + std::to_string(i) + ";");
-  }
-  objects[29] = "KLJUC;MALI KLJUC;";
-  WriteDataFile("objekti.avd", objects);
-  std::vector<std::string> take(118, "S7;S8;");
-  take[58] = "S2N30;S3;S1;";
-  take[59] = "X010304;X010101;X010203C;";
-  WriteDataFile("9obj.avd", take);
-  WriteDataFile("01txt.avd",
-                {"Stojis na stanici.", "#Kljuc", "Uzeo si mali kljuc.", "$U daljini laje pas."});
-  WriteDataFile("1spec.avd", {"F1G2", "F3", "S1G4", "F4", "T9F5", "", "G6G7G8", ""});
-  WriteDataFile("1room.avd", {"S1", "X010101", "S2", "X010202"});
-  WriteDataFile("2room.avd", {"F9", "G9"});
-  WriteDataFile("3room.avd", {"S3", "R0102"});
-  std::string points;
-  for (int i = 1; i <= 61; ++i) {
-    points += i % 3 == 0 ? " 2" : "01";
-  }
-  WriteDataFile("poeni.avd", {points});
-  std::string config = {0, 1, 5, 'i', 'g', 'r', 'a', 'c'};
-  config.resize(14, '\0');
-  config.push_back(0);
-  WriteBytes("config.avd", config);
-}
-
-void BM_OneTurn(benchmark::State& state) {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "vran-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no scratch directory");
+// Plays the commands in turn, one per iteration, in a game started in the folder; the first
+// round of them is played before timing starts.
+void PlayTurns(benchmark::State& state, const std::filesystem::path& folder,
+               const std::vector<std::string>& commands) {
+  if (folder.empty()) {
+    state.SkipWithError("no scratch folder");
     return;
   }
-  std::filesystem::current_path(pattern);
-  WriteStory();
-  WriteIntroFiles();
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   ui::HeadlessBackend backend(ui::Adapter::kVga);
   ui::AttachBackend(&backend);
   backend.QueueKey(' ');
-  static engine::Game game;
-  engine::StartUp(game);
+  auto game = std::make_unique<engine::Game>();
+  engine::StartUp(*game);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < commands.size() + 1; ++i) {
+    backend.QueueText(commands[next++ % commands.size()] + "\r");
+    engine::RunTurn(*game);
+  }
   for (auto _ : state) {
-    backend.QueueText("uzmi kljuc\r");
-    engine::RunTurn(game);
+    backend.QueueText(commands[next++ % commands.size()] + "\r");
+    engine::RunTurn(*game);
   }
   ui::CloseGraph();
   ui::AttachBackend(nullptr);
   std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
 }
-BENCHMARK(BM_OneTurn)->Unit(benchmark::kMicrosecond);
+
+void BM_Look(benchmark::State& state) {
+  PlayTurns(state, BundledFolder(), {"gledaj"});
+}
+BENCHMARK(BM_Look)->Unit(benchmark::kMicrosecond);
+
+void BM_Move(benchmark::State& state) {
+  PlayTurns(state, BundledFolder(), {"istok", "zapad"});
+}
+BENCHMARK(BM_Move)->Unit(benchmark::kMicrosecond);
+
+void BM_Inventory(benchmark::State& state) {
+  PlayTurns(state, BundledFolder(), {"inventar"});
+}
+BENCHMARK(BM_Inventory)->Unit(benchmark::kMicrosecond);
+
+void BM_LimitsWalk(benchmark::State& state) {
+  PlayTurns(state, LimitsFolder(), {bench::kLimitsCommand});
+}
+BENCHMARK(BM_LimitsWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--story") == 0 && i + 1 < argc) {
+      storyFolder = argv[++i];
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,203 @@
+// The floor the game's idle and presenting costs are held against: a minimal SDL2 program
+// showing this game's screen. A 640x350 picture of colour indices, SDL's own scaled blit into
+// a 1280x960 window on the pure-CPU path (no accelerated renderer, the window's own surface),
+// asleep in SDL_WaitEventTimeout except to blink a cursor every 325 ms.
+//
+//   idle_floor idle SECONDS     show the picture, blink, quit after SECONDS
+//   idle_floor present COUNT    present COUNT whole new frames
+//
+// Prints "NAME VALUE" lines as idle_probe does (VRAN_BENCH_EXEC_MICROS as there).
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 350;
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 960;
+constexpr std::uint64_t kPhaseMicros = 325'000;
+constexpr int kCursorX = 200;
+constexpr int kCursorY = 300;
+
+std::uint64_t NowMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+std::uint64_t ProcessCpuNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Screen {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's own
+  SDL_Surface* picture = nullptr;  // 640x350 colour indices with the 16 colours as palette
+  SDL_Surface* colours = nullptr;  // the picture in the window's pixel format
+};
+
+void FillScene(Screen& screen, int shift) {
+  auto* pixels = static_cast<std::uint8_t*>(screen.picture->pixels);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool detail = ((x / 3 + y / 4 + shift) % 5) == 0;
+      pixels[y * screen.picture->pitch + x] =
+          static_cast<std::uint8_t>(detail ? 15 : (y / 22 + shift) % 8);
+    }
+  }
+}
+
+// Scales the picture's rows [top, bottom) into the window and shows them.
+void Show(Screen& screen, int top, int bottom) {
+  SDL_Rect source{0, top, kWidth, bottom - top};
+  const int firstRow = top * kWindowHeight / kHeight;
+  const int endRow = (bottom * kWindowHeight + kHeight - 1) / kHeight;
+  SDL_Rect target{0, firstRow, kWindowWidth, endRow - firstRow};
+  // SDL scales only between surfaces of one format: the indices are turned to colours first.
+  SDL_Rect unscaled = source;
+  if (SDL_BlitSurface(screen.picture, &source, screen.colours, &unscaled) != 0 ||
+      SDL_BlitScaled(screen.colours, &source, screen.surface, &target) != 0) {
+    std::fprintf(stderr, "idle_floor: %s\n", SDL_GetError());
+  }
+  if (top == 0 && bottom == kHeight) {
+    SDL_UpdateWindowSurface(screen.window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(screen.window, &target, 1);
+  }
+}
+
+bool Open(Screen& screen) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "idle_floor: %s\n", SDL_GetError());
+    return false;
+  }
+  screen.window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kWindowWidth, kWindowHeight, 0);
+  screen.surface = screen.window != nullptr ? SDL_GetWindowSurface(screen.window) : nullptr;
+  screen.picture = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
+  screen.colours =
+      screen.surface == nullptr
+          ? nullptr
+          : SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, screen.surface->format->format);
+  if (screen.surface == nullptr || screen.picture == nullptr || screen.colours == nullptr) {
+    std::fprintf(stderr, "idle_floor: no window surface: %s\n", SDL_GetError());
+    return false;
+  }
+  const std::uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  SDL_Color colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = SDL_Color{static_cast<Uint8>(rgb[i] >> 16), static_cast<Uint8>(rgb[i] >> 8),
+                           static_cast<Uint8>(rgb[i]), 255};
+  }
+  SDL_SetPaletteColors(screen.picture->format->palette, colours, 0, 16);
+  return true;
+}
+
+int Idle(Screen& screen, double seconds) {
+  FillScene(screen, 0);
+  Show(screen, 0, kHeight);
+  if (const char* exec = std::getenv("VRAN_BENCH_EXEC_MICROS"); exec != nullptr) {
+    std::printf("first_present_ms %.2f\n",
+                static_cast<double>(NowMicros() - std::strtoull(exec, nullptr, 10)) / 1000.0);
+  }
+  const std::uint64_t end = NowMicros() + static_cast<std::uint64_t>(seconds * 1e6);
+  std::uint64_t nextBlink = NowMicros() + kPhaseMicros;
+  std::uint8_t cursor = 15;
+  std::uint64_t lastBlink = 0;
+  std::vector<double> phases;
+  while (true) {
+    const std::uint64_t now = NowMicros();
+    if (now >= end) {
+      break;
+    }
+    if (now >= nextBlink) {
+      cursor = cursor == 15 ? 1 : 15;
+      auto* pixels = static_cast<std::uint8_t*>(screen.picture->pixels);
+      for (int y = kCursorY; y < kCursorY + 2; ++y) {
+        std::fill_n(pixels + y * screen.picture->pitch + kCursorX, 8, cursor);
+      }
+      Show(screen, kCursorY, kCursorY + 2);
+      if (lastBlink != 0) {
+        phases.push_back(static_cast<double>(now - lastBlink) / 1000.0);
+      }
+      lastBlink = now;
+      nextBlink += kPhaseMicros;
+      continue;
+    }
+    SDL_Event event;
+    const std::uint64_t wake = std::min(nextBlink, end);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((wake - now + 999) / 1000)) != 0 &&
+        event.type == SDL_QUIT) {
+      break;
+    }
+  }
+  std::printf("blink_phase_ms %.2f\n", Median(phases));
+  return 0;
+}
+
+int Present(Screen& screen, int count) {
+  std::vector<std::uint8_t> scenes[2];
+  const std::size_t bytes = static_cast<std::size_t>(screen.picture->pitch) * kHeight;
+  for (int shift = 0; shift < 2; ++shift) {
+    FillScene(screen, shift);
+    const auto* pixels = static_cast<const std::uint8_t*>(screen.picture->pixels);
+    scenes[shift].assign(pixels, pixels + bytes);
+  }
+  std::vector<double> wall;
+  std::vector<double> cpu;
+  for (int i = 0; i < count; ++i) {
+    std::copy(scenes[i % 2].begin(), scenes[i % 2].end(),
+              static_cast<std::uint8_t*>(screen.picture->pixels));
+    const std::uint64_t start = NowMicros();
+    const std::uint64_t startCpu = ProcessCpuNanos();
+    Show(screen, 0, kHeight);
+    wall.push_back(static_cast<double>(NowMicros() - start) / 1000.0);
+    cpu.push_back(static_cast<double>(ProcessCpuNanos() - startCpu) / 1e6);
+  }
+  std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", Median(wall), Median(cpu));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (argc != 3 || (mode != "idle" && mode != "present")) {
+    std::fprintf(stderr, "usage: idle_floor idle SECONDS | present COUNT\n");
+    return 2;
+  }
+  Screen screen;
+  if (!Open(screen)) {
+    return 1;
+  }
+  const int code =
+      mode == "idle" ? Idle(screen, std::atof(argv[2])) : Present(screen, std::atoi(argv[2]));
+  SDL_FreeSurface(screen.colours);
+  SDL_FreeSurface(screen.picture);
+  SDL_DestroyWindow(screen.window);
+  SDL_Quit();
+  return code;
+}
