@@ -32,7 +32,8 @@ constexpr std::uint8_t kTab = 9;
 
 constexpr int kFieldColour = 1;
 constexpr int kTypedColour = 15;
-constexpr int kCursorPolls = 130;  // waiting-key tests per blink phase
+// A blink phase lasts as long as 130 tests for a waiting key.
+constexpr std::uint64_t kCursorPhaseMicros = 130 * ui::kKeyPollMicros;
 
 const FunctionKey* FindFunctionKey(std::uint8_t scanCode) {
   for (const FunctionKey& key : kFunctionKeys) {
@@ -81,14 +82,9 @@ void ClearField(const TextWindow& window) {
           window.inputBoxTop + window.inputBoxHeight - d - 2);
 }
 
-// Tests up to kCursorPolls times whether a key is waiting; true at the first yes.
+// Waits one blink phase for a key; true as soon as one is waiting.
 bool PollForKey() {
-  for (int i = 0; i < kCursorPolls; ++i) {
-    if (ui::KeyPressed()) {
-      return true;
-    }
-  }
-  return false;
+  return ui::KeyPressedWithin(kCursorPhaseMicros);
 }
 
 // Blinks "_" at the current position of the page until a key is waiting; the key stays waiting.

@@ -37,6 +37,12 @@ enum class WaitResult { kReady, kQuit };
 // A clock value meaning "no deadline".
 constexpr std::uint64_t kForever = UINT64_MAX;
 
+// The tests for a key that a wait stands in for: one every `everyMicros` after `fromMicros`.
+struct KeyPolls {
+  std::uint64_t fromMicros = 0;
+  std::uint64_t everyMicros = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -58,6 +64,15 @@ class Backend {
   // codes of every key that arrived (extended keys as 0 then the scan code) to `keys`.
   // Returns kQuit when the window was closed or the program was interrupted.
   virtual WaitResult WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) = 0;
+  // The same wait where the program would otherwise test for a key at each of `polls` with
+  // nothing to draw in between: one sleep that a key ends. A backend on a real clock sleeps as
+  // WaitForKeys does (the default); one on a simulated clock may make each test, so that what
+  // watches the tests sees them as before.
+  virtual WaitResult WaitForKeyOrDeadline(std::uint64_t deadlineMicros, const KeyPolls& polls,
+                                          std::deque<std::uint8_t>& keys) {
+    static_cast<void>(polls);
+    return WaitForKeys(deadlineMicros, keys);
+  }
 
   // Sets the speaker: a square wave of this frequency, or silence for 0.
   virtual void SetTone(int hertz) = 0;

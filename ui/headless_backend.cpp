@@ -87,6 +87,39 @@ WaitResult HeadlessBackend::WaitForKeys(std::uint64_t deadlineMicros,
   return WaitResult::kReady;
 }
 
+// A poll at `from` came before the wait; the polls after it fall at from + k * every. The wait
+// may have been cut short to show a picture, so it can start on one of them still to be made,
+// and one due at the deadline is left for after what the program does there.
+WaitResult HeadlessBackend::WaitForKeyOrDeadline(std::uint64_t deadlineMicros,
+                                                 const KeyPolls& polls,
+                                                 std::deque<std::uint8_t>& keys) {
+  if (polls.everyMicros == 0 || now_ < polls.fromMicros) {
+    return WaitForKeys(deadlineMicros, keys);
+  }
+  const std::uint64_t step = polls.everyMicros;
+  std::uint64_t nextPoll = polls.fromMicros + ((now_ - polls.fromMicros) / step + 1) * step;
+  if (now_ > polls.fromMicros && (now_ - polls.fromMicros) % step == 0) {
+    nextPoll = now_;
+  }
+  while (true) {
+    if (nextPoll == now_) {
+      if (WaitForKeys(now_, keys) == WaitResult::kQuit) {
+        return WaitResult::kQuit;
+      }
+      if (!keys.empty()) {
+        return WaitResult::kReady;
+      }
+      nextPoll += step;
+    }
+    if (WaitForKeys(std::min(nextPoll, deadlineMicros), keys) == WaitResult::kQuit) {
+      return WaitResult::kQuit;
+    }
+    if (!keys.empty() || now_ >= deadlineMicros) {
+      return WaitResult::kReady;
+    }
+  }
+}
+
 void HeadlessBackend::CloseTone() {
   if (toneOn_) {
     tones_.back().durationMicros = now_ - tones_.back().startMicros;

@@ -72,6 +72,11 @@ class HeadlessBackend : public Backend {
   std::uint64_t NowMicros() override { return now_; }
   std::uint32_t TimeOfDaySeed() override { return seed_; }
   WaitResult WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) override;
+  // Makes each test for a key the wait stands in for, as the program made them before: a poll
+  // at each of `polls` after the one at their start, and the short waits between them, so the
+  // clock, the callbacks and the keys come exactly as from those polls.
+  WaitResult WaitForKeyOrDeadline(std::uint64_t deadlineMicros, const KeyPolls& polls,
+                                  std::deque<std::uint8_t>& keys) override;
   void SetTone(int hertz) override;
 
  private:

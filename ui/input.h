@@ -6,8 +6,14 @@
 
 namespace ui {
 
+// How long KeyPressed sleeps when it finds no key.
+constexpr std::uint64_t kKeyPollMicros = 2'500;
+
 // True when a key is waiting; takes nothing. Finding none takes about 2.5 ms of sleep.
 bool KeyPressed();
+// True when a key is waiting or arrives within `micros`: what KeyPressed called again and again
+// for that long would find, in one sleep that a key ends instead of a test every 2.5 ms.
+bool KeyPressedWithin(std::uint64_t micros);
 // The same test without the pause: for loops that pace themselves with delays or page flips.
 bool KeyPressedNow();
 // Waits for a key; an extended key yields 0, then its scan code on the next call.

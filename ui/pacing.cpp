@@ -16,7 +16,6 @@ namespace ui {
 namespace {
 
 constexpr std::uint64_t kRefreshMicros = 1'000'000 / 70;
-constexpr std::uint64_t kPollSleepMicros = 2'500;
 
 // Key codes that have arrived and not been read; extended keys are two codes.
 std::deque<std::uint8_t> waitingKeys;
@@ -107,8 +106,35 @@ bool KeyPressed() {
     return false;
   }
   std::uint64_t now = Device().backend->NowMicros();
-  WaitUntil(now + kPollSleepMicros, true);
+  WaitUntil(now + kKeyPollMicros, true);
   return !waitingKeys.empty();
+}
+
+bool KeyPressedWithin(std::uint64_t micros) {
+  if (KeyPressedNow()) {
+    return true;
+  }
+  if (!HaveBackend()) {
+    return false;
+  }
+  GraphicsState& g = Device();
+  const KeyPolls polls{g.backend->NowMicros(), kKeyPollMicros};
+  const std::uint64_t deadline = polls.fromMicros + micros;
+  // As WaitUntil, but the backend learns which tests for a key the wait replaces.
+  while (true) {
+    const std::uint64_t now = g.backend->NowMicros();
+    ShowIfDue(g, now);
+    if (!waitingKeys.empty()) {
+      return true;
+    }
+    if (now >= deadline) {
+      return false;
+    }
+    const std::uint64_t wake = std::max(std::min(deadline, NextShowTime(g)), now);
+    if (g.backend->WaitForKeyOrDeadline(wake, polls, waitingKeys) == WaitResult::kQuit) {
+      EndOnQuit();
+    }
+  }
 }
 
 std::uint8_t ReadKey() {

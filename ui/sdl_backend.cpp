@@ -30,8 +30,9 @@ constexpr int kMinimumHeight = 240;
 constexpr int kDesktopMarginWidth = 32;
 constexpr int kDesktopMarginHeight = 64;
 // The longest one sleep of a wait: an interrupt caught on another thread, or an event pushed
-// from one, is seen this soon.
-constexpr std::uint64_t kLongestSleepMicros = 100'000;
+// from one, is seen this soon. Longer than a blink phase of the input cursor (325 ms), so the
+// game waiting at its prompt wakes only to blink.
+constexpr std::uint64_t kLongestSleepMicros = 500'000;
 constexpr std::uint64_t kNapMicros = 20'000;
 // SDL is pumped at least this often even when the display sent nothing.
 constexpr std::uint64_t kPumpIntervalMicros = 50'000;
