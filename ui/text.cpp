@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/fonts.h"
+#include "ui/glyph_rows.h"
 #include "ui/graph.h"
 #include "ui/graph_state.h"
 #include "ui/raster.h"
@@ -143,9 +144,21 @@ struct TextCanvas {
 };
 
 // Set bits of each cell as size x size blocks; clear bits leave the picture as it was.
+// Horizontal text goes a glyph row at a time; upward text pixel by pixel.
 void DrawBitmapText(const TextCanvas& canvas, std::string_view text, int left, int top) {
   int size = canvas.g.charSize;
   auto cells = BitmapFont8x8();
+  if (!canvas.upwards) {
+    GraphicsState& g = canvas.g;
+    const std::uint8_t stored = StoredColour(g, g.colour);
+    int cellX = g.viewPort.x1 + canvas.x + left;
+    const int cellY = g.viewPort.y1 + canvas.y + top;
+    for (char c : text) {
+      DrawGlyphRows(g, cells[static_cast<unsigned char>(c)], cellX, cellY, size, stored);
+      cellX += 8 * size;
+    }
+    return;
+  }
   int cellLeft = left;
   for (char c : text) {
     const BitmapGlyph& cell = cells[static_cast<unsigned char>(c)];
