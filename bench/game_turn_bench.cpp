@@ -4,8 +4,13 @@
 // typed command edited in the input line, its lookup and its action.
 //
 //   game_bench [--story BUILT_STORY_DIR] [Google Benchmark options]
+//   game_bench [--story BUILT_STORY_DIR] --play Look|Move|Inventory|LimitsWalk COUNT
+//
+// --play plays COUNT turns after the first round and nothing else, for a profiler to count.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -49,14 +54,11 @@ const std::filesystem::path& LimitsFolder() {
   return folder.path;
 }
 
-// Plays the commands in turn, one per iteration, in a game started in the folder; the first
-// round of them is played before timing starts.
-void PlayTurns(benchmark::State& state, const std::filesystem::path& folder,
-               const std::vector<std::string>& commands) {
-  if (folder.empty()) {
-    state.SkipWithError("no scratch folder");
-    return;
-  }
+// Plays the commands in turn, `turn` called for each turn to play, in a game started in the
+// folder; the first round of them is played before.
+template <typename Turns>
+void PlayTurns(const std::filesystem::path& folder, const std::vector<std::string>& commands,
+               Turns&& turns) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   ui::HeadlessBackend backend(ui::Adapter::kVga);
@@ -69,34 +71,58 @@ void PlayTurns(benchmark::State& state, const std::filesystem::path& folder,
     backend.QueueText(commands[next++ % commands.size()] + "\r");
     engine::RunTurn(*game);
   }
-  for (auto _ : state) {
+  turns([&] {
     backend.QueueText(commands[next++ % commands.size()] + "\r");
     engine::RunTurn(*game);
-  }
+  });
   ui::CloseGraph();
   ui::AttachBackend(nullptr);
   std::filesystem::current_path(previous);
 }
 
-void BM_Look(benchmark::State& state) {
-  PlayTurns(state, BundledFolder(), {"gledaj"});
-}
-BENCHMARK(BM_Look)->Unit(benchmark::kMicrosecond);
+struct Scenario {
+  const char* name;
+  const std::filesystem::path& (*folder)();
+  std::vector<std::string> commands;
+};
 
-void BM_Move(benchmark::State& state) {
-  PlayTurns(state, BundledFolder(), {"istok", "zapad"});
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"Look", BundledFolder, {"gledaj"}},
+      {"Move", BundledFolder, {"istok", "zapad"}},
+      {"Inventory", BundledFolder, {"inventar"}},
+      {"LimitsWalk", LimitsFolder, {bench::kLimitsCommand}},
+  };
+  return scenarios;
 }
-BENCHMARK(BM_Move)->Unit(benchmark::kMicrosecond);
 
-void BM_Inventory(benchmark::State& state) {
-  PlayTurns(state, BundledFolder(), {"inventar"});
+void RunScenario(benchmark::State& state, const Scenario* scenario) {
+  const std::filesystem::path& folder = scenario->folder();
+  if (folder.empty()) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  PlayTurns(folder, scenario->commands, [&](auto turn) {
+    for (auto _ : state) {
+      turn();
+    }
+  });
 }
-BENCHMARK(BM_Inventory)->Unit(benchmark::kMicrosecond);
 
-void BM_LimitsWalk(benchmark::State& state) {
-  PlayTurns(state, LimitsFolder(), {bench::kLimitsCommand});
+int Play(const std::string& name, int count) {
+  for (const Scenario& scenario : Scenarios()) {
+    if (scenario.name == name) {
+      PlayTurns(scenario.folder(), scenario.commands, [&](auto turn) {
+        for (int i = 0; i < count; ++i) {
+          turn();
+        }
+      });
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "game_bench: no scenario %s\n", name.c_str());
+  return 2;
 }
-BENCHMARK(BM_LimitsWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -105,7 +131,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--story") == 0 && i + 1 < argc) {
       storyFolder = argv[++i];
+    } else if (std::strcmp(argv[i], "--play") == 0 && i + 2 < argc) {
+      return Play(argv[i + 1], std::atoi(argv[i + 2]));
     }
+  }
+  for (const Scenario& scenario : Scenarios()) {
+    benchmark::RegisterBenchmark((std::string("BM_") + scenario.name).c_str(), RunScenario,
+                                 &scenario)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -23,12 +24,24 @@ enum class Adapter {
   kPc3270
 };
 
+// A rectangle of a frame's pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+struct FrameArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // One picture to show: colour indices and the RGB colour each index shows as.
 struct Frame {
   const std::uint8_t* pixels = nullptr;  // width * height indices, rows top first
   int width = 0;
   int height = 0;
   std::array<std::uint32_t, 16> palette{};  // 0xRRGGBB for each index
+  // When set, every index outside this area is the one of the frame shown before (of the same
+  // size), so a backend may take over only this part; the palette may still differ. Unset, any
+  // index may have changed.
+  std::optional<FrameArea> changed;
 };
 
 // What a wait for keys ended with.

@@ -65,7 +65,8 @@ void FillSpan(GraphicsState& g, const ScreenArea& area, std::int64_t sy, std::in
     return;
   }
   FillRow(g, static_cast<int>(sy), static_cast<int>(sx1), static_cast<int>(sx2));
-  MarkDrawn(g);
+  MarkDrawn(g, {static_cast<int>(sx1), static_cast<int>(sy), static_cast<int>(sx2),
+                static_cast<int>(sy)});
 }
 
 struct ScreenPoint {
@@ -232,7 +233,8 @@ void Bar(int x1, int y1, int x2, int y2) {
   for (auto sy = static_cast<int>(top); sy <= bottom; ++sy) {
     FillRow(g, sy, static_cast<int>(left), static_cast<int>(right));
   }
-  MarkDrawn(g);
+  MarkDrawn(g, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                static_cast<int>(bottom)});
 }
 
 void FillPoly(std::span<const PointType> points) {

@@ -69,7 +69,8 @@ void DrawGlyphRows(GraphicsState& g, std::span<const std::uint8_t> rows, int x, 
     }
   }
   if (drawn) {
-    MarkDrawn(g);
+    MarkDrawn(g, {std::max(x, area.x1), std::max(y, area.y1), std::min(right, area.x2),
+                  std::min(bottom, area.y2)});
   }
 }
 

@@ -61,7 +61,8 @@ void ClearRectangle(GraphicsState& g, int x1, int y1, int x2, int y2) {
     auto row = page.begin() + static_cast<std::ptrdiff_t>(y) * g.width;
     std::fill(row + std::max(x1, 0), row + std::min(x2, g.width - 1) + 1, 0);
   }
-  MarkDrawn(g);
+  MarkDrawn(
+      g, {std::max(x1, 0), std::max(y1, 0), std::min(x2, g.width - 1), std::min(y2, g.height - 1)});
 }
 
 }  // namespace

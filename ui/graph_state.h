@@ -19,6 +19,36 @@ struct ViewPort {
   bool clip = true;
 };
 
+// A screen rectangle, corners included; empty when x1 > x2 or y1 > y2. DrawableArea gives the
+// one drawing may touch: the screen, cut to the viewport when clipping is on (empty when no
+// device is open).
+struct ScreenArea {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = -1;
+  int y2 = -1;
+};
+
+inline bool IsEmpty(const ScreenArea& area) {
+  return area.x1 > area.x2 || area.y1 > area.y2;
+}
+
+// The rectangle both hold.
+inline ScreenArea Intersection(const ScreenArea& a, const ScreenArea& b) {
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+// The smallest rectangle holding both.
+inline ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  if (IsEmpty(a)) {
+    return b;
+  }
+  if (IsEmpty(b)) {
+    return a;
+  }
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
 struct GraphicsState {
   Backend* backend = nullptr;
   bool open = false;
@@ -52,6 +82,10 @@ struct GraphicsState {
   bool visibleChanged = false;
   std::uint64_t lastPresentMicros = 0;
   bool shownOnce = false;  // the visible page has been shown since InitGraph
+  // Where each page may differ from the picture last shown, which was taken from `shownPage`:
+  // what was drawn into it since, and for the other page also where it differs from that page.
+  std::array<ScreenArea, 2> unshown{};
+  int shownPage = 0;
 };
 
 // The device InitGraph opened.
@@ -77,21 +111,11 @@ inline bool Drawable(const GraphicsState& g, int sx, int sy) {
   return true;
 }
 
-// The screen rectangle drawing may touch, corners included: the screen, cut to the viewport when
-// clipping is on. Empty (x1 > x2) when no device is open.
-struct ScreenArea {
-  int x1 = 0;
-  int y1 = 0;
-  int x2 = -1;
-  int y2 = -1;
-};
-
-inline bool IsEmpty(const ScreenArea& area) {
-  return area.x1 > area.x2 || area.y1 > area.y2;
-}
-
-// Drawing went into the active page: when that page is the one shown, it must be shown anew.
-inline void MarkDrawn(GraphicsState& g) {
+// Drawing went into this screen rectangle of the active page: when that page is the one shown,
+// it must be shown anew.
+inline void MarkDrawn(GraphicsState& g, const ScreenArea& drawn) {
+  ScreenArea& unshown = g.unshown[static_cast<std::size_t>(g.activePage)];
+  unshown = Union(unshown, drawn);
   if (g.activePage == g.visualPage) {
     g.visibleChanged = true;
   }
@@ -114,7 +138,7 @@ inline void PlotScreen(GraphicsState& g, int sx, int sy, std::uint8_t stored) {
     return;
   }
   g.pages[g.activePage][static_cast<std::size_t>(sy) * g.width + sx] = stored;
-  MarkDrawn(g);
+  MarkDrawn(g, {sx, sy, sx, sy});
 }
 
 // Sets a pixel given relative to the viewport.

@@ -33,11 +33,20 @@ void HeadlessBackend::CloseScreen() {
 
 void HeadlessBackend::Present(const Frame& frame) {
   ++presentedFrames_;
+  shownPalette_ = frame.palette;
+  if (frame.changed && frame.width == shownWidth_ && frame.height == shownHeight_ &&
+      shownPixels_.size() == static_cast<std::size_t>(frame.width) * frame.height) {
+    const FrameArea& area = *frame.changed;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * frame.width + area.x;
+      std::copy_n(frame.pixels + start, area.width, shownPixels_.begin() + start);
+    }
+    return;
+  }
   shownWidth_ = frame.width;
   shownHeight_ = frame.height;
   shownPixels_.assign(frame.pixels,
                       frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
-  shownPalette_ = frame.palette;
 }
 
 bool HeadlessBackend::KeyDue(std::uint64_t deadlineMicros) const {

@@ -203,7 +203,11 @@ void PutImage(int x, int y, std::span<const std::uint8_t> buffer, int mode) {
     drawn = true;
   }
   if (drawn) {
-    MarkDrawn(g);
+    // The image's box cut to the area holds every pixel written.
+    MarkDrawn(g, {static_cast<int>(std::max<std::int64_t>(left, area.x1)),
+                  static_cast<int>(std::max<std::int64_t>(top, area.y1)),
+                  static_cast<int>(std::min<std::int64_t>(left + width - 1, area.x2)),
+                  static_cast<int>(std::min<std::int64_t>(top + height - 1, area.y2))});
   }
 }
 

@@ -128,7 +128,12 @@ void DrawThinLine(GraphicsState& g, const ScreenArea& area, const LineWalk& walk
       pixel += minorMove;
     }
   }
-  MarkDrawn(g);
+  // The first and last steps' pixels are opposite corners of the line's box.
+  const std::ptrdiff_t last = pixel - g.pages[g.activePage].data();
+  const int lastX = static_cast<int>(last % g.width);
+  const int lastY = static_cast<int>(last / g.width);
+  MarkDrawn(g, {std::min(static_cast<int>(sx), lastX), std::min(static_cast<int>(sy), lastY),
+                std::max(static_cast<int>(sx), lastX), std::max(static_cast<int>(sy), lastY)});
 }
 
 // Draws the line from (x1, y1) to (x2, y2), screen coordinates, in the device's line settings.

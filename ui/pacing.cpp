@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "ui/backend.h"
+#include "ui/frame_difference.h"
 #include "ui/graph.h"
 #include "ui/graph_state.h"
 #include "ui/input.h"
@@ -31,12 +32,50 @@ std::uint64_t RefreshSlot(std::uint64_t micros) {
   throw ProgramEnd{0};
 }
 
+FrameArea ToFrameArea(const ScreenArea& area) {
+  if (IsEmpty(area)) {
+    return FrameArea{};
+  }
+  return FrameArea{area.x1, area.y1, area.x2 - area.x1 + 1, area.y2 - area.y1 + 1};
+}
+
+ScreenArea ToScreenArea(const FrameArea& area) {
+  return ScreenArea{area.x, area.y, area.x + area.width - 1, area.y + area.height - 1};
+}
+
+// Where the pages differ, looking only inside `area`.
+ScreenArea PageDifference(const GraphicsState& g, const ScreenArea& area) {
+  if (IsEmpty(area)) {
+    return ScreenArea{};
+  }
+  return ToScreenArea(
+      DifferenceIn(g.pages[0].data(), g.pages[1].data(), g.width, ToFrameArea(area)));
+}
+
+// Shows the visible page, telling the backend where it may differ from the picture shown
+// before, and notes where the other page differs from the new one. Right after a page flip the
+// two pages' rows are compared where the new page may differ; outside that, the old picture is
+// the other page but for what was drawn into it unseen.
 void ShowVisiblePage(GraphicsState& g, std::uint64_t now) {
   Frame frame;
   frame.pixels = g.pages[g.visualPage].data();
   frame.width = g.width;
   frame.height = g.height;
   frame.palette = CurrentPalette(g);
+  ScreenArea& shown = g.unshown[static_cast<std::size_t>(g.visualPage)];
+  ScreenArea& other = g.unshown[static_cast<std::size_t>(1 - g.visualPage)];
+  if (!g.shownOnce) {
+    other = PageDifference(g, ScreenArea{0, 0, g.width - 1, g.height - 1});
+  } else if (g.shownPage == g.visualPage) {
+    frame.changed = ToFrameArea(shown);
+    other = Union(other, shown);
+  } else {
+    const ScreenArea differs = PageDifference(g, shown);
+    frame.changed = ToFrameArea(Union(differs, Intersection(other, shown)));
+    other = Union(other, differs);
+  }
+  shown = ScreenArea{};
+  g.shownPage = g.visualPage;
   g.backend->Present(frame);
   g.visibleChanged = false;
   g.lastPresentMicros = now;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/frame_difference.h"
+
 namespace ui {
 namespace {
 
@@ -28,35 +30,24 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return PixelRect{left, top, right - left, bottom - top};
 }
 
-// The smallest rectangle holding every pixel that differs between two pictures of one size.
-PixelRect Difference(const std::uint8_t* before, const std::uint8_t* after, int width, int height) {
-  int top = -1;
-  int bottom = -1;
-  int left = width;
-  int right = -1;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* oldRow = before + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* newRow = after + static_cast<std::size_t>(y) * width;
-    if (std::memcmp(oldRow, newRow, static_cast<std::size_t>(width)) == 0) {
-      continue;
-    }
-    top = top < 0 ? y : top;
-    bottom = y;
-    int first = 0;
-    while (oldRow[first] == newRow[first]) {
-      ++first;
-    }
-    int last = width - 1;
-    while (oldRow[last] == newRow[last]) {
-      --last;
-    }
-    left = std::min(left, first);
-    right = std::max(right, last);
+PixelRect Difference(const std::uint8_t* before, const std::uint8_t* after, int width,
+                     const PixelRect& area) {
+  const FrameArea found =
+      DifferenceIn(before, after, width, {area.x, area.y, area.width, area.height});
+  return PixelRect{found.x, found.y, found.width, found.height};
+}
+
+// The frame's changed area cut to the picture, or the whole picture when it is not known.
+PixelRect ChangedArea(const Frame& frame) {
+  if (!frame.changed) {
+    return PixelRect{0, 0, frame.width, frame.height};
   }
-  if (top < 0) {
-    return PixelRect{};
-  }
-  return PixelRect{left, top, right - left + 1, bottom - top + 1};
+  const FrameArea& area = *frame.changed;
+  const int left = std::clamp(area.x, 0, frame.width);
+  const int top = std::clamp(area.y, 0, frame.height);
+  const int right = std::clamp(area.x + area.width, left, frame.width);
+  const int bottom = std::clamp(area.y + area.height, top, frame.height);
+  return PixelRect{left, top, right - left, bottom - top};
 }
 
 // Surfaces of four bytes with a whole byte per channel take the scaled pixels as they are.
@@ -95,8 +86,13 @@ void SdlPicture::SetFrame(const Frame& frame) {
     whole_ = true;
     return;
   }
-  changed_ = Union(changed_, Difference(pixels_.data(), frame.pixels, width_, height_));
-  std::copy(frame.pixels, frame.pixels + count, pixels_.begin());
+  // Only the area the frame says may have changed is compared and kept.
+  const PixelRect area = ChangedArea(frame);
+  changed_ = Union(changed_, Difference(pixels_.data(), frame.pixels, width_, area));
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * width_ + area.x;
+    std::copy_n(frame.pixels + start, area.width, pixels_.begin() + start);
+  }
 }
 
 void SdlPicture::FillBars(std::uint32_t* pixels, int pitch, std::uint32_t black) const {

@@ -21,7 +21,8 @@ class SdlPicture {
   SdlPicture& operator=(const SdlPicture&) = delete;
   ~SdlPicture();
 
-  // Keeps a copy of the frame and notes what differs from the one kept before.
+  // Keeps a copy of the frame and notes what differs from the one kept before (looking only in
+  // the frame's changed area when it gives one).
   void SetFrame(const Frame& frame);
   bool HasFrame() const { return width_ > 0 && height_ > 0; }
   // The next Draw redraws everything (a new, resized or exposed window).

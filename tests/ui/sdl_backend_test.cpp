@@ -257,6 +257,48 @@ TEST_F(SdlBackendTest, RedrawsOnlyWhatChangedAndShowsTheChange) {
   EXPECT_EQ(WindowPixel(backend->Window(), 602, 172), kBlue);
 }
 
+// The window's pixels, for comparing two ways of drawing the same picture.
+std::vector<std::uint32_t> WindowPixels(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      pixels.push_back(WindowPixel(window, x, y));
+    }
+  }
+  return pixels;
+}
+
+TEST_F(SdlBackendTest, FramesThatTellTheirChangedAreaShowWhatWholeFramesShow) {
+  TestPicture picture;
+  backend->Present(picture.frame);
+  // Each step changes a rectangle and tells an area holding it: exactly, more, the whole
+  // picture, or an area where nothing changed after all.
+  struct Step {
+    FrameArea drawn;
+    FrameArea told;
+  };
+  const Step steps[] = {{{100, 50, 30, 20}, {100, 50, 30, 20}},
+                        {{300, 100, 40, 200}, {250, 90, 200, 250}},
+                        {{0, 0, 640, 2}, {0, 0, 640, 350}},
+                        {{0, 0, 0, 0}, {10, 10, 100, 100}},
+                        {{630, 340, 10, 10}, {600, 300, 40, 50}}};
+  std::uint8_t colour = 3;
+  for (const Step& step : steps) {
+    for (int y = step.drawn.y; y < step.drawn.y + step.drawn.height; ++y) {
+      std::fill_n(picture.pixels.begin() + y * 640 + step.drawn.x, step.drawn.width, colour);
+    }
+    colour = colour == 3 ? 1 : 3;
+    picture.frame.changed = step.told;
+    backend->Present(picture.frame);
+  }
+  const std::vector<std::uint32_t> partial = WindowPixels(backend->Window());
+  OpenNewBackend();
+  picture.frame.changed.reset();
+  backend->Present(picture.frame);
+  EXPECT_EQ(WindowPixels(backend->Window()), partial);
+}
+
 TEST_F(SdlBackendTest, TypedTextAndAFunctionKeyArriveAsTheGameCodes) {
   PushText("a");
   PushKey(SDLK_F1);
@@ -345,7 +387,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheWait) {
   EXPECT_EQ(backend->WaitForKeys(kForever, keys), WaitResult::kQuit);
 }
 
-// Seen at the latest when the wait's longest single sleep (100 ms) ends.
+// Seen at the latest when the wait's longest single sleep (half a second) ends.
 TEST_F(SdlBackendTest, EventPushedFromAnotherThreadEndsAWaitWithoutDeadline) {
   std::thread pusher([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
