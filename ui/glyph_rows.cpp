@@ -3,6 +3,9 @@
 #include "ui/glyph_rows.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace ui {
 
@@ -29,13 +32,29 @@ bool DrawClippedRow(std::uint8_t* line, const ScreenArea& area, std::uint8_t bit
   return drawn;
 }
 
-// One glyph row of single pixels, all of them inside the area.
-void DrawWholeRow(std::uint8_t* line, std::uint8_t bits, std::uint8_t stored) {
-  for (int column = 0; column < kRowBits; ++column) {
-    if (((bits >> (kRowBits - 1 - column)) & 1) != 0) {
-      line[column] = stored;
+// For each row of eight bits, the eight bytes of a row of pixels with 0xFF where a bit is set
+// (the leftmost bit first in memory).
+constexpr std::array<std::uint64_t, 256> kByteMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int column = 0; column < kRowBits; ++column) {
+      if (((bits >> (kRowBits - 1 - column)) & 1) != 0) {
+        masks[static_cast<std::size_t>(bits)] |= std::uint64_t{0xFF} << (8 * column);
+      }
     }
   }
+  return masks;
+}();
+
+// One glyph row of single pixels, all of them inside the area: the eight pixels are read,
+// the set bits' pixels replaced, and written back at once.
+void DrawWholeRow(std::uint8_t* line, std::uint8_t bits, std::uint64_t ink) {
+  static_assert(std::endian::native == std::endian::little, "masks are laid out little-endian");
+  const std::uint64_t mask = kByteMasks[bits];
+  std::uint64_t pixels = 0;
+  std::memcpy(&pixels, line, sizeof pixels);
+  pixels = (pixels & ~mask) | (ink & mask);
+  std::memcpy(line, &pixels, sizeof pixels);
 }
 
 }  // namespace
@@ -52,19 +71,23 @@ void DrawGlyphRows(GraphicsState& g, std::span<const std::uint8_t> rows, int x, 
       size == 1 && x >= area.x1 && right <= area.x2 && y >= area.y1 && bottom <= area.y2;
   std::uint8_t* page = g.pages[g.activePage].data();
   bool drawn = false;
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    const std::uint8_t bits = rows[row];
-    if (bits == 0) {
-      continue;
+  if (inside) {
+    // Every row goes whole; a row without bits writes its pixels back as they were.
+    const std::uint64_t ink = stored * std::uint64_t{0x0101010101010101};
+    std::uint8_t* line = page + static_cast<std::size_t>(y) * g.width + x;
+    for (const std::uint8_t bits : rows) {
+      DrawWholeRow(line, bits, ink);
+      drawn = drawn || bits != 0;
+      line += g.width;
     }
-    for (int block = 0; block < size; ++block) {
-      const int screenY = y + static_cast<int>(row) * size + block;
-      std::uint8_t* line = page + static_cast<std::size_t>(screenY) * g.width;
-      if (inside) {
-        DrawWholeRow(line + x, bits, stored);
-        drawn = true;
-      } else if (screenY >= area.y1 && screenY <= area.y2) {
-        drawn = DrawClippedRow(line, area, bits, x, size, stored) || drawn;
+  } else {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      for (int block = 0; block < size && rows[row] != 0; ++block) {
+        const int screenY = y + static_cast<int>(row) * size + block;
+        if (screenY >= area.y1 && screenY <= area.y2) {
+          std::uint8_t* line = page + static_cast<std::size_t>(screenY) * g.width;
+          drawn = DrawClippedRow(line, area, rows[row], x, size, stored) || drawn;
+        }
       }
     }
   }
