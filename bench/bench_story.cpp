@@ -3,8 +3,10 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/data_file.h"
@@ -117,6 +119,12 @@ void WriteScripts(const std::filesystem::path& folder) {
   }
 }
 
+// Waits until the folder's files have settled, as those of a story installed before the game
+// starts have: the game keeps what it reads only of files unchanged for two seconds.
+void WaitUntilSettled() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+}
+
 }  // namespace
 
 std::filesystem::path MakeScratchFolder() {
@@ -142,6 +150,7 @@ void CopyStory(const std::filesystem::path& story, const std::filesystem::path& 
     }
   }
   WriteSettings(folder);
+  WaitUntilSettled();
 }
 
 void WriteLimitsStory(const std::filesystem::path& folder) {
@@ -151,6 +160,7 @@ void WriteLimitsStory(const std::filesystem::path& folder) {
   WriteScripts(folder);
   WriteBlankIntro(folder);
   WriteSettings(folder);
+  WaitUntilSettled();
 }
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 // Play folders for the benchmarks: a copy of a built story with its settings, and a story at
-// the format's limits written on the spot (never stored).
+// the format's limits written on the spot (never stored). Both return once their files have
+// settled, as those of a story installed before the game starts have.
 #pragma once
 
 #include <filesystem>

@@ -3,7 +3,10 @@
 #include "engine/command_parser.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "engine/data_file.h"
 #include "engine/game.h"
@@ -14,15 +17,55 @@ namespace engine {
 
 namespace {
 
-// Scans the synonyms of one list line from the left. An empty line is one empty synonym; text
-// after the last ';' counts as a last synonym.
-bool HoldsSynonym(std::string_view line, std::string_view word) {
+// Calls `take` with each synonym of one list line from the left; `take` returns true to stop,
+// and so does ForEachSynonym then. An empty line is one empty synonym; text after the last ';'
+// counts as a last synonym.
+template <typename Take>
+bool ForEachSynonym(std::string_view line, Take&& take) {
   do {
-    if (TakeListWord(line) == word) {
+    if (take(TakeListWord(line))) {
       return true;
     }
   } while (!line.empty());
   return false;
+}
+
+bool HoldsSynonym(std::string_view line, std::string_view word) {
+  return ForEachSynonym(line, [word](std::string_view synonym) { return synonym == word; });
+}
+
+// The number of the first line of the list that holds the word, or 0. Line numbers are signed
+// 16-bit: lines after the 32767th are never searched.
+std::int16_t ScanForWord(DataFile& file, std::string_view word) {
+  int number = 0;
+  bool found = false;
+  while (!found && number < kLargestNumber && !EndOfDataFile(file)) {
+    Text line = ReadDataLine(file);
+    ++number;
+    found = HoldsSynonym(line, word);
+  }
+  return static_cast<std::int16_t>(found ? number : 0);
+}
+
+// What ScanForWord finds for every synonym of a word list, worked out once for each version of
+// the list that is kept.
+struct WordNumbers {
+  std::shared_ptr<const DataFileLines> of;
+  std::unordered_map<std::string, std::int16_t> numbers;
+};
+
+void NumberWords(DataFile& file, WordNumbers& list) {
+  list.of = file.lines;
+  list.numbers.clear();
+  int number = 0;
+  while (number < kLargestNumber && !EndOfDataFile(file)) {
+    Text line = ReadDataLine(file);
+    ++number;
+    ForEachSynonym(line, [&](std::string_view synonym) {
+      list.numbers.try_emplace(std::string(synonym), static_cast<std::int16_t>(number));
+      return false;
+    });
+  }
 }
 
 const char* FallbackMessage(const CommandParser& record) {
@@ -35,10 +78,8 @@ const char* FallbackMessage(const CommandParser& record) {
 // Reads the condition line and the action line of the pair that belongs to the object.
 void ReadPair(DataFile& file, int objectNumber, Text& conditionLine, Text& actionLine) {
   int pair = objectNumber != 0 ? objectNumber : kNoObjectPair;
-  int linesBefore = 2 * pair - 1;
-  for (int i = 1; i <= linesBefore; ++i) {
-    conditionLine = ReadDataLine(file);
-  }
+  SkipDataLines(file, 2 * pair - 2);
+  conditionLine = ReadDataLine(file);
   actionLine = ReadDataLine(file);
 }
 
@@ -60,16 +101,16 @@ void Init(Game& game, std::string_view noun, std::string_view verb) {
 
 std::int16_t FindWord(std::string_view listName, std::string_view word) {
   DataFile file = OpenDataFile(listName);
-  // Line numbers are signed 16-bit: lines after the 32767th are never searched.
-  int number = 0;
-  bool found = false;
-  while (!found && number < kLargestNumber && !EndOfDataFile(file)) {
-    Text line = ReadDataLine(file);
-    ++number;
-    found = HoldsSynonym(line, word);
+  if (!file.kept) {
+    return ScanForWord(file, word);
   }
-  file.Close();
-  return static_cast<std::int16_t>(found ? number : 0);
+  static std::unordered_map<std::string, WordNumbers> lists;
+  WordNumbers& list = lists[std::string(listName)];
+  if (list.of != file.lines) {
+    NumberWords(file, list);
+  }
+  const auto found = list.numbers.find(std::string(word));
+  return found == list.numbers.end() ? 0 : found->second;
 }
 
 void FindCommand(CommandParser& record) {

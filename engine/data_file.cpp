@@ -1,9 +1,10 @@
 // The story's data files: stored lines scrambled and read back, and 2-byte records.
 #include "engine/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <utility>
 
+#include "engine/data_file_cache.h"
 #include "ui/program_exit.h"
 
 namespace engine {
@@ -59,17 +60,125 @@ std::string DataFileName(int number, std::string_view fixedPart) {
 }
 
 void DataFile::Close() {
-  if (handle != nullptr) {
-    std::fclose(handle);
-    handle = nullptr;
-  }
+  open = false;
+  lines.reset();
+  nextLine = 0;
+  block.clear();
+  position = 0;
+  failed = false;
 }
 
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// The bytes held and not yet taken.
+std::string_view Held(const DataFile& file) {
+  return std::string_view(file.block).substr(std::min(file.position, file.block.size()));
+}
+
+// Makes more bytes held: false at the file's end, "ERROR: Bad *.avd file." where reading failed.
+bool ReadMore(DataFile& file) {
+  if (file.failed) {
+    ui::FatalError("ERROR: Bad *.avd file.");
+  }
+  return false;
+}
+
+// The next byte without taking it, or kNoByte at the file's end.
+constexpr int kNoByte = -1;
+int PeekByte(DataFile& file) {
+  if (Held(file).empty() && !ReadMore(file)) {
+    return kNoByte;
+  }
+  return static_cast<unsigned char>(Held(file).front());
+}
+
+bool EndOfBytes(DataFile& file) {
+  const int next = PeekByte(file);
+  return next == kNoByte || next == kFileEnd;
+}
+
+// Bytes up to a carriage return, a byte 26 or the file's end; bytes past the 255th are
+// skipped. A line feed right after the carriage return belongs to it.
+Text ReadBytesLine(DataFile& file) {
+  Text line;
+  int ending = kNoByte;
+  while (ending == kNoByte) {
+    const std::string_view held = Held(file);
+    if (held.empty()) {
+      if (!ReadMore(file)) {
+        break;
+      }
+      continue;
+    }
+    std::size_t stop = 0;
+    while (stop < held.size() && held[stop] != kLineEnd && held[stop] != kFileEnd) {
+      ++stop;
+    }
+    line.Append(held.substr(0, stop));
+    file.position += stop;
+    if (stop < held.size()) {
+      ++file.position;
+      ending = static_cast<unsigned char>(held[stop]);
+    }
+  }
+  if (ending == kLineEnd) {
+    if (PeekByte(file) == kLineFeed) {
+      ++file.position;
+    }
+  } else {
+    file.atEnd = true;
+  }
+  DescrambleInPlace(line, line.Size());
+  return line;
+}
+
+// Reads the file whole, a block at a time. Its lines are taken by the byte reader up to its end;
+// a file whose reading fails is left to the byte reader, to fail where it fails.
+void ReadWhole(DataFile& file, std::FILE* stream, std::int64_t size) {
+  file.block.reserve(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)) + 1);
+  char buffer[kBlockBytes];
+  while (true) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
+    file.block.append(buffer, got);
+    if (got < sizeof buffer) {
+      file.failed = std::ferror(stream) != 0;
+      break;
+    }
+  }
+  if (file.failed) {
+    return;
+  }
+  auto lines = std::make_shared<DataFileLines>();
+  while (!EndOfBytes(file)) {
+    const Text line = ReadBytesLine(file);
+    lines->text.append(line.View());
+    lines->ends.push_back(lines->text.size());
+  }
+  file.lines = std::move(lines);
+  file.block.clear();
+  file.position = 0;
+  file.atEnd = false;
+}
+
+}  // namespace
+
 // Opened by the file service's rules (only a regular file, names without regard to case when
-// the exact one is missing); anything else in the file's place is a bad data file.
+// the exact one is missing); anything else in the file's place is a bad data file. A file of
+// the exact name that is kept and unchanged is not opened at all.
 bool TryOpenDataFile(std::string_view name, DataFile& file) {
   file.Close();
   file.atEnd = false;
+  file.kept = false;
+  if (const ui::FileStamp stamp = ui::StampOfName(name); stamp.regular) {
+    file.lines = KeptDataFile(name, stamp);
+    if (file.lines != nullptr) {
+      file.open = true;
+      file.kept = true;
+      return true;
+    }
+  }
   ui::InputFile opened;
   if (ui::OpenForReading(name, opened) != 0) {
     if (opened.notAFile) {
@@ -77,7 +186,10 @@ bool TryOpenDataFile(std::string_view name, DataFile& file) {
     }
     return false;
   }
-  file.handle = std::exchange(opened.stream, nullptr);
+  file.open = true;
+  const ui::FileStamp stamp = ui::StampOf(opened.stream);
+  ReadWhole(file, opened.stream, opened.size);
+  file.kept = file.lines != nullptr && KeepDataFile(name, stamp, file.lines);
   return true;
 }
 
@@ -90,50 +202,41 @@ DataFile OpenDataFile(std::string_view name) {
 }
 
 bool EndOfDataFile(DataFile& file) {
-  if (file.atEnd || file.handle == nullptr) {
+  if (file.atEnd || !file.open) {
     return true;
   }
-  int next = std::fgetc(file.handle);
-  if (next == EOF && std::ferror(file.handle)) {
-    ui::FatalError("ERROR: Bad *.avd file.");
-  }
-  if (next == EOF || next == kFileEnd) {
-    file.atEnd = true;
-    return true;
-  }
-  std::ungetc(next, file.handle);
-  return false;
+  const bool end = file.lines ? file.nextLine >= file.lines->ends.size() : EndOfBytes(file);
+  file.atEnd = end;
+  return end;
 }
 
 Text ReadDataLine(DataFile& file) {
-  Text line;
-  if (file.handle == nullptr || file.atEnd) {
-    return line;
+  if (!file.open || file.atEnd) {
+    return Text();
   }
-  int c = 0;
-  while (true) {
-    c = std::fgetc(file.handle);
-    if (c == EOF || c == kFileEnd || c == kLineEnd) {
-      break;
-    }
-    line.Append(static_cast<char>(c));  // bytes past the 255th are skipped
+  if (!file.lines) {
+    return ReadBytesLine(file);
   }
-  if (c == EOF && std::ferror(file.handle)) {
-    ui::FatalError("ERROR: Bad *.avd file.");
-  }
-  if (c == EOF || c == kFileEnd) {
+  const DataFileLines& lines = *file.lines;
+  if (file.nextLine >= lines.ends.size()) {
     file.atEnd = true;
-  } else {
-    int next = std::fgetc(file.handle);
-    if (next == EOF && std::ferror(file.handle)) {
-      ui::FatalError("ERROR: Bad *.avd file.");
-    }
-    if (next != kLineFeed && next != EOF) {
-      std::ungetc(next, file.handle);
+    return Text();
+  }
+  const std::size_t start = file.nextLine == 0 ? 0 : lines.ends[file.nextLine - 1];
+  const std::size_t end = lines.ends[file.nextLine++];
+  return Text(std::string_view(lines.text).substr(start, end - start));
+}
+
+void SkipDataLines(DataFile& file, int count) {
+  for (int i = 0; i < count && file.open && !file.atEnd; ++i) {
+    if (!file.lines) {
+      ReadBytesLine(file);
+    } else if (file.nextLine < file.lines->ends.size()) {
+      ++file.nextLine;
+    } else {
+      file.atEnd = true;
     }
   }
-  DescrambleInPlace(line, line.Size());
-  return line;
 }
 
 std::int16_t ReadRecord(ui::InputFile& file) {

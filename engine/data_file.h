@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/text.h"
@@ -38,24 +40,49 @@ std::vector<std::string> SplitStoredLines(std::string_view stored);
 // The number in decimal, without leading zeros or sign, followed by the fixed part.
 std::string DataFileName(int number, std::string_view fixedPart);
 
+// A plain data file's lines, descrambled, as the reader takes them from the file's start to its
+// end: read whole when the file is opened and kept while it is unchanged on disk
+// (data_file_cache.h).
+struct DataFileLines {
+  std::string text;               // the lines' bytes, one after the other
+  std::vector<std::size_t> ends;  // where each line ends in `text`
+};
+
 // An open data file. Callers close it when done (Close is also run on destruction, so a file
-// never outlives the operation that opened it, also when the program ends meanwhile).
+// never outlives the operation that opened it, also when the program ends meanwhile). The file
+// is read whole at opening and its lines are taken in turn.
 struct DataFile {
-  std::FILE* handle = nullptr;
+  bool open = false;
   bool atEnd = false;  // a byte 26 or the file's end has been reached
+  std::shared_ptr<const DataFileLines> lines;
+  std::size_t nextLine = 0;
+  bool kept = false;  // the lines are kept for the next opening too
+  // A file whose reading failed before its end is read from its bytes instead, to fail where a
+  // reader taking them one by one would.
+  std::string block;         // the bytes read and not yet taken
+  std::size_t position = 0;  // of the next byte in `block`
+  bool failed = false;
 
   DataFile() = default;
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
-  DataFile(DataFile&& other) noexcept : handle(other.handle), atEnd(other.atEnd) {
-    other.handle = nullptr;
+  DataFile(DataFile&& other) noexcept
+      : open(other.open),
+        atEnd(other.atEnd),
+        lines(std::move(other.lines)),
+        nextLine(other.nextLine),
+        kept(other.kept),
+        block(std::move(other.block)),
+        position(other.position),
+        failed(other.failed) {
+    other.open = false;
   }
   ~DataFile() { Close(); }
   void Close();
 };
 
 // Opens a scrambled text file of the current directory; "ERROR: File is missing." when it
-// cannot be opened.
+// cannot be opened. A file unchanged since it was last read is not read again.
 DataFile OpenDataFile(std::string_view name);
 // Opens it, or reports false (for the callers with a rule of their own).
 bool TryOpenDataFile(std::string_view name, DataFile& file);
@@ -64,6 +91,8 @@ bool EndOfDataFile(DataFile& file);
 // The next line, descrambled, 0 to 255 bytes; empty past the end. "ERROR: Bad *.avd file." on
 // a read error.
 Text ReadDataLine(DataFile& file);
+// Passes over the next `count` lines as that many ReadDataLine calls would.
+void SkipDataLines(DataFile& file, int count);
 
 // Reads one signed 16-bit record (least significant byte first); "ERROR: Bad file." when it
 // cannot be read, also at the file's end.

@@ -40,9 +40,7 @@ void ShowPassage(std::string_view argument, CommandParser& record) {
   DataFile file = OpenDataFile(PassageFileName(argument));
   int first = PassageFirstLine(argument);
   int last = PassageLastLine(argument);
-  for (int line = 1; line < first; ++line) {
-    ReadDataLine(file);
-  }
+  SkipDataLines(file, first - 1);
   int count = std::min(last - first + 1, kResponseLineCount);
   for (int k = 1; k <= count; ++k) {
     record.responseLines[k] = ReadDataLine(file);

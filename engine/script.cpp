@@ -19,18 +19,18 @@ namespace engine {
 
 namespace {
 
-// An item taken from the front of a text: its letter, its digit run and the number the dialect
-// reads from the run. The digits are copied, as the text they came from is shortened.
+// An item taken from the front of a text: its letter, its digit run (in the text it was taken
+// from, which stays in place while the item is used) and the number the dialect reads from it.
 struct TakenItem {
   char letter = 0;
-  Text digits;
+  std::string_view digits;
   int number = 0;
 };
 
-TakenItem TakeItem(Text& text, Dialect dialect) {
-  Item front = FrontItem(text.View());
-  TakenItem item{front.letter, Text(front.digits), ItemNumber(front.digits, dialect)};
-  text.EraseFront(1 + front.digits.size());
+TakenItem TakeItem(std::string_view& text, Dialect dialect) {
+  Item front = FrontItem(text);
+  TakenItem item{front.letter, front.digits, ItemNumber(front.digits, dialect)};
+  text.remove_prefix(1 + front.digits.size());
   return item;
 }
 
@@ -146,7 +146,7 @@ constexpr ActionEntry kActions[] = {
      [](Game& game, const TakenItem& item) {
        ShowPassage(item.digits, game.command);
        if (game.observer != nullptr) {
-         game.observer->PassageShown(item.digits.View());
+         game.observer->PassageShown(item.digits);
        }
      }},
     // P: show the bus map and wait for a key.
@@ -211,15 +211,21 @@ bool Evaluate(Game& game, Text& conditions, Text& actions, Dialect dialect) {
       game.observer->DefaultAnswer();
     }
   }
-  while (!conditions.Empty()) {
-    TakenItem item = TakeItem(conditions, dialect);
+  std::string_view testing = conditions.View();
+  while (!testing.empty()) {
+    TakenItem item = TakeItem(testing, dialect);
     success = ConditionHolds(game.state, item, dialect) && success;
   }
+  conditions.Clear();
   if (!success) {
     return false;
   }
-  while (!actions.Empty()) {
-    TakenItem item = TakeItem(actions, dialect);
+  // Each action is performed with the action text consumed up to it, as it is taken.
+  const Text performing = actions;
+  std::string_view rest = performing.View();
+  while (!rest.empty()) {
+    TakenItem item = TakeItem(rest, dialect);
+    actions = rest;
     PerformAction(game, item, dialect);
   }
   return true;

@@ -6,8 +6,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -285,6 +287,48 @@ int SeekTo(InputFile& file, std::int64_t offset) {
     return DosErrorFromErrno(errno);
   }
   return 0;
+}
+
+namespace {
+
+FileStamp StampFromStatus(const struct stat& status) {
+  constexpr std::int64_t kNanos = 1'000'000'000;
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(status.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+  stamp.size = status.st_size;
+  stamp.modifiedNanos =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanos + status.st_mtim.tv_nsec;
+  stamp.changedNanos =
+      static_cast<std::int64_t>(status.st_ctim.tv_sec) * kNanos + status.st_ctim.tv_nsec;
+  stamp.regular = S_ISREG(status.st_mode);
+  // Two seconds: longer than the steps of any clock that file times are kept in (FAT keeps them
+  // to two seconds, most file systems to a few milliseconds or less).
+  constexpr std::int64_t kSettledNanos = 2 * kNanos;
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) == 0) {
+    const std::int64_t nowNanos = static_cast<std::int64_t>(now.tv_sec) * kNanos + now.tv_nsec;
+    stamp.settled = nowNanos - std::max(stamp.modifiedNanos, stamp.changedNanos) > kSettledNanos;
+  }
+  return stamp;
+}
+
+}  // namespace
+
+FileStamp StampOf(std::FILE* stream) {
+  struct stat status {};
+  if (stream == nullptr || ::fstat(::fileno(stream), &status) != 0) {
+    return FileStamp{};
+  }
+  return StampFromStatus(status);
+}
+
+FileStamp StampOfName(std::string_view name) {
+  struct stat status {};
+  if (::stat(std::string(name).c_str(), &status) != 0) {
+    return FileStamp{};
+  }
+  return StampFromStatus(status);
 }
 
 Replacement::~Replacement() {

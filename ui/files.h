@@ -39,6 +39,31 @@ int ReadBytes(InputFile& file, std::span<std::uint8_t> buffer);
 // Moves the read position to this offset from the file's start. Returns 0 or the DOS error.
 int SeekTo(InputFile& file, std::int64_t offset);
 
+// What tells one version of a file from another: which file it is, its length and the times of
+// its last change of bytes and of state (a rename, a change of its permissions).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanos = 0;
+  std::int64_t changedNanos = 0;
+  bool regular = false;  // a plain file, not a pipe, a device or a folder
+  // Last changed over two seconds before the stamp was taken: longer than the steps of the
+  // clock that file times are kept in, so any later change gives the file another stamp.
+  bool settled = false;
+
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNanos == b.modifiedNanos && a.changedNanos == b.changedNanos &&
+           a.regular == b.regular;
+  }
+};
+
+// The stamp of an open stream's file, or of the file of exactly this name (no other case of it,
+// links followed); a stamp that is not `regular` when it cannot be had.
+FileStamp StampOf(std::FILE* stream);
+FileStamp StampOfName(std::string_view name);
+
 // The steps of a replacement, to tell which one failed.
 enum class ReplaceStep { kCreate, kWrite, kClose, kRename };
 

@@ -69,9 +69,43 @@ TEST_F(CommandParserTest, SynonymsAreWholeTextsBeforeEachSemicolonAndTheFirstLin
       {"full.avd", "", 0},
       {"full.avd", "C", 2},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindWord(c.list, c.word), c.number) << c.list << " '" << c.word << "'";
+  // Lists just written are read at every lookup; lists unchanged for a while are read once and
+  // answered from what was read.
+  for (bool kept : {false, true}) {
+    if (kept) {
+      testing::ScratchDir::WaitUntilSettled();
+    }
+    for (const Case& c : cases) {
+      EXPECT_EQ(FindWord(c.list, c.word), c.number)
+          << c.list << " '" << c.word << "'" << (kept ? ", kept" : "");
+    }
   }
+}
+
+TEST_F(CommandParserTest, LinesAfterThe32767thAreNeverSearchedAlsoInAKeptList) {
+  Lines lines(32767, "PRAZNO;");
+  lines[32766] = "POSLEDNJI;";
+  lines.push_back("DALJE;");
+  lines.push_back("POSLEDNJI;");
+  WriteDataFile("komande.avd", lines);
+  for (bool kept : {false, true}) {
+    if (kept) {
+      testing::ScratchDir::WaitUntilSettled();
+    }
+    EXPECT_EQ(FindWord("komande.avd", "POSLEDNJI"), 32767);
+    EXPECT_EQ(FindWord("komande.avd", "DALJE"), 0);
+  }
+}
+
+TEST_F(CommandParserTest, AKeptListThatChangesIsReadAgain) {
+  WriteDataFile("komande.avd", {"UZMI;", "BACI;"});
+  testing::ScratchDir::WaitUntilSettled();
+  EXPECT_EQ(FindWord("komande.avd", "BACI"), 2);
+  WriteDataFile("komande.avd", {"BACI;", "UZMI;"});
+  EXPECT_EQ(FindWord("komande.avd", "BACI"), 1);
+  testing::ScratchDir::WaitUntilSettled();
+  EXPECT_EQ(FindWord("komande.avd", "BACI"), 1);
+  EXPECT_EQ(FindWord("komande.avd", "UZMI"), 2);
 }
 
 TEST_F(CommandParserTest, EmptySynonymMatchesOnlyTheEmptyNoun) {

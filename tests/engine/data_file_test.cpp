@@ -1,14 +1,16 @@
 // The scrambled line format, the data-file reader and the records of position files.
 #include "engine/data_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,103 @@ TEST_F(DataFileTest, SplitStoredLinesFindsTheLinesTheReaderReads) {
   }
 }
 
+// Every line as the game reads them: while the end test says no, then once more past the end.
+std::vector<std::string> AllLines(const std::string& name) {
+  DataFile file = OpenDataFile(name);
+  std::vector<std::string> lines;
+  while (!EndOfDataFile(file)) {
+    lines.push_back(ReadDataLine(file).Str());
+  }
+  lines.push_back("past the end: " + ReadDataLine(file).Str());
+  return lines;
+}
+
+TEST_F(DataFileTest, AFileJustWrittenAndAKeptOneReadAlike) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {Scrambled("A") + "\r\n" + Scrambled("B") + "\r\r\n", {"A", "B", "", "past the end: "}},
+      {Scrambled("A") + "\r\n" + Scrambled("B"), {"A", "B", "past the end: "}},
+      {Scrambled("A") + "\r\x1A" + Scrambled("B"), {"A", "past the end: "}},
+      {"", {"past the end: "}},
+      {Scrambled(std::string(70'000, 'Q')) + "\r\n" + Scrambled("K"),
+       {std::string(255, 'Q'), "K", "past the end: "}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const std::string name = DataFileName(++number, "case.avd");
+    WriteBytes(name, c.bytes);
+    EXPECT_EQ(AllLines(name), c.lines) << name << ", just written";
+  }
+  testing::ScratchDir::WaitUntilSettled();
+  for (bool kept : {false, true}) {
+    number = 0;
+    for (const Case& c : cases) {
+      const std::string name = DataFileName(++number, "case.avd");
+      EXPECT_EQ(AllLines(name), c.lines) << name << (kept ? ", kept" : ", settled");
+    }
+  }
+}
+
+TEST_F(DataFileTest, AKeptFileIsReadAgainWhenItIsNoLongerTheSameFileOfTheSameSizeAndTimes) {
+  const std::string before = Scrambled("STARO") + "\r\n";
+  const std::string after = Scrambled("NOVO!") + "\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    const char* read;
+  };
+  const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const Case cases[] = {
+      {"nothing changed", [](const std::string&) {}, "STARO"},
+      {"bytes changed, the size and the time of the last write kept",
+       [&](const std::string& name) {
+         const auto time = std::filesystem::last_write_time(name);
+         WriteBytes(name, after);
+         std::filesystem::last_write_time(name, time);
+       },
+       "NOVO!"},
+      {"a byte longer",
+       [&](const std::string& name) { WriteBytes(name, Scrambled("NOVO!!") + "\r\n"); }, "NOVO!!"},
+      {"the size kept, dated back",
+       [&](const std::string& name) {
+         WriteBytes(name, after);
+         std::filesystem::last_write_time(name, anHourAgo);
+       },
+       "NOVO!"},
+      {"another file put in its place",
+       [&](const std::string& name) {
+         WriteBytes("other.avd", after);
+         std::filesystem::rename("other.avd", name);
+       },
+       "NOVO!"},
+  };
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    names.push_back(DataFileName(static_cast<int>(i) + 1, "case.avd"));
+    WriteBytes(names.back(), before);
+  }
+  testing::ScratchDir::WaitUntilSettled();
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadDataLine(*std::make_unique<DataFile>(OpenDataFile(name))), "STARO");
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    cases[i].change(names[i]);
+    EXPECT_EQ(ReadDataLine(*std::make_unique<DataFile>(OpenDataFile(names[i]))), cases[i].read);
+  }
+}
+
+TEST_F(DataFileTest, AFileChangedWithinTheLastTwoSecondsIsReadAtEveryOpening) {
+  // Two writes within one tick of the clock that dates them leave the same size and times.
+  WriteBytes("a.avd", Scrambled("PRVO") + "\r\n");
+  EXPECT_EQ(ReadDataLine(*std::make_unique<DataFile>(OpenDataFile("a.avd"))), "PRVO");
+  WriteBytes("a.avd", Scrambled("OPET") + "\r\n");
+  EXPECT_EQ(ReadDataLine(*std::make_unique<DataFile>(OpenDataFile("a.avd"))), "OPET");
+}
+
 TEST_F(DataFileTest, MissingFileIsAFatalError) {
   try {
     OpenDataFile("nema.avd");
@@ -158,26 +257,31 @@ TEST_F(DataFileTest, MissingNameOpensTheOneFileOfThatNameInAnyCase) {
   EXPECT_EQ(console_, "ERROR: File is missing.\n");
 }
 
-// A read that fails once the file is open: the open file's descriptor made a directory's.
-void FailReadsOf(DataFile& file) {
-  const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(folder, 0);
-  ASSERT_GE(::dup2(folder, ::fileno(file.handle)), 0);
-  ::close(folder);
+// A regular file whose reading fails: this process's own memory, read from address 0, which
+// is never mapped. The file is read whole when it is opened; the failure is told where a reader
+// taking its bytes one by one would meet it, at the first line or end test.
+const char* UnreadableFile() {
+  std::error_code error;
+  std::filesystem::create_symlink("/proc/self/mem", "mem.avd", error);
+  return error ? nullptr : "mem.avd";
 }
 
 TEST_F(DataFileTest, AReadErrorIsABadDataFile) {
-  WriteBytes("line.avd", Scrambled("RED") + "\r\n");
-  DataFile file = OpenDataFile("line.avd");
-  FailReadsOf(file);
+  DataFile file;
+  const char* name = UnreadableFile();
+  if (name == nullptr || !TryOpenDataFile(name, file)) {
+    GTEST_SKIP() << "no regular file that fails to read here";
+  }
   EXPECT_THROW(ReadDataLine(file), ui::ProgramEnd);
   EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
 }
 
 TEST_F(DataFileTest, AReadErrorFoundByTheEndTestIsABadDataFile) {
-  WriteBytes("line.avd", Scrambled("RED") + "\r\n");
-  DataFile file = OpenDataFile("line.avd");
-  FailReadsOf(file);
+  DataFile file;
+  const char* name = UnreadableFile();
+  if (name == nullptr || !TryOpenDataFile(name, file)) {
+    GTEST_SKIP() << "no regular file that fails to read here";
+  }
   EXPECT_THROW(EndOfDataFile(file), ui::ProgramEnd);
   EXPECT_EQ(console_, "ERROR: Bad *.avd file.\n");
 }

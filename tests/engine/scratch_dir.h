@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,9 @@ class ScratchDir {
       WriteBytes(name, block + block + block + block);
     }
   }
+  // Waits until the files written so far have settled, as those of a story installed before the
+  // game starts have: the game keeps what it reads only of files unchanged for two seconds.
+  static void WaitUntilSettled() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
   static std::string ReadBytes(const std::string& name) {
     std::string bytes;
     std::FILE* file = std::fopen(name.c_str(), "rb");
