@@ -11,15 +11,15 @@ namespace ui {
 
 namespace {
 
-constexpr int kRowBits = 8;
+constexpr int kByteBits = 8;
 
-// One glyph row of blocks `size` wide on screen row y, cut to the area's columns; true when a
-// pixel was written.
-bool DrawClippedRow(std::uint8_t* line, const ScreenArea& area, std::uint8_t bits, int x, int size,
-                    std::uint8_t stored) {
+// One glyph row of blocks `size` wide on screen row y, cut to the area's columns: `bits` holds
+// `width` columns, the first in its bit `width` - 1. True when a pixel was written.
+bool DrawClippedRow(std::uint8_t* line, const ScreenArea& area, std::uint32_t bits, int width,
+                    int x, int size, std::uint8_t stored) {
   bool drawn = false;
-  for (int column = 0; column < kRowBits; ++column) {
-    if (((bits >> (kRowBits - 1 - column)) & 1) == 0) {
+  for (int column = 0; column < width; ++column) {
+    if (((bits >> (width - 1 - column)) & 1) == 0) {
       continue;
     }
     const int first = std::max(x + column * size, area.x1);
@@ -37,8 +37,8 @@ bool DrawClippedRow(std::uint8_t* line, const ScreenArea& area, std::uint8_t bit
 constexpr std::array<std::uint64_t, 256> kByteMasks = [] {
   std::array<std::uint64_t, 256> masks{};
   for (int bits = 0; bits < 256; ++bits) {
-    for (int column = 0; column < kRowBits; ++column) {
-      if (((bits >> (kRowBits - 1 - column)) & 1) != 0) {
+    for (int column = 0; column < kByteBits; ++column) {
+      if (((bits >> (kByteBits - 1 - column)) & 1) != 0) {
         masks[static_cast<std::size_t>(bits)] |= std::uint64_t{0xFF} << (8 * column);
       }
     }
@@ -57,43 +57,71 @@ void DrawWholeRow(std::uint8_t* line, std::uint8_t bits, std::uint64_t ink) {
   std::memcpy(line, &pixels, sizeof pixels);
 }
 
-}  // namespace
-
-void DrawGlyphRows(GraphicsState& g, std::span<const std::uint8_t> rows, int x, int y, int size,
-                   std::uint8_t stored) {
-  const ScreenArea area = DrawableArea(g);
-  const int right = x + kRowBits * size - 1;
+// A glyph of rows of `Row` bits, `width` of them drawn. A glyph wholly inside the area, at size
+// 1 and with whole bytes of its rows inside the screen's row, goes a byte of columns at a time.
+template <typename Row>
+void DrawRows(GlyphPen& pen, std::span<const Row> rows, int width, int x, int y, int size) {
+  constexpr int kRowBits = 8 * sizeof(Row);
+  const GraphicsState& g = *pen.g;
+  const ScreenArea& area = pen.area;
+  const int right = x + width * size - 1;
   const int bottom = y + static_cast<int>(rows.size()) * size - 1;
-  if (IsEmpty(area) || x > area.x2 || right < area.x1 || y > area.y2 || bottom < area.y1) {
+  if (width <= 0 || IsEmpty(area) || x > area.x2 || right < area.x1 || y > area.y2 ||
+      bottom < area.y1) {
     return;
   }
-  const bool inside =
-      size == 1 && x >= area.x1 && right <= area.x2 && y >= area.y1 && bottom <= area.y2;
-  std::uint8_t* page = g.pages[g.activePage].data();
+  const bool inside = size == 1 && x >= area.x1 && right <= area.x2 && y >= area.y1 &&
+                      bottom <= area.y2 && x + kRowBits <= g.width;
+  const std::uint32_t kept = ~std::uint32_t{0} << (kRowBits - width);
+  std::uint8_t* page = pen.g->pages[g.activePage].data();
   bool drawn = false;
   if (inside) {
     // Every row goes whole; a row without bits writes its pixels back as they were.
-    const std::uint64_t ink = stored * std::uint64_t{0x0101010101010101};
+    const std::uint64_t ink = pen.stored * std::uint64_t{0x0101010101010101};
     std::uint8_t* line = page + static_cast<std::size_t>(y) * g.width + x;
-    for (const std::uint8_t bits : rows) {
-      DrawWholeRow(line, bits, ink);
+    for (const Row row : rows) {
+      const std::uint32_t bits = row & kept;
+      for (int byte = 0; byte < kRowBits / kByteBits; ++byte) {
+        const int shift = kRowBits - kByteBits * (byte + 1);
+        DrawWholeRow(line + kByteBits * byte, static_cast<std::uint8_t>(bits >> shift), ink);
+      }
       drawn = drawn || bits != 0;
       line += g.width;
     }
   } else {
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      for (int block = 0; block < size && rows[row] != 0; ++block) {
+      const std::uint32_t bits = (rows[row] & kept) >> (kRowBits - width);
+      for (int block = 0; block < size && bits != 0; ++block) {
         const int screenY = y + static_cast<int>(row) * size + block;
         if (screenY >= area.y1 && screenY <= area.y2) {
           std::uint8_t* line = page + static_cast<std::size_t>(screenY) * g.width;
-          drawn = DrawClippedRow(line, area, rows[row], x, size, stored) || drawn;
+          drawn = DrawClippedRow(line, area, bits, width, x, size, pen.stored) || drawn;
         }
       }
     }
   }
   if (drawn) {
-    MarkDrawn(g, {std::max(x, area.x1), std::max(y, area.y1), std::min(right, area.x2),
-                  std::min(bottom, area.y2)});
+    pen.drawn = Union(pen.drawn, Intersection(area, {x, y, right, bottom}));
+  }
+}
+
+}  // namespace
+
+GlyphPen StartGlyphs(GraphicsState& g, std::uint8_t stored) {
+  return GlyphPen{&g, DrawableArea(g), stored, ScreenArea{}};
+}
+
+void DrawGlyphRows(GlyphPen& pen, std::span<const std::uint8_t> rows, int x, int y, int size) {
+  DrawRows(pen, rows, kByteBits, x, y, size);
+}
+
+void DrawGlyphRows(GlyphPen& pen, std::span<const std::uint16_t> rows, int width, int x, int y) {
+  DrawRows(pen, rows, std::min(width, 16), x, y, 1);
+}
+
+void FinishGlyphs(GlyphPen& pen) {
+  if (!IsEmpty(pen.drawn)) {
+    MarkDrawn(*pen.g, pen.drawn);
   }
 }
 

@@ -150,13 +150,14 @@ void DrawBitmapText(const TextCanvas& canvas, std::string_view text, int left, i
   auto cells = BitmapFont8x8();
   if (!canvas.upwards) {
     GraphicsState& g = canvas.g;
-    const std::uint8_t stored = StoredColour(g, g.colour);
+    GlyphPen pen = StartGlyphs(g, StoredColour(g, g.colour));
     int cellX = g.viewPort.x1 + canvas.x + left;
     const int cellY = g.viewPort.y1 + canvas.y + top;
     for (char c : text) {
-      DrawGlyphRows(g, cells[static_cast<unsigned char>(c)], cellX, cellY, size, stored);
+      DrawGlyphRows(pen, cells[static_cast<unsigned char>(c)], cellX, cellY, size);
       cellX += 8 * size;
     }
+    FinishGlyphs(pen);
     return;
   }
   int cellLeft = left;
@@ -302,6 +303,19 @@ void DrawFaceText(const TextCanvas& canvas, const BitmapFace& face, std::string_
                   int top) {
   const int baseline = top + face.capHeight;
   int pen = left;
+  if (!canvas.upwards) {
+    GraphicsState& g = canvas.g;
+    GlyphPen glyphs = StartGlyphs(g, StoredColour(g, g.colour));
+    for (char c : text) {
+      const FaceGlyph& glyph = FaceGlyphOf(face, static_cast<unsigned char>(c));
+      DrawGlyphRows(glyphs, face.rows.subspan(glyph.first, glyph.height), glyph.width,
+                    g.viewPort.x1 + canvas.x + pen + glyph.left,
+                    g.viewPort.y1 + canvas.y + baseline - glyph.ascent);
+      pen += glyph.advance;
+    }
+    FinishGlyphs(glyphs);
+    return;
+  }
   for (char c : text) {
     const FaceGlyph& glyph = FaceGlyphOf(face, static_cast<unsigned char>(c));
     for (int row = 0; row < glyph.height; ++row) {

@@ -103,10 +103,11 @@ TEST_F(ScreenTest, CutGlyphsInkedToTheirEdgesKeepExactlyThePixelsInside) {
   for (const Cut& cut : kCuts) {
     SCOPED_TRACE(cut.name);
     StartCut(cut);
-    GraphicsState& g = Device();
+    GlyphPen pen = StartGlyphs(Device(), 9);
     for (int i = 0; i < 4; ++i) {
-      DrawGlyphRows(g, kSolid, 200 + cut.x + 8 * cut.size * i, 100 + cut.y, cut.size, 9);
+      DrawGlyphRows(pen, kSolid, 200 + cut.x + 8 * cut.size * i, 100 + cut.y, cut.size);
     }
+    FinishGlyphs(pen);
     ExpectCut(cut, std::vector<BitmapGlyph>(4, kSolid));
   }
 }

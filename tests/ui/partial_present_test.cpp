@@ -105,8 +105,9 @@ const Drawing kDrawings[] = {
     {"glyph rows",
      [] {
        static const std::uint8_t solid[] = {0xFF, 0x81, 0xFF, 0xFF};
-       DrawGlyphRows(Device(), solid, 100 + Device().viewPort.x1, 200 + Device().viewPort.y1, 1,
-                     15);
+       GlyphPen pen = StartGlyphs(Device(), 15);
+       DrawGlyphRows(pen, solid, 100 + Device().viewPort.x1, 200 + Device().viewPort.y1, 1);
+       FinishGlyphs(pen);
      }},
     {"cleared viewport",
      [] {
