@@ -1,4 +1,5 @@
-// Comparing two pictures row by row: a row that differs is searched from both ends.
+// Comparing two pictures row by row: a row that differs is searched from both ends, eight
+// pixels at a time.
 #include "ui/frame_difference.h"
 
 #include <algorithm>
@@ -6,6 +7,43 @@
 #include <cstring>
 
 namespace ui {
+
+namespace {
+
+constexpr int kWord = sizeof(std::uint64_t);
+
+bool SameWord(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  std::memcpy(&x, a, kWord);
+  std::memcpy(&y, b, kWord);
+  return x == y;
+}
+
+// The first and the last index where two rows of `width` bytes differ; they must differ.
+int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  int at = 0;
+  while (at + kWord <= width && SameWord(a + at, b + at)) {
+    at += kWord;
+  }
+  while (a[at] == b[at]) {
+    ++at;
+  }
+  return at;
+}
+
+int LastDifference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  int end = width;
+  while (end - kWord >= 0 && SameWord(a + end - kWord, b + end - kWord)) {
+    end -= kWord;
+  }
+  while (a[end - 1] == b[end - 1]) {
+    --end;
+  }
+  return end - 1;
+}
+
+}  // namespace
 
 FrameArea DifferenceIn(const std::uint8_t* before, const std::uint8_t* after, int width,
                        const FrameArea& area) {
@@ -22,14 +60,8 @@ FrameArea DifferenceIn(const std::uint8_t* before, const std::uint8_t* after, in
     }
     top = top < 0 ? y : top;
     bottom = y;
-    int first = 0;
-    while (oldRow[first] == newRow[first]) {
-      ++first;
-    }
-    int last = area.width - 1;
-    while (oldRow[last] == newRow[last]) {
-      --last;
-    }
+    const int first = FirstDifference(oldRow, newRow, area.width);
+    const int last = LastDifference(oldRow, newRow, area.width);
     left = std::min(left, area.x + first);
     right = std::max(right, area.x + last);
   }

@@ -90,7 +90,7 @@ void DrawRows(GlyphPen& pen, std::span<const Row> rows, int width, int x, int y,
     }
   } else {
     for (std::size_t row = 0; row < rows.size(); ++row) {
-      const std::uint32_t bits = (rows[row] & kept) >> (kRowBits - width);
+      const std::uint32_t bits = static_cast<std::uint32_t>(rows[row]) >> (kRowBits - width);
       for (int block = 0; block < size && bits != 0; ++block) {
         const int screenY = y + static_cast<int>(row) * size + block;
         if (screenY >= area.y1 && screenY <= area.y2) {

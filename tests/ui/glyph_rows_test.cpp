@@ -38,6 +38,7 @@ constexpr Cut kCuts[] = {
     {"not clipped, over the edges", -15, -6, 2, false},
     {"across the screen's left edge", -210, 10, 1, false},
     {"across the screen's bottom right corner", 425, 245, 2, false},
+    {"in the screen's bottom right corner", 427, 246, 1, false},
 };
 
 // A glyph with ink in every row and column, which the font's cells lack (their first column
@@ -109,6 +110,38 @@ TEST_F(ScreenTest, CutGlyphsInkedToTheirEdgesKeepExactlyThePixelsInside) {
     }
     FinishGlyphs(pen);
     ExpectCut(cut, std::vector<BitmapGlyph>(4, kSolid));
+  }
+}
+
+TEST_F(ScreenTest, WideGlyphRowsDrawTheirFirstColumnsOnlyAndCutLikeNarrowOnes) {
+  // Eleven columns drawn of sixteen-bit rows whose every bit is set.
+  const std::uint16_t rows[] = {0xFFFF, 0x8021, 0xFFFF, 0xAAAA};
+  constexpr int kWidth = 11;
+  for (const Cut& cut : kCuts) {
+    if (cut.size != 1) {
+      continue;
+    }
+    SCOPED_TRACE(cut.name);
+    StartCut(cut);
+    GlyphPen pen = StartGlyphs(Device(), 9);
+    DrawGlyphRows(pen, rows, kWidth, 200 + cut.x, 100 + cut.y);
+    FinishGlyphs(pen);
+    const GraphicsState& g = Device();
+    std::vector<std::uint8_t> expected(g.pages[0].size(), 3);
+    const int x1 = cut.clip ? 200 : 0;
+    const int y1 = cut.clip ? 100 : 0;
+    const int x2 = cut.clip ? 300 : GetMaxX();
+    const int y2 = cut.clip ? 160 : GetMaxY();
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < kWidth; ++column) {
+        const int x = 200 + cut.x + column;
+        const int y = 100 + cut.y + row;
+        if (((rows[row] >> (15 - column)) & 1) != 0 && x >= x1 && x <= x2 && y >= y1 && y <= y2) {
+          expected[static_cast<std::size_t>(y) * g.width + x] = 9;
+        }
+      }
+    }
+    EXPECT_EQ(g.pages[0], expected);
   }
 }
 
