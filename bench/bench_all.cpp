@@ -36,6 +36,7 @@ namespace {
 constexpr double kSettleSeconds = 2.0;
 constexpr int kPresentCount = 200;
 constexpr int kWindowTurns = 12;
+constexpr int kStartsPerRound = 5;
 
 // What one program is measured as.
 struct Subject {
@@ -167,6 +168,23 @@ void MeasureIdle(const Subject& subject, const std::string& folder, double secon
   figures["resident_mb"].push_back(resident);
 }
 
+// Exec to first present, a few starts of the subjects in turn (each quits half a second later).
+void MeasureStartUps(const std::vector<Subject>& subjects, const std::string& folder,
+                     std::map<std::string, Figures>& all) {
+  for (int start = 0; start < kStartsPerRound; ++start) {
+    for (const Subject& subject : subjects) {
+      std::vector<std::string> argv = {Program(subject), "idle", "0.5"};
+      if (subject.name != "floor") {
+        argv.push_back(folder);
+      }
+      const std::map<std::string, double> values = Run(argv);
+      if (auto found = values.find("first_present_ms"); found != values.end()) {
+        all[subject.name]["start_up_ms"].push_back(found->second);
+      }
+    }
+  }
+}
+
 void MeasurePresent(const Subject& subject, Figures& figures) {
   Keep(figures, Run({Program(subject), "present", std::to_string(kPresentCount)}));
 }
@@ -177,9 +195,10 @@ void MeasureWindowTurn(const Subject& subject, const std::string& folder, Figure
 
 // The headless turns of game_bench, CPU microseconds per turn, from its CSV rows.
 void MeasureHeadlessTurns(const Subject& subject, const std::string& story, Figures& figures) {
-  const std::string command = (subject.build / "bench" / "game_bench").string() + " --story " +
-                              story +
-                              " --benchmark_format=csv --benchmark_min_time=0.3 2>/dev/null";
+  const std::string command =
+      (subject.build / "bench" / "game_bench").string() + " --story " + story +
+      " --benchmark_format=csv --benchmark_min_time=0.1 --benchmark_repetitions=5"
+      " --benchmark_report_aggregates_only=true 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     return;
@@ -187,7 +206,8 @@ void MeasureHeadlessTurns(const Subject& subject, const std::string& story, Figu
   char line[1024];
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
     std::string row(line);
-    if (row.rfind("\"BM_", 0) != 0) {
+    // The median of the repetitions: "BM_Look_median",iterations,real_time,cpu_time,...
+    if (row.rfind("\"BM_", 0) != 0 || row.find("_median\"") == std::string::npos) {
       continue;
     }
     // "BM_Look",iterations,real_time,cpu_time,time_unit,...
@@ -197,7 +217,7 @@ void MeasureHeadlessTurns(const Subject& subject, const std::string& story, Figu
       cells.push_back(cell);
     }
     if (cells.size() >= 4) {
-      const std::string name = cells[0].substr(4, cells[0].size() - 5);
+      const std::string name = cells[0].substr(4, cells[0].find("_median") - 4);
       figures["turn_us_" + name].push_back(std::atof(cells[3].c_str()));
     }
   }
@@ -290,8 +310,8 @@ std::vector<Row> GoalRows(const std::map<std::string, Figures>& all) {
                   "(the bundled turn)", 2.0});
   rows.push_back({"resident memory at the prompt, MB", "<= 1.1x the floor", before("resident_mb"),
                   after("resident_mb"), floor("resident_mb"), "(floor)", 1.1});
-  rows.push_back({"exec to first present, ms", "<= 1.1x the floor", before("first_present_ms"),
-                  after("first_present_ms"), floor("first_present_ms"), "(floor)", 1.1});
+  rows.push_back({"exec to first present, ms", "<= 1.1x the floor", before("start_up_ms"),
+                  after("start_up_ms"), floor("start_up_ms"), "(floor)", 1.1});
   rows.push_back({"whole new frame presented, ms", "<= 1.1x the floor", before("present_ms"),
                   after("present_ms"), floor("present_ms"), "(floor)", 1.1});
   return rows;
@@ -333,6 +353,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
     std::vector<Subject> order = subjects;
     std::rotate(order.begin(), order.begin() + round % order.size(), order.end());
+    MeasureStartUps(order, folder.string(), all);
     for (const Subject& subject : order) {
       MeasureIdle(subject, folder.string(), idleSeconds, all[subject.name]);
       MeasurePresent(subject, all[subject.name]);
