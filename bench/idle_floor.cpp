@@ -120,8 +120,10 @@ int Idle(Screen& screen, double seconds) {
   FillScene(screen, 0);
   Show(screen, 0, kHeight);
   if (const char* exec = std::getenv("VRAN_BENCH_EXEC_MICROS"); exec != nullptr) {
-    std::printf("first_present_ms %.2f\n",
-                static_cast<double>(NowMicros() - std::strtoull(exec, nullptr, 10)) / 1000.0);
+    // Its first picture is also the window's first.
+    const double shown =
+        static_cast<double>(NowMicros() - std::strtoull(exec, nullptr, 10)) / 1000.0;
+    std::printf("window_shown_ms %.2f\nfirst_present_ms %.2f\n", shown, shown);
   }
   const std::uint64_t end = NowMicros() + static_cast<std::uint64_t>(seconds * 1e6);
   std::uint64_t nextBlink = NowMicros() + kPhaseMicros;

@@ -1,6 +1,7 @@
-// The game itself in the real SDL window, watched from its backend: how soon it shows its first
-// picture, how long a phase of the prompt's blinking cursor lasts, what a typed command costs
-// in CPU, and what presenting a whole new frame costs. bench_all runs it and reads its CPU.
+// The game itself in the real SDL window, watched from its backend: how soon its window shows
+// (black, as it opens) and then its first picture, how long a phase of the prompt's blinking cursor
+// lasts, what a typed command costs in CPU, and what presenting a whole new frame costs. bench_all
+// runs it and reads its CPU.
 //
 //   idle_probe idle SECONDS PLAY_FOLDER     start the game, wait at its prompt, quit
 //   idle_probe turns COUNT COMMAND PLAY_FOLDER
@@ -56,9 +57,17 @@ class ProbeBackend : public ui::SdlBackend {
   std::string command;  // typed at the prompt, then Enter, `turns` times
   int turns = 0;
 
-  std::uint64_t firstPresentMicros = 0;
+  std::uint64_t windowShownMicros = 0;        // the window opened, showing black
+  std::uint64_t firstPresentMicros = 0;       // the game's first picture in it
   std::vector<std::uint64_t> promptPresents;  // times of the pictures shown at the prompt
   std::vector<double> turnCpuMicros;
+
+  void OpenScreen(int width, int height) override {
+    SdlBackend::OpenScreen(width, height);
+    if (windowShownMicros == 0) {
+      windowShownMicros = NowMicros();
+    }
+  }
 
   void Present(const ui::Frame& frame) override {
     SdlBackend::Present(frame);
@@ -138,7 +147,8 @@ int PlayGame(ProbeBackend& backend, const char* folder) {
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
   if (const std::uint64_t exec = ExecMicros(); exec != 0 && backend.firstPresentMicros > exec) {
-    std::printf("first_present_ms %.2f\n",
+    std::printf("window_shown_ms %.2f\nfirst_present_ms %.2f\n",
+                static_cast<double>(backend.windowShownMicros - exec) / 1000.0,
                 static_cast<double>(backend.firstPresentMicros - exec) / 1000.0);
   }
   std::vector<double> phases;
