@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "ui/files.h"
 
 namespace web {
 namespace {
@@ -14,15 +14,31 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSettingsFileName = "config.avd";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+// Files are read and written through the file service, never by file streams or
+// std::filesystem's copy_file (which the web build's library makes with streams): streams bring
+// the standard library's locales, a third of the page's program.
+
+// The file's bytes into `bytes`; false when it cannot be read.
+bool ReadFile(const fs::path& path, std::string& bytes) {
+  ui::InputFile file;
+  if (ui::OpenForReading(path.string(), file) != 0) {
+    return false;
+  }
+  bytes.assign(static_cast<std::size_t>(file.size), '\0');
+  std::span<std::uint8_t> buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  return ui::ReadBytes(file, buffer) == 0;
 }
 
-bool WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
+// The file's bytes, or none when it cannot be read.
+std::string ReadAll(const fs::path& path) {
+  std::string bytes;
+  return ReadFile(path, bytes) ? bytes : std::string();
+}
+
+// Puts a copy of the file's bytes in the place of `to`; true when done.
+bool CopyFile(const fs::path& from, const fs::path& to) {
+  std::string bytes;
+  return ReadFile(from, bytes) && ui::ReplaceWholeFile(to.string(), bytes) == 0;
 }
 
 // The story's files in name order, the settings left out.
@@ -74,12 +90,11 @@ bool RefreshPlayFolder(const fs::path& storyDir, const fs::path& playDir,
   }
   fs::create_directories(playDir, error);
   for (const fs::path& file : StoryFiles(storyDir)) {
-    fs::copy_file(file, playDir / file.filename(), fs::copy_options::overwrite_existing, error);
-    if (error) {
+    if (!CopyFile(file, playDir / file.filename())) {
       return true;  // no stamp: the next visit tries again
     }
   }
-  WriteAll(stampFile, fingerprint);
+  ui::ReplaceWholeFile(stampFile.string(), fingerprint);
   return true;
 }
 
@@ -91,8 +106,7 @@ bool CopySettingsIfMissing(const fs::path& fromDir, const fs::path& toDir) {
   if (!fs::is_regular_file(fromDir / kSettingsFileName, error)) {
     return false;
   }
-  fs::copy_file(fromDir / kSettingsFileName, toDir / kSettingsFileName, error);
-  return !error;
+  return CopyFile(fromDir / kSettingsFileName, toDir / kSettingsFileName);
 }
 
 }  // namespace web
