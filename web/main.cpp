@@ -1,9 +1,10 @@
 // game for the web page: prepares its play folder in the browser's storage, has the page ask
-// the settings the first time, then plays the story there.
+// the settings the first time, then plays the story there on the display the page chose.
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/turn_loop.h"
 #include "install/settings_file.h"
 #include "ui/console.h"
+#include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/web_backend.h"
 #include "web/play_folder.h"
@@ -29,6 +31,9 @@ void vran_page_line(const char* bytes, int length);
 void vran_page_console(const char* utf8, int length);
 // The game has ended with this exit code.
 void vran_page_over(int exitCode);
+// Writes the names of the display chosen, as the game's options name them, into the buffers
+// of `capacity` bytes each; an empty name is none.
+void vran_page_display(char* adapter, char* phosphor, int capacity);
 }
 
 namespace {
@@ -52,6 +57,17 @@ fs::path PreparePlayFolder(bool own) {
   fs::create_directories(kOwnPlay, error);
   web::CopySettingsIfMissing(kBundledPlay, kOwnPlay);
   return kOwnPlay;
+}
+
+// The display the page chose; a name the game does not know counts as none, which plays on VGA.
+ui::DisplayChoice PageDisplay() {
+  std::array<char, 16> adapter{};
+  std::array<char, 16> phosphor{};
+  vran_page_display(adapter.data(), phosphor.data(), static_cast<int>(adapter.size()));
+  ui::DisplayChoice choice;
+  choice.adapter = ui::AdapterNamed(adapter.data());
+  choice.phosphor = ui::PhosphorNamed(phosphor.data()).value_or(ui::Phosphor::kWhite);
+  return choice;
 }
 
 }  // namespace
@@ -89,6 +105,8 @@ int main(int argc, char** argv) {
     vran_page_ask_settings(play.c_str());
   }
   chdir(play.c_str());
+  // After the settings: the first visit's form chooses the display too.
+  ui::ChooseDisplay(PageDisplay());
 
   ui::SetConsoleSink(
       [](std::string_view text) { vran_page_console(text.data(), static_cast<int>(text.size())); });

@@ -3,8 +3,9 @@
 //
 // Page parameters: story=own plays the story the player brought; clock=fast lets the game's
 // time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
-// of day; muted=1 keeps the speaker silent.
-import {askSettings} from './settings_form.js';
+// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc and
+// phosphor=white|green|amber choose the display for this visit over the one stored.
+import {askSettings, kAdapters, knownName, kPhosphors, readDisplay} from './settings_form.js';
 import {installStory, pickStoryFiles, readFolder, readZip} from './story_import.js';
 
 const kBundledPlay = '/vran/play';
@@ -41,6 +42,14 @@ const Module = {
     muted: parameters.get('muted') === '1',
   },
   vranKeysPaused: panelOpen,
+  // The display to play on, asked once the settings are there: names the game knows, or null.
+  vranDisplay: () => {
+    const stored = readDisplay(Module);
+    return {
+      adapter: knownName(parameters.get('adapter'), kAdapters) ?? stored.adapter,
+      phosphor: knownName(parameters.get('phosphor'), kPhosphors) ?? stored.phosphor,
+    };
+  },
   vranAskSettings: (folder) => askSettings(settingsForm, Module, folder, {firstTime: true})
                                    .then(focusGame),
   vranOnOver: (code, text) => {

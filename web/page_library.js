@@ -1,5 +1,6 @@
 // The page's services to the game's web main (an emscripten library): the browser's storage
-// under /vran, the settings form, the message-window lines and the console text.
+// under /vran, the settings form, the display chosen, the message-window lines and the console
+// text.
 //
 // The storage is the browser's database (IDBFS) mounted on /vran before main starts. Every file
 // written or removed under it is written through to the database as soon as it is closed, so a
@@ -127,6 +128,13 @@ mergeInto(LibraryManager.library, {
         VranPage.sync(function() { wakeUp(0); });
       });
     });
+  },
+
+  // Writes the names of the display the page chose (empty for none) into the two buffers.
+  vran_page_display: function(adapter, phosphor, capacity) {
+    var display = Module['vranDisplay'] ? Module['vranDisplay']() : {};
+    stringToUTF8(display.adapter || '', adapter, capacity);
+    stringToUTF8(display.phosphor || '', phosphor, capacity);
   },
 
   vran_page_line__deps: ['$VranPage'],

@@ -1,8 +1,37 @@
 // The settings form: the four questions of install, answered on the page, written as the same
-// 15 bytes of "config.avd" into a play folder.
+// 15 bytes of "config.avd" into a play folder; and the display to play on, kept beside the play
+// folders.
 
 const kSettingsFileName = 'config.avd';
 const kSettingsSize = 15;
+
+// The displays the game takes by name (as `game --adapter` and `--phosphor`), and those of them
+// that are monochrome. Only these names reach the game, whatever a page parameter or the stored
+// file holds.
+export const kAdapters = ['vga', 'ega', 'egamono', 'herc'];
+export const kPhosphors = ['white', 'green', 'amber'];
+const kMonochrome = ['egamono', 'herc'];
+// The display chosen, one line "ADAPTER PHOSPHOR", for every play folder.
+const kDisplayFile = '/vran/display';
+
+// The name if it is one of the known ones, else null.
+export function knownName(name, names) {
+  return names.includes(name) ? name : null;
+}
+
+// The display stored, {adapter, phosphor}, each a known name or null.
+export function readDisplay(module) {
+  if (!module.FS.analyzePath(kDisplayFile).exists) {
+    return {adapter: null, phosphor: null};
+  }
+  const [adapter, phosphor] = module.FS.readFile(kDisplayFile, {encoding: 'utf8'}).split(/\s+/);
+  return {adapter: knownName(adapter, kAdapters), phosphor: knownName(phosphor, kPhosphors)};
+}
+
+function writeDisplay(module, display) {
+  module.FS.writeFile(`${kDisplayFile}.tmp`, `${display.adapter} ${display.phosphor}\n`);
+  module.FS.rename(`${kDisplayFile}.tmp`, kDisplayFile);
+}
 
 // The answers in "config.avd" of `folder`, or null when it has none (or a short one).
 export function readSettings(module, folder) {
@@ -52,10 +81,17 @@ export function writeSettings(module, folder, answers) {
   module.FS.rename(`${path}.tmp`, path);
 }
 
-// Shows the form with the answers of `folder` (none the first time); resolves with true once
-// new answers are written there, with false when the player closed the form.
+// The phosphor counts only on a monochrome display.
+function offerPhosphor(form) {
+  form.elements.phosphor.disabled = !kMonochrome.includes(form.elements.adapter.value);
+}
+
+// Shows the form with the answers of `folder` (none the first time) and the display stored (VGA
+// when none); resolves with true once new answers are written, with false when the player
+// closed the form.
 export function askSettings(form, module, folder, {firstTime}) {
   const current = readSettings(module, folder);
+  const display = readDisplay(module);
   form.reset();
   if (current !== null) {
     form.elements.lowercase.value = current.lowercase ? '1' : '0';
@@ -63,6 +99,10 @@ export function askSettings(form, module, folder, {firstTime}) {
     form.elements.name.value = current.name;
     form.elements.sound.value = current.sound ? '1' : '0';
   }
+  form.elements.adapter.value = display.adapter ?? kAdapters[0];
+  form.elements.phosphor.value = display.phosphor ?? kPhosphors[0];
+  offerPhosphor(form);
+  form.elements.adapter.onchange = () => offerPhosphor(form);
   form.querySelector('#settings-note').hidden = firstTime;
   const cancel = form.querySelector('#settings-cancel');
   cancel.hidden = firstTime;
@@ -82,6 +122,10 @@ export function askSettings(form, module, folder, {firstTime}) {
         echo: form.elements.echo.value === '1',
         name: form.elements.name.value,
         sound: form.elements.sound.value === '1',
+      });
+      writeDisplay(module, {
+        adapter: knownName(form.elements.adapter.value, kAdapters) ?? kAdapters[0],
+        phosphor: knownName(form.elements.phosphor.value, kPhosphors) ?? kPhosphors[0],
       });
       close(true);
     };
