@@ -2,38 +2,15 @@
 // error), the page shows that text as `avd run` writes it, with a button that starts again.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 import {makeZip} from './zip_writer.mjs';
 
 
 describe('the end of the game on the page', () => {
-  let site;
-  let browser;
-  let work;
-  let avdFolder;
-
-  before(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    site = await h.serveSite();
-    browser = await h.launchBrowser();
-    work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-end-'));
-    avdFolder = h.avdPlayFolder();
-  });
-  after(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    await browser?.close();
-    site?.server.close();
-    fs.rmSync(work, {recursive: true, force: true});
-    fs.rmSync(avdFolder.work, {recursive: true, force: true});
-  });
+  const suite = h.pageSuite({avdFolder: true, work: true});
 
   async function shownText(page) {
     await page.waitForSelector('#over:not([hidden])');
@@ -41,14 +18,12 @@ describe('the end of the game on the page', () => {
   }
 
   test('the farewell of the quit word, then a new start', {skip: h.skipReason}, async () => {
-    const keysFile = path.join(work, 'quit.keys');
+    const keysFile = path.join(suite.work, 'quit.keys');
     fs.writeFileSync(keysFile, '{Space}\nkraj\n');
-    const expected = h.avdRun(avdFolder.play, keysFile).console;
+    const expected = h.avdRun(suite.avdFolder.play, keysFile).console;
     assert.ok(expected.includes('NO CARRIER'));
 
-    const page = await h.freshPage(browser);
-    await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'}));
-    await h.answerSettings(page, h.kAnswers);
+    const page = await h.startedPage(suite);
     await h.typeLines(page, h.keysOfFile(fs.readFileSync(keysFile, 'utf8')));
     assert.deepEqual(h.consoleLines(await shownText(page)), expected);
 
@@ -62,22 +37,21 @@ describe('the end of the game on the page', () => {
 
   test('a runtime error of a story without its signature', {skip: h.skipReason}, async () => {
     const story = path.join(h.hostBuild, 'fixtures/mini');
-    const broken = path.join(work, 'broken');
+    const broken = path.join(suite.work, 'broken');
     fs.cpSync(story, broken, {recursive: true});
     fs.rmSync(path.join(broken, 'potpis.avd'));
-    fs.copyFileSync(path.join(avdFolder.play, 'config.avd'), path.join(broken, 'config.avd'));
-    const keysFile = path.join(work, 'none.keys');
+    fs.copyFileSync(path.join(suite.avdFolder.play, 'config.avd'),
+                    path.join(broken, 'config.avd'));
+    const keysFile = path.join(suite.work, 'none.keys');
     fs.writeFileSync(keysFile, '{Space}\n');
     const expected = h.avdRun(broken, keysFile).console;
     assert.match(expected.join('\n'), /^Runtime error 2 at /);
 
     const entries = fs.readdirSync(broken).filter((name) => name.endsWith('.avd'))
                         .map((name) => ({path: name, bytes: fs.readFileSync(path.join(broken, name))}));
-    const zip = path.join(work, 'broken.zip');
+    const zip = path.join(suite.work, 'broken.zip');
     fs.writeFileSync(zip, makeZip(entries));
-    const page = await h.freshPage(browser);
-    await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'}));
-    await h.answerSettings(page, h.kAnswers);
+    const page = await h.startedPage(suite);
     await page.click('#own-story');
     await Promise.all([page.waitForNavigation(), (await page.$('#story-zip')).uploadFile(zip)]);
     assert.deepEqual(h.consoleLines(await shownText(page)), expected);

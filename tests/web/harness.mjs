@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -126,7 +127,55 @@ export function pageUrl(base, parameters = {}) {
   return query ? `${base}?${query}` : base;
 }
 
-// Answers the settings form as a player would, with clicks and typing.
+// What a suite of page tests shares, made before its tests and taken away after them: the site
+// served and a browser, and on request a play folder for `avd run` (`avdFolder`) and a folder
+// of its own for files (`work`). Call it inside the suite; its fields are there in the tests.
+export function pageSuite({avdFolder = false, work = false} = {}) {
+  const suite = {site: null, browser: null, avdFolder: null, work: null};
+  before(async () => {
+    if (skipReason) {
+      return;
+    }
+    suite.site = await serveSite();
+    suite.browser = await launchBrowser();
+    if (avdFolder) {
+      suite.avdFolder = avdPlayFolder();
+    }
+    if (work) {
+      suite.work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-work-'));
+    }
+  });
+  after(async () => {
+    if (skipReason) {
+      return;
+    }
+    await suite.browser?.close();
+    suite.site?.server.close();
+    for (const folder of [suite.avdFolder?.work, suite.work]) {
+      if (folder) {
+        fs.rmSync(folder, {recursive: true, force: true});
+      }
+    }
+  });
+  return suite;
+}
+
+// The parameters of a run compared with `avd run`: its seed, silent, in real time or (as most
+// are) on the fast clock.
+export const kRealTimeRun = {seed: kSeed, muted: 1};
+export const kComparedRun = {...kRealTimeRun, clock: 'fast'};
+
+// A fresh page of the suite's site with these parameters, the settings form answered: the game
+// is starting.
+export async function startedPage(suite, parameters = kComparedRun, answers = kAnswers) {
+  const page = await freshPage(suite.browser);
+  await page.goto(pageUrl(suite.site.base, parameters));
+  await answerSettings(page, answers);
+  return page;
+}
+
+// Answers the settings form as a player would, with clicks and typing; the display too when
+// `answers` name an adapter or a phosphor.
 export async function answerSettings(page, answers) {
   await page.waitForSelector('#settings:not([hidden])');
   const choose = async (name, yes) => {
@@ -138,6 +187,12 @@ export async function answerSettings(page, answers) {
   await page.keyboard.press('Backspace');
   await page.type('#settings input[name="name"]', answers.name);
   await choose('sound', answers.sound);
+  if (answers.adapter) {
+    await page.select('#settings select[name="adapter"]', answers.adapter);
+  }
+  if (answers.phosphor) {
+    await page.select('#settings select[name="phosphor"]', answers.phosphor);
+  }
   await page.click('#settings button[type="submit"]');
   await page.waitForSelector('#settings', {hidden: true});
 }

@@ -3,9 +3,8 @@
 // the zip cannot reach outside that folder, and what cannot be a story is refused.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {before, describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 import {makeZip} from './zip_writer.mjs';
@@ -13,38 +12,23 @@ import {makeZip} from './zip_writer.mjs';
 const kStory = path.join(h.hostBuild, 'fixtures/mini');
 
 describe('a story of one\'s own', () => {
-  let site;
-  let browser;
-  let work;
+  const suite = h.pageSuite({avdFolder: true, work: true});
   let expected;
 
-  before(async () => {
+  before(() => {
     if (h.skipReason) {
       return;
     }
-    site = await h.serveSite();
-    browser = await h.launchBrowser();
-    work = fs.mkdtempSync(path.join(os.tmpdir(), 'vran-web-own-'));
     // The story with the player's settings, as the page plays it.
-    const play = path.join(work, 'play');
+    const play = path.join(suite.work, 'play');
     fs.cpSync(kStory, play, {recursive: true});
-    fs.copyFileSync(path.join(h.avdPlayFolder().play, 'config.avd'), path.join(play, 'config.avd'));
+    fs.copyFileSync(path.join(suite.avdFolder.play, 'config.avd'), path.join(play, 'config.avd'));
     expected = h.avdRun(play, path.join(kStory, 'walkthrough.keys'));
-  });
-  after(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    await browser?.close();
-    site?.server.close();
-    fs.rmSync(work, {recursive: true, force: true});
   });
 
   // A page with the player's settings given, the bundled story started.
   async function startedPage() {
-    const page = await h.freshPage(browser);
-    await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'}));
-    await h.answerSettings(page, h.kAnswers);
+    const page = await h.startedPage(suite);
     await page.waitForFunction(() => window.Module.vran.screenOpen);
     return page;
   }
@@ -82,7 +66,7 @@ describe('a story of one\'s own', () => {
       entries.push({path: entryPath, bytes: fs.readFileSync(path.join(kStory, name)),
                     deflate: index % 2 === 0});
     }
-    const zip = path.join(work, 'mini.zip');
+    const zip = path.join(suite.work, 'mini.zip');
     fs.writeFileSync(zip, makeZip(entries));
 
     const page = await startedPage();
@@ -116,7 +100,7 @@ describe('a story of one\'s own', () => {
     const page = await startedPage();
     await page.click('#own-story');
     for (const [what, bytes, message] of cases) {
-      const file = path.join(work, 'refused.zip');
+      const file = path.join(suite.work, 'refused.zip');
       fs.writeFileSync(file, bytes);
       await (await page.$('#story-zip')).uploadFile(file);
       await page.waitForFunction(() => document.getElementById('story-error').textContent !== '');

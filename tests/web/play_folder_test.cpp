@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace web {
 namespace {
@@ -37,6 +38,20 @@ class PlayFolderTest : public ::testing::Test {
   }
   bool Refresh() { return RefreshPlayFolder(story, play, stamp); }
 
+  // What the player keeps in the play folder: settings and a saved position.
+  void WritePlayersFiles() {
+    for (const auto& [name, bytes] : kPlayersFiles) {
+      Write(play / name, bytes);
+    }
+  }
+  void ExpectPlayersFilesKept() {
+    for (const auto& [name, bytes] : kPlayersFiles) {
+      EXPECT_EQ(Read(play / name), bytes) << name;
+    }
+  }
+  static constexpr std::pair<const char*, const char*> kPlayersFiles[] = {
+      {"config.avd", "settings"}, {"POSTA", "a saved position"}};
+
   fs::path root;
   fs::path story;
   fs::path play;
@@ -58,27 +73,23 @@ TEST_F(PlayFolderTest, TheSameStoryLeavesThePlayFolderAlone) {
   Write(story / "komande.avd", "commands");
   ASSERT_TRUE(Refresh());
   Write(play / "komande.avd", "changed in the play folder");
-  Write(play / "config.avd", "settings");
-  Write(play / "POSTA", "a saved position");
+  WritePlayersFiles();
   EXPECT_FALSE(Refresh());
   EXPECT_EQ(Read(play / "komande.avd"), "changed in the play folder");
-  EXPECT_EQ(Read(play / "config.avd"), "settings");
-  EXPECT_EQ(Read(play / "POSTA"), "a saved position");
+  ExpectPlayersFilesKept();
 }
 
 TEST_F(PlayFolderTest, AnotherStoryRefreshesItsFilesAndKeepsThePlayersOnes) {
   Write(story / "komande.avd", "commands");
   Write(story / "1obj.avd", "first");
   ASSERT_TRUE(Refresh());
-  Write(play / "config.avd", "settings");
-  Write(play / "POSTA", "a saved position");
+  WritePlayersFiles();
   Write(story / "1obj.avd", "second");
   Write(story / "2obj.avd", "new");
   EXPECT_TRUE(Refresh());
   EXPECT_EQ(Read(play / "1obj.avd"), "second");
   EXPECT_EQ(Read(play / "2obj.avd"), "new");
-  EXPECT_EQ(Read(play / "config.avd"), "settings");
-  EXPECT_EQ(Read(play / "POSTA"), "a saved position");
+  ExpectPlayersFilesKept();
   EXPECT_FALSE(Refresh());
 }
 

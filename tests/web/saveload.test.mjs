@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -22,38 +22,14 @@ function fromLoad(lines) {
 }
 
 describe('a saved position on the page', () => {
-  let site;
-  let browser;
-  let avdFolder;
-
-  before(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    site = await h.serveSite();
-    browser = await h.launchBrowser();
-    avdFolder = h.avdPlayFolder();
-  });
-  after(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    await browser?.close();
-    site?.server.close();
-    if (avdFolder) {
-      fs.rmSync(avdFolder.work, {recursive: true, force: true});
-    }
-  });
+  const suite = h.pageSuite({avdFolder: true});
 
   test('is loaded again after the page was reloaded', {skip: h.skipReason}, async () => {
-    const keysFile = path.join(avdFolder.work, 'saveload.keys');
+    const keysFile = path.join(suite.avdFolder.work, 'saveload.keys');
     fs.writeFileSync(keysFile, [...kBefore, ...kAfter].join('\n') + '\n');
-    const expected = fromLoad(h.avdRun(avdFolder.play, keysFile).lines);
+    const expected = fromLoad(h.avdRun(suite.avdFolder.play, keysFile).lines);
 
-    const page = await h.freshPage(browser);
-    const url = h.pageUrl(site.base, {seed: h.kSeed, muted: 1, clock: 'fast'});
-    await page.goto(url);
-    await h.answerSettings(page, h.kAnswers);
+    const page = await h.startedPage(suite);
     const typed = await h.typeLines(page, h.keysOfFile(kBefore.join('\n') + '\n'));
     await h.waitForPrompt(page, typed);
     assert.ok((await h.gameState(page)).lines.some((line) => line.includes('Pozicija smiljena.')));

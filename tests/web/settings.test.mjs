@@ -5,7 +5,7 @@ import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -59,32 +59,13 @@ function formValues(page) {
 }
 
 describe('the settings form', () => {
-  let site;
-  let browser;
-
-  before(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    site = await h.serveSite();
-    browser = await h.launchBrowser();
-  });
-  after(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    await browser?.close();
-    site?.server.close();
-  });
+  const suite = h.pageSuite();
 
   for (const [index, c] of kCases.entries()) {
     const next = kCases[(index + 1) % kCases.length];
     test(`writes install's bytes for ${JSON.stringify(c)}, then for the next answers`,
          {skip: h.skipReason}, async () => {
-      const page = await h.freshPage(browser);
-      const url = h.pageUrl(site.base, {muted: 1});
-      await page.goto(url);
-      await h.answerSettings(page, answersOf(c));
+      const page = await h.startedPage(suite, {muted: 1}, answersOf(c));
       assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'), installBytes(c));
 
       // Later: the form shows the answers given, and takes new ones.

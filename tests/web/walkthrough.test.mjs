@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
@@ -15,36 +15,13 @@ const walkthroughs = fs.existsSync(h.walkthroughDir)
 const kRealTime = 'band20.keys';
 
 describe('walkthroughs on the page', () => {
-  let site;
-  let browser;
-  let avdFolder;
-
-  before(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    site = await h.serveSite();
-    browser = await h.launchBrowser();
-    avdFolder = h.avdPlayFolder();
-  });
-  after(async () => {
-    if (h.skipReason) {
-      return;
-    }
-    await browser?.close();
-    site?.server.close();
-    if (avdFolder) {
-      fs.rmSync(avdFolder.work, {recursive: true, force: true});
-    }
-  });
+  const suite = h.pageSuite({avdFolder: true});
 
   async function playAndCompare(name, parameters) {
     const keysFile = path.join(h.walkthroughDir, name);
-    const expected = h.avdRun(avdFolder.play, keysFile);
-    const page = await h.freshPage(browser);
+    const expected = h.avdRun(suite.avdFolder.play, keysFile);
+    const page = await h.startedPage(suite, parameters);
     try {
-      await page.goto(h.pageUrl(site.base, {seed: h.kSeed, muted: 1, ...parameters}));
-      await h.answerSettings(page, h.kAnswers);
       const lines = h.keysOfFile(fs.readFileSync(keysFile, 'utf8'));
       const typed = await h.typeLines(page, lines, {timeout: 120000});
       // The game ends, or waits for a key after the last one.
@@ -64,7 +41,8 @@ describe('walkthroughs on the page', () => {
 
   for (const name of walkthroughs) {
     test(`${name} with a fast clock`,
-         {skip: h.skipReason}, () => playAndCompare(name, {clock: 'fast'}));
+         {skip: h.skipReason}, () => playAndCompare(name, h.kComparedRun));
   }
-  test(`${kRealTime} in real time`, {skip: h.skipReason}, () => playAndCompare(kRealTime, {}));
+  test(`${kRealTime} in real time`,
+       {skip: h.skipReason}, () => playAndCompare(kRealTime, h.kRealTimeRun));
 });

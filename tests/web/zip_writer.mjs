@@ -1,6 +1,19 @@
 // Zip files for the tests: entries stored or deflated, with the names given, however odd.
 import zlib from 'node:zlib';
 
+// The fields that an entry's local header and its central directory record both hold, in the
+// same order from "version needed" to the name's length; written from `at` on.
+function writeEntryFields(header, at, fields) {
+  header.writeUInt16LE(20, at);  // version needed: 2.0
+  header.writeUInt16LE(fields.flags, at + 2);
+  header.writeUInt16LE(fields.method, at + 4);
+  // The time and date of the change (at + 6, at + 8) stay 0.
+  header.writeUInt32LE(fields.crc, at + 10);
+  header.writeUInt32LE(fields.packedSize, at + 14);
+  header.writeUInt32LE(fields.size, at + 18);
+  header.writeUInt16LE(fields.nameLength, at + 22);
+}
+
 // Bytes of a zip of entries {path, bytes, deflate, crc}: `crc` stands in the zip instead of
 // the bytes' own; `encrypted` marks every entry as encrypted.
 export function makeZip(entries, {encrypted = false} = {}) {
@@ -11,29 +24,22 @@ export function makeZip(entries, {encrypted = false} = {}) {
     const name = Buffer.from(entry.path, 'utf8');
     const bytes = Buffer.from(entry.bytes);
     const packed = entry.deflate ? zlib.deflateRawSync(bytes) : bytes;
-    const crc = entry.crc ?? zlib.crc32(bytes);
-    const flags = 0x800 | (encrypted ? 1 : 0);
-    const method = entry.deflate ? 8 : 0;
+    const fields = {
+      flags: 0x800 | (encrypted ? 1 : 0),  // UTF-8 names
+      method: entry.deflate ? 8 : 0,
+      crc: entry.crc ?? zlib.crc32(bytes),
+      packedSize: packed.length,
+      size: bytes.length,
+      nameLength: name.length,
+    };
     const local = Buffer.alloc(30);
     local.writeUInt32LE(0x04034B50, 0);
-    local.writeUInt16LE(20, 4);
-    local.writeUInt16LE(flags, 6);
-    local.writeUInt16LE(method, 8);
-    local.writeUInt32LE(crc, 14);
-    local.writeUInt32LE(packed.length, 18);
-    local.writeUInt32LE(bytes.length, 22);
-    local.writeUInt16LE(name.length, 26);
+    writeEntryFields(local, 4, fields);
     locals.push(local, name, packed);
     const central = Buffer.alloc(46);
     central.writeUInt32LE(0x02014B50, 0);
-    central.writeUInt16LE(20, 4);
-    central.writeUInt16LE(20, 6);
-    central.writeUInt16LE(flags, 8);
-    central.writeUInt16LE(method, 10);
-    central.writeUInt32LE(crc, 16);
-    central.writeUInt32LE(packed.length, 20);
-    central.writeUInt32LE(bytes.length, 24);
-    central.writeUInt16LE(name.length, 28);
+    central.writeUInt16LE(20, 4);  // made by version 2.0
+    writeEntryFields(central, 6, fields);
     central.writeUInt32LE(offset, 42);
     centrals.push(central, name);
     offset += local.length + name.length + packed.length;

@@ -1,0 +1,112 @@
+// The display the page plays on: chosen by the page parameters adapter and phosphor for one
+// visit, or in the settings form and kept in the browser's storage; names the game does not
+// know leave the VGA screen.
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+
+import * as h from './harness.mjs';
+
+// The colours of the screens, as 0xRRGGBB.
+const kBlack = 0x000000;
+const kWhitePhosphor = 0xE6F2D8;
+const kGreenPhosphor = 0x33FF66;
+const kAmberPhosphor = 0xFFB000;
+
+const kVga = {width: 640, height: 350};
+const kHercules = {width: 720, height: 348};
+
+// The page parameters, and the screen at the prompt: its size, and for a monochrome one its
+// phosphor's colour (a colour screen shows more than two colours).
+const kCases = [
+  {parameters: {}, screen: kVga},
+  {parameters: {adapter: 'herc'}, screen: {...kHercules, phosphor: kWhitePhosphor}},
+  {parameters: {adapter: 'herc', phosphor: 'amber'},
+   screen: {...kHercules, phosphor: kAmberPhosphor}},
+  {parameters: {adapter: 'egamono', phosphor: 'green'},
+   screen: {...kVga, phosphor: kGreenPhosphor}},
+  {parameters: {adapter: 'ega', phosphor: 'amber'}, screen: kVga},
+  {parameters: {adapter: '../herc', phosphor: 'amber'}, screen: kVga},
+  {parameters: {adapter: 'HERC'}, screen: kVga},
+];
+
+function screenName(screen) {
+  const colour = screen.phosphor === undefined
+      ? 'in colour' : `black and #${screen.phosphor.toString(16).padStart(6, '0')}`;
+  return `${screen.width}x${screen.height} ${colour}`;
+}
+
+// The canvas's size and the colours it shows.
+function shownScreen(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const colours = new Set();
+    for (let at = 0; at < pixels.length; at += 4) {
+      colours.add((pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2]);
+    }
+    const sorted = [...colours].sort((a, b) => a - b);
+    return {width: canvas.width, height: canvas.height, colours: sorted};
+  });
+}
+
+// Past the intro, at the prompt.
+async function atThePrompt(page) {
+  const typed = await h.typeLines(page, [['Space']]);
+  await h.waitForPrompt(page, typed);
+}
+
+function assertScreen(shown, expected, what) {
+  assert.deepEqual([shown.width, shown.height], [expected.width, expected.height], what);
+  if (expected.phosphor !== undefined) {
+    assert.deepEqual(shown.colours, [kBlack, expected.phosphor], what);
+  } else {
+    assert.ok(shown.colours.length > 2, `${what}: ${shown.colours.length} colours`);
+  }
+}
+
+describe('the display on the page', () => {
+  const suite = h.pageSuite();
+
+  for (const c of kCases) {
+    const query = new URLSearchParams(c.parameters).toString() || 'no parameters';
+    test(`${query}: ${screenName(c.screen)}`,
+         {skip: h.skipReason}, async () => {
+      const page = await h.startedPage(suite, {...h.kComparedRun, ...c.parameters});
+      await atThePrompt(page);
+      assertScreen(await shownScreen(page), c.screen, JSON.stringify(c.parameters));
+      await page.browserContext().close();
+    });
+  }
+
+  test('the form\'s choice counts from the first start, is kept, and yields to a parameter',
+       {skip: h.skipReason}, async () => {
+    const amberHercules = {...kHercules, phosphor: kAmberPhosphor};
+    const page = await h.startedPage(suite, h.kComparedRun,
+                                     {...h.kAnswers, adapter: 'herc', phosphor: 'amber'});
+    await atThePrompt(page);
+    assertScreen(await shownScreen(page), amberHercules, 'first start');
+    await page.waitForFunction(() => !window.Module.vranPage.storing);
+
+    await page.reload();
+    await atThePrompt(page);
+    assertScreen(await shownScreen(page), amberHercules, 'after a reload');
+
+    await page.goto(h.pageUrl(suite.site.base, {...h.kComparedRun, adapter: 'vga'}));
+    await atThePrompt(page);
+    assertScreen(await shownScreen(page), kVga, 'with ?adapter=vga');
+
+    // The form shows the stored choice; a new one counts from the next start.
+    await page.click('#change-settings');
+    await page.waitForSelector('#settings:not([hidden])');
+    assert.deepEqual(await page.$eval('#settings', (form) => [form.elements.adapter.value,
+                                                             form.elements.phosphor.value]),
+                     ['herc', 'amber']);
+    await h.answerSettings(page, {...h.kAnswers, adapter: 'egamono', phosphor: 'green'});
+    assertScreen(await shownScreen(page), kVga, 'until the next start');
+    await page.waitForFunction(() => !window.Module.vranPage.storing);
+    await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
+    await atThePrompt(page);
+    assertScreen(await shownScreen(page), {...kVga, phosphor: kGreenPhosphor}, 'changed');
+    await page.browserContext().close();
+  });
+});
