@@ -73,9 +73,12 @@ try {
   const typed = await h.typeLines(page, [['Space']]);
   await h.waitForPrompt(page, typed);
   await sleep(2000);
+  const sleepsBefore = await page.evaluate(() => window.Module.vran.sleeps);
   const idle = await mainThreadShare(page, idleSeconds);
+  const sleeps = await page.evaluate(() => window.Module.vran.sleeps) - sleepsBefore;
   console.log(`Idle at the prompt: main thread ${(idle.task * 100).toFixed(2)}% busy ` +
-              `(script ${(idle.script * 100).toFixed(2)}%) over ${idle.wall.toFixed(1)} s`);
+              `(script ${(idle.script * 100).toFixed(2)}%) over ${idle.wall.toFixed(1)} s, ` +
+              `${(sleeps / idle.wall).toFixed(1)} waits a second`);
   await page.browserContext().close();
 
   // A page-flipped animation: flips shown and frames the browser drew, per second.

@@ -14,6 +14,7 @@ namespace ui {
 
 class WebBackend : public Backend {
  public:
+  // A page shows any adapter's picture; the display the page chose stands over this.
   Adapter DetectAdapter() override { return Adapter::kVga; }
   // Sizes the canvas to the picture and makes it black.
   void OpenScreen(int width, int height) override;
@@ -23,7 +24,9 @@ class WebBackend : public Backend {
   std::uint64_t NowMicros() override;
   std::uint32_t TimeOfDaySeed() override;
   // Sleeps in the page's event loop until a key arrives or the deadline: the program's stack is
-  // put aside while the page runs, and taken up again when the page wakes it.
+  // put aside while the page runs, and taken up again when the page wakes it. The wait that
+  // stands in for tests for a key (the input line's blink) is this same one sleep, Backend's
+  // default: one timer to the deadline, which a key cuts short.
   WaitResult WaitForKeys(std::uint64_t deadlineMicros, std::deque<std::uint8_t>& keys) override;
   void SetTone(int hertz) override;
 

@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
       keysReceived: 0,  // key presses taken from the page
       keyWaits: 0,      // times the program waited for a key with none waiting
       idleAfterKeys: -1,  // keysReceived when the program last waited so
+      sleeps: 0,        // waits that gave the page its turn until a key or the deadline
       frames: 0,        // frames painted
       firstFrameMs: 0,  // page time of the first frame
       screenOpen: false,
@@ -213,6 +214,7 @@ mergeInto(LibraryManager.library, {
         wakeUp(0);
         return;
       }
+      state.sleeps++;
       var timer = 0;
       var done = function() {
         if (VranWeb.wake !== done) {
