@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/bench_story.h"
+#include "bench/measure.h"
 
 namespace {
 
@@ -52,12 +53,6 @@ std::uint64_t MonotonicMicros() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000u +
          static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The CPU time of every thread of the process so far, in nanoseconds.
@@ -247,7 +242,7 @@ std::optional<double> MedianOf(const std::map<std::string, Figures>& all, const 
   if (values == subject->second.end() || values->second.empty()) {
     return std::nullopt;
   }
-  return Median(values->second);
+  return bench::Median(values->second);
 }
 
 std::string Cell(std::optional<double> value) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -32,21 +34,6 @@ std::uint64_t NowMicros() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
                                         .count());
-}
-
-std::uint64_t ProcessCpuNanos() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 struct Screen {
@@ -156,7 +143,7 @@ int Idle(Screen& screen, double seconds) {
       break;
     }
   }
-  std::printf("blink_phase_ms %.2f\n", Median(phases));
+  std::printf("blink_phase_ms %.2f\n", bench::Median(phases));
   return 0;
 }
 
@@ -174,12 +161,12 @@ int Present(Screen& screen, int count) {
     std::copy(scenes[i % 2].begin(), scenes[i % 2].end(),
               static_cast<std::uint8_t*>(screen.picture->pixels));
     const std::uint64_t start = NowMicros();
-    const std::uint64_t startCpu = ProcessCpuNanos();
+    const std::uint64_t startCpu = bench::OwnCpuNanos();
     Show(screen, 0, kHeight);
     wall.push_back(static_cast<double>(NowMicros() - start) / 1000.0);
-    cpu.push_back(static_cast<double>(ProcessCpuNanos() - startCpu) / 1e6);
+    cpu.push_back(static_cast<double>(bench::OwnCpuNanos() - startCpu) / 1e6);
   }
-  std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", Median(wall), Median(cpu));
+  std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", bench::Median(wall), bench::Median(cpu));
   return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "engine/turn_loop.h"
 #include "ui/graph.h"
 #include "ui/program_end.h"
@@ -30,22 +31,6 @@
 namespace {
 
 constexpr std::uint64_t kTurnSpacingMicros = 400'000;
-
-std::uint64_t ProcessCpuNanos() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Where the game is, as its key waits tell: a test for a key that finds none, once the intro's
 // space is read, is the prompt's input line waiting.
@@ -102,7 +87,7 @@ class ProbeBackend : public ui::SdlBackend {
       keys.push_back(13);
       --turns;
       stage_ = Stage::kTurn;
-      turnStartNanos_ = ProcessCpuNanos();
+      turnStartNanos_ = bench::OwnCpuNanos();
       return ui::WaitResult::kReady;
     }
     std::uint64_t wake = std::min(deadlineMicros, quitAt);
@@ -115,7 +100,7 @@ class ProbeBackend : public ui::SdlBackend {
  private:
   void ArriveAtPrompt(std::uint64_t now) {
     if (stage_ == Stage::kTurn) {
-      turnCpuMicros.push_back(static_cast<double>(ProcessCpuNanos() - turnStartNanos_) / 1000.0);
+      turnCpuMicros.push_back(static_cast<double>(bench::OwnCpuNanos() - turnStartNanos_) / 1000.0);
       if (turns == 0) {
         quitAt = now;
       }
@@ -157,10 +142,10 @@ int PlayGame(ProbeBackend& backend, const char* folder) {
         static_cast<double>(backend.promptPresents[i] - backend.promptPresents[i - 1]) / 1000.0);
   }
   if (!phases.empty()) {
-    std::printf("blink_phase_ms %.2f\n", Median(phases));
+    std::printf("blink_phase_ms %.2f\n", bench::Median(phases));
   }
   if (!backend.turnCpuMicros.empty()) {
-    std::printf("turn_cpu_us %.1f\n", Median(backend.turnCpuMicros));
+    std::printf("turn_cpu_us %.1f\n", bench::Median(backend.turnCpuMicros));
   }
   return code;
 }
@@ -192,12 +177,12 @@ int PresentFrames(int count) {
   for (int i = 0; i < count; ++i) {
     frame.pixels = scenes[i % 2].data();
     const std::uint64_t start = backend.NowMicros();
-    const std::uint64_t startCpu = ProcessCpuNanos();
+    const std::uint64_t startCpu = bench::OwnCpuNanos();
     backend.Present(frame);
     wall.push_back(static_cast<double>(backend.NowMicros() - start) / 1000.0);
-    cpu.push_back(static_cast<double>(ProcessCpuNanos() - startCpu) / 1e6);
+    cpu.push_back(static_cast<double>(bench::OwnCpuNanos() - startCpu) / 1e6);
   }
-  std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", Median(wall), Median(cpu));
+  std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", bench::Median(wall), bench::Median(cpu));
   return 0;
 }
 
