@@ -5,7 +5,7 @@
 // ({fastClock, seed, muted}) and Module.vranKeysPaused (a function; true while a form of the
 // page takes the keys). What the program did is kept in Module.vran for the page and its tests.
 
-mergeInto(LibraryManager.library, {
+mergeInto(LibraryManager['library'], {
   $VranWeb__postset: 'VranWeb.start();',
   $VranWeb: {
     context: null,

@@ -6,7 +6,7 @@
 // written or removed under it is written through to the database as soon as it is closed, so a
 // position saved or settings changed survive the page being closed at any moment after.
 
-mergeInto(LibraryManager.library, {
+mergeInto(LibraryManager['library'], {
   $VranPage__postset: 'VranPage.start();',
   $VranPage__deps: ['$FS', '$IDBFS'],
   $VranPage: {
