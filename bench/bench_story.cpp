@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "engine/data_file.h"
+#include "engine/game_state.h"
 
 namespace bench {
 
 namespace {
 
-constexpr int kCommands = 32767;
-constexpr int kObjects = 58;
-constexpr int kFlags = 61;
+// The story's limits: the most commands a word list holds, every object and every flag.
+constexpr int kCommands = engine::kLargestNumber;
+constexpr int kObjects = engine::kObjectCount;
+constexpr int kFlags = engine::kFlagCount;
 constexpr int kPassageFileLines = 99;
 constexpr int kScriptEntries = 61;
 constexpr int kActionFileLines = 118;
