@@ -28,6 +28,7 @@ struct Box {
   int x2 = -1;
   int y2 = -1;
   bool operator==(const Box&) const = default;
+  bool Empty() const { return x1 > x2; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
@@ -462,6 +463,7 @@ TEST_F(TextTest, TitleTriplexHasNoGapsInsideItsStrokes) {
   SetTextJustify(kCenterText, kCenterText);
   OutTextXY(320, 100, "VRAN 4");
   const Box lit = LitBox();
+  ASSERT_FALSE(lit.Empty()) << "the title drew nothing";
   int gaps = 0;
   for (int y = lit.y1 + 1; y < lit.y2; ++y) {
     for (int x = lit.x1 + 1; x < lit.x2; ++x) {
@@ -640,13 +642,17 @@ TEST_F(TextTest, ShopSignStandsInsideItsFrame) {
   }
   SetActivePage(1);
   ClearDevice();
+  int signs = 0;
   for (const SheetText& text : GameLinesSheet().texts) {
     if (text.text == "Prodaja VRAN-ja i MRAK-a") {
       DrawSheetText(text);
+      ++signs;
     }
   }
   const Box lit = LitBox();
   SetActivePage(0);
+  ASSERT_EQ(signs, 1) << "the sheet's shop sign";
+  ASSERT_FALSE(lit.Empty());
   EXPECT_GT(lit.x1, 8);
   EXPECT_GT(lit.y1, 176);
   EXPECT_LT(lit.x2, 168);
