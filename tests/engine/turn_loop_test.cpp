@@ -61,17 +61,21 @@ class GameTest : public testing::StoryTest {
   }
 
   // Plays the typed text as keys after a key that ends the intro; returns the exit code, or -1
-  // when the game waited for more.
+  // when the game waited for more. Given `on`, plays on that backend and puts the fixture's own
+  // back on return.
   int Play(std::string_view keys, ui::HeadlessBackend* on = nullptr) {
-    ui::DiscardWaitingKeys();
     ui::HeadlessBackend& target = on != nullptr ? *on : *backend;
+    ui::AttachBackend(&target);
+    ui::DiscardWaitingKeys();
     target.QueueKey(' ');
     target.QueueText(keys);
+    int code = -1;
     try {
-      return GameMain(game);
+      code = GameMain(game);
     } catch (const ui::OutOfKeys&) {
-      return -1;
     }
+    ui::AttachBackend(backend.get());
+    return code;
   }
 
   int Count(std::string_view line) const {
@@ -263,9 +267,7 @@ TEST_F(GameTest, NoAcceptedAdapterSaysSorry) {
         ui::Adapter::kIbm8514, ui::Adapter::kAtt400, ui::Adapter::kPc3270}) {
     console.clear();
     ui::HeadlessBackend other(adapter);
-    ui::AttachBackend(&other);
     int code = Play("", &other);
-    ui::AttachBackend(backend.get());
     EXPECT_EQ(code, 0);
     EXPECT_EQ(console, "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.\n");
   }
@@ -296,10 +298,8 @@ TEST_F(GameTest, ErrorEndsAreShownToTheDesktopAndTheFarewellIsNot) {
       std::filesystem::remove(c.removed);
     }
     ErrorRecordingBackend recording;
-    ui::AttachBackend(&recording);
     console.clear();
     EXPECT_GE(Play(c.keys, &recording), 0) << c.keys;
-    ui::AttachBackend(backend.get());
     EXPECT_EQ(recording.errors, c.errors) << console;
     if (c.removed != nullptr) {
       WriteBytes(c.removed, kept);
@@ -320,9 +320,7 @@ TEST_F(GameTest, ScreenThatCannotOpenIsAGraphicsError) {
                                std::pair{ui::Adapter::kHercules, "Herc: Graphics error\n"}}) {
     console.clear();
     RefusingBackend other(adapter);
-    ui::AttachBackend(&other);
     int code = Play("", &other);
-    ui::AttachBackend(backend.get());
     EXPECT_EQ(code, 1);
     EXPECT_EQ(console, line);
   }
@@ -385,26 +383,25 @@ class RecordingBackend : public ui::HeadlessBackend {
 // holds the window, the gauge, the title and the status line.
 TEST_F(GameTest, StartUpShowsItsFirstPictureOnlyWhenComplete) {
   RecordingBackend recording;
-  ui::AttachBackend(&recording);
   EXPECT_EQ(Play("", &recording), -1);
-  ui::AttachBackend(backend.get());
   const int width = recording.ShownWidth();
   const int height = recording.ShownHeight();
   auto at = [width](const std::vector<std::uint8_t>& frame, int x, int y) {
     return frame[static_cast<std::size_t>(y) * width + x];
   };
-  for (const std::vector<std::uint8_t>& frame : recording.frames) {
-    if (std::all_of(frame.begin(), frame.end(), [](std::uint8_t value) { return value == 0; })) {
-      continue;  // the intro of blank files
-    }
-    EXPECT_EQ(at(frame, 12, 12), 15) << "the gauge's face";
-    EXPECT_EQ(at(frame, 2, height - 2), 15) << "the status line's bar";
-    EXPECT_EQ(at(frame, 10 + 25 + 10, 110 + 174 + 15), 1) << "the input field";
-    const int titleInk = static_cast<int>(
-        std::count(frame.begin(), frame.begin() + width * 70, static_cast<std::uint8_t>(15)));
-    EXPECT_GT(titleInk, 500) << "the title";
-    break;
-  }
+  // The first picture that is not blank (the intro's blank files show blank ones).
+  const auto first = std::find_if(
+      recording.frames.begin(), recording.frames.end(), [](const std::vector<std::uint8_t>& f) {
+        return !std::all_of(f.begin(), f.end(), [](std::uint8_t value) { return value == 0; });
+      });
+  ASSERT_NE(first, recording.frames.end()) << "no picture after the intro";
+  const std::vector<std::uint8_t>& frame = *first;
+  EXPECT_EQ(at(frame, 12, 12), 15) << "the gauge's face";
+  EXPECT_EQ(at(frame, 2, height - 2), 15) << "the status line's bar";
+  EXPECT_EQ(at(frame, 10 + 25 + 10, 110 + 174 + 15), 1) << "the input field";
+  const int titleInk = static_cast<int>(
+      std::count(frame.begin(), frame.begin() + width * 70, static_cast<std::uint8_t>(15)));
+  EXPECT_GT(titleInk, 500) << "the title";
 }
 
 // Both monochrome displays draw the mono screens: on the EGA with a monochrome display the
@@ -414,9 +411,7 @@ TEST_F(GameTest, MonochromeDisplaysDrawTheMonoScreens) {
        {std::pair{ui::Adapter::kHercules, true}, std::pair{ui::Adapter::kEgaMono, true},
         std::pair{ui::Adapter::kEga, false}, std::pair{ui::Adapter::kVga, false}}) {
     ui::HeadlessBackend other(adapter);
-    ui::AttachBackend(&other);
     EXPECT_EQ(Play("", &other), -1);
-    ui::AttachBackend(backend.get());
     EXPECT_EQ(game.monoDisplay, mono);
     EXPECT_EQ(game.window.mono, mono);
   }
