@@ -53,17 +53,39 @@ class InputLineTest : public ui::testing::ScreenTest {
   int TextX() const { return window.inputBoxLeft + window.bevelDepth + window.charWidth; }
   int TextY() const { return window.inputBoxTop + window.inputBoxHeight / 2; }
 
-  // The pixels of the input field (window coordinates, corners included) of a page.
-  std::vector<int> Field(int page, int right) const {
+  // The input field's rows and last column (window coordinates); it starts at TextX().
+  int FieldTop() const { return window.inputBoxTop + 6; }
+  int FieldBottom() const { return window.inputBoxTop + 23; }
+  int FieldRight() const { return window.width - 45; }
+
+  // The pixels of the input field (corners included) of a page.
+  std::vector<int> Field(int page) const {
     std::vector<int> pixels;
-    for (int y = window.inputBoxTop + 6; y <= window.inputBoxTop + 23; ++y) {
-      for (int x = TextX(); x <= right; ++x) {
+    for (int y = FieldTop(); y <= FieldBottom(); ++y) {
+      for (int x = TextX(); x <= FieldRight(); ++x) {
         pixels.push_back(At(page, x, y));
       }
     }
     return pixels;
   }
-  int FieldRight() const { return window.width - 45; }
+
+  // The field of a page as it shows this text alone on the blue field, in the typed colour; the
+  // page is put back as it was.
+  std::vector<int> ReferenceField(int page, std::string_view text) {
+    ui::GraphicsState& g = ui::Device();
+    const std::vector<std::uint8_t> drawnPage = g.pages[page];
+    ui::SetActivePage(page);
+    ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
+                    window.top + window.height - 1, true);
+    ui::SetFillStyle(ui::kSolidFill, 1);
+    ui::Bar(TextX(), FieldTop(), FieldRight(), FieldBottom());
+    ui::SetColor(mono ? 0 : 15);
+    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+    ui::OutTextXY(TextX(), TextY(), text);
+    const std::vector<int> expected = Field(page);
+    g.pages[page] = drawnPage;
+    return expected;
+  }
 
   // The character cell at this x of the text line, on the shown page, differs from the field.
   bool CellShows(int x) const {
@@ -193,32 +215,20 @@ TEST_F(InputLineTest, TypedLineShowsInTheFieldAndClearInputEmptiesIt) {
   for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter, false);
     SCOPED_TRACE(mono ? "mono" : "colour");
-    const std::vector<int> empty = Field(0, FieldRight());
+    const std::vector<int> empty = Field(0);
     for (int value : empty) {
       ASSERT_EQ(value, 1);
     }
     std::uint8_t key = 0;
     Edit("uzmi kljuc\r", key);
     const int shown = window.visiblePage;
-    // The reference: the same text drawn alone on the blue field, in the typed colour.
-    ui::GraphicsState& g = ui::Device();
-    const std::vector<std::uint8_t> drawnPage = g.pages[shown];
-    ui::SetActivePage(shown);
-    ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
-                    window.top + window.height - 1, true);
-    ui::SetFillStyle(ui::kSolidFill, 1);
-    ui::Bar(TextX(), window.inputBoxTop + 6, FieldRight(), window.inputBoxTop + 23);
-    ui::SetColor(mono ? 0 : 15);
-    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
-    ui::OutTextXY(TextX(), TextY(), "UZMI KLJUC");
-    const std::vector<int> expected = Field(shown, FieldRight());
-    g.pages[shown] = drawnPage;
-    EXPECT_EQ(Field(shown, FieldRight()), expected);
-    EXPECT_NE(Field(shown, FieldRight()), empty);
+    const std::vector<int> expected = ReferenceField(shown, "UZMI KLJUC");
+    EXPECT_EQ(Field(shown), expected);
+    EXPECT_NE(Field(shown), empty);
     // The other page's box was not touched.
-    EXPECT_EQ(Field(1 - shown, FieldRight()), empty);
+    EXPECT_EQ(Field(1 - shown), empty);
     ClearInput(window);
-    EXPECT_EQ(Field(shown, FieldRight()), empty);
+    EXPECT_EQ(Field(shown), empty);
     Text line;
     GetInput(window, line, key);
     EXPECT_TRUE(line.Empty());
@@ -232,13 +242,11 @@ TEST_F(InputLineTest, LongLineScrollsInsideTheField) {
   for (ui::Adapter adapter : {ui::Adapter::kVga, ui::Adapter::kHercules}) {
     OpenWindow(adapter, false);
     SCOPED_TRACE(mono ? "mono" : "colour");
-    const int fieldTop = window.inputBoxTop + 6;
-    const int fieldBottom = window.inputBoxTop + 23;
     auto outsideField = [&](int page) {
       std::vector<int> pixels;
       for (int y = 0; y < window.height; ++y) {
         for (int x = 0; x < window.width; ++x) {
-          if (x < TextX() || x > FieldRight() || y < fieldTop || y > fieldBottom) {
+          if (x < TextX() || x > FieldRight() || y < FieldTop() || y > FieldBottom()) {
             pixels.push_back(At(page, x, y));
           }
         }
@@ -246,7 +254,7 @@ TEST_F(InputLineTest, LongLineScrollsInsideTheField) {
       return pixels;
     };
     const std::vector<int> before = outsideField(0);
-    const std::vector<int> empty = Field(0, FieldRight());
+    const std::vector<int> empty = Field(0);
     std::uint8_t key = 0;
     const std::string typed = std::string(280, 'a') + "xyz\r";
     EXPECT_EQ(Edit(typed, key).Size(), 255u);
@@ -255,19 +263,8 @@ TEST_F(InputLineTest, LongLineScrollsInsideTheField) {
     // The end the field shows: every cell but the cursor's.
     const int cells = (FieldRight() - TextX() + 1) / 8;
     const std::string tail = std::string(static_cast<std::size_t>(cells - 1), 'A');
-    ui::GraphicsState& g = ui::Device();
-    const std::vector<std::uint8_t> drawnPage = g.pages[shown];
-    ui::SetActivePage(shown);
-    ui::SetViewPort(window.left, window.top, window.left + window.width - 1,
-                    window.top + window.height - 1, true);
-    ui::SetFillStyle(ui::kSolidFill, 1);
-    ui::Bar(TextX(), fieldTop, FieldRight(), fieldBottom);
-    ui::SetColor(mono ? 0 : 15);
-    ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
-    ui::OutTextXY(TextX(), TextY(), tail);
-    const std::vector<int> expected = Field(shown, FieldRight());
-    g.pages[shown] = drawnPage;
-    EXPECT_EQ(Field(shown, FieldRight()), expected);
+    const std::vector<int> expected = ReferenceField(shown, tail);
+    EXPECT_EQ(Field(shown), expected);
     // While the player types on past the field's end, the newest character stands in the last
     // cell but one and the cursor blinks in the last (white first, so seen only in colour).
     ClearInput(window);
@@ -283,7 +280,7 @@ TEST_F(InputLineTest, LongLineScrollsInsideTheField) {
     Edit(std::string(100, 'b') + "xyz", key);
     backend->SetOnWaitForKey({});
     EXPECT_TRUE(looked);
-    EXPECT_EQ(Field(window.visiblePage, FieldRight()), empty);
+    EXPECT_EQ(Field(window.visiblePage), empty);
     EXPECT_EQ(outsideField(window.visiblePage), before);
   }
 }
