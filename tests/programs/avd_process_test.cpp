@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,16 +11,21 @@
 #include <string>
 #include <thread>
 
+#include "process_watch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kWatchdog = std::chrono::seconds(20);
+using program_test::DescriptorTarget;
+using program_test::kWatchdog;
 
-TEST(AvdProcessTest, ClosedStandardStreamIsNeverTakenByAFileItOpens) {
-  std::string pattern = (fs::temp_directory_path() / "vran-avd-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+class AvdProcessTest : public program_test::FolderTest {
+ protected:
+  AvdProcessTest() : FolderTest("vran-avd") {}
+};
+
+TEST_F(AvdProcessTest, ClosedStandardStreamIsNeverTakenByAFileItOpens) {
   const std::string keys = (dir / "keys").string();
   // The keys file is a FIFO: avd opens it and waits there for the keys, so the test can see
   // which descriptor it got.
@@ -43,13 +47,10 @@ TEST(AvdProcessTest, ClosedStandardStreamIsNeverTakenByAFileItOpens) {
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const fs::path taken =
-        fs::path("/proc") / std::to_string(child) / "fd" / std::to_string(descriptor);
     std::string target;
     const auto deadline = std::chrono::steady_clock::now() + kWatchdog;
     while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code error;
-      target = fs::read_symlink(taken, error).string();
+      target = DescriptorTarget(child, descriptor);
       if (target == keys || target == "/dev/null") {
         break;
       }
@@ -60,7 +61,6 @@ TEST(AvdProcessTest, ClosedStandardStreamIsNeverTakenByAFileItOpens) {
     ::close(writer);
     EXPECT_EQ(target, "/dev/null") << "descriptor " << descriptor;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,14 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include "process_watch.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A run that has not ended by then is taken for a hang.
-constexpr auto kWatchdog = std::chrono::seconds(20);
+using program_test::DescriptorTarget;
+using program_test::kWatchdog;
 
 struct Launch {
   std::vector<int> closed = {};            // standard descriptors closed before the start
@@ -35,14 +37,9 @@ struct Outcome {
   std::string output;  // standard output, when it was open
 };
 
-class GameProcessTest : public ::testing::Test {
+class GameProcessTest : public program_test::FolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vran-game-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  GameProcessTest() : FolderTest("vran-game") {}
 
   // Starts the game; its standard output is read from `output`.
   pid_t Start(const Launch& launch, int& output) {
@@ -121,19 +118,9 @@ class GameProcessTest : public ::testing::Test {
     const pid_t child = Start(launch, output);
     return Finish(child, output);
   }
-
-  fs::path dir;
 };
 
 const char* const kSorry = "Sorry, you need a Hercules, EGA or VGA to run VRAN 4.";
-
-// What the process's descriptor names ("/dev/null", "socket:[...]"), empty once it has none.
-std::string DescriptorTarget(pid_t process, int descriptor) {
-  std::error_code error;
-  const fs::path link =
-      fs::path("/proc") / std::to_string(process) / "fd" / std::to_string(descriptor);
-  return fs::read_symlink(link, error).string();
-}
 
 // Whether the process still runs: it has descriptors (a process that has ended has none).
 bool Running(pid_t process) {
