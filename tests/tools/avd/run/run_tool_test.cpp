@@ -173,15 +173,22 @@ TEST_F(RunToolTest, ScreenshotsShowTheScreenOfTheAdapter) {
   EXPECT_EQ(vga.status, 0) << vga.err;
   EXPECT_EQ(PngSize(work / "during.png"), std::make_pair(640, 350));
   EXPECT_EQ(PngSize(work / "end.png"), std::make_pair(640, 350));
-  RunResult herc = Play("kraj\n", "--adapter herc --screenshot herc.png");
-  EXPECT_EQ(herc.status, 0) << herc.err;
-  EXPECT_EQ(PngSize(work / "herc.png"), std::make_pair(720, 348));
-  RunResult ega = Play("kraj\n", "--adapter ega --screenshot ega.png");
-  EXPECT_EQ(ega.status, 0) << ega.err;
-  EXPECT_EQ(PngSize(work / "ega.png"), std::make_pair(640, 350));
-  RunResult amber = Play("kraj\n", "--adapter egamono --phosphor amber --screenshot amber.png");
-  EXPECT_EQ(amber.status, 0) << amber.err;
-  EXPECT_EQ(PngSize(work / "amber.png"), std::make_pair(640, 350));
+  struct Case {
+    const char* options;  // those that choose the adapter
+    const char* file;
+    std::pair<int, int> size;
+  };
+  const Case cases[] = {
+      {"--adapter herc", "herc.png", {720, 348}},
+      {"--adapter ega", "ega.png", {640, 350}},
+      {"--adapter egamono --phosphor amber", "amber.png", {640, 350}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    RunResult result = Play("kraj\n", std::string(c.options) + " --screenshot " + c.file);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(PngSize(work / c.file), c.size);
+  }
 }
 
 TEST_F(RunToolTest, AScreenshotThatCannotBeWrittenIsReported) {
