@@ -1,5 +1,5 @@
-// Runs every benchmark of the goals side by side, in interleaved rounds, and prints the
-// table: the game idle at its prompt against the SDL floor, the cursor's blink phase, a turn
+// Runs every benchmark of the performance goals side by side, in interleaved rounds, and prints
+// the table: the game idle at its prompt against the SDL floor, the cursor's blink phase, a turn
 // headless and in the window, a turn at the format's limits against one on the bundled story,
 // memory, start-up and presenting a whole frame. Run it under one X server (scripts/bench.sh).
 //
