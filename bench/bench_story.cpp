@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/command_parser.h"
 #include "engine/data_file.h"
 #include "engine/game_state.h"
 
@@ -22,7 +23,6 @@ constexpr int kObjects = engine::kObjectCount;
 constexpr int kFlags = engine::kFlagCount;
 constexpr int kPassageFileLines = 99;
 constexpr int kScriptEntries = 61;
-constexpr int kActionFileLines = 118;
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -66,13 +66,13 @@ void WriteCommands(const std::filesystem::path& folder) {
   }
   WriteDataFile(folder / "komande.avd", commands);
   std::string blank;
-  for (int line = 0; line < kActionFileLines; ++line) {
+  for (int line = 0; line < engine::kActionFileLines; ++line) {
     blank += "\r\n";
   }
   for (int i = 1; i < kCommands; ++i) {
     WriteBytes(folder / engine::DataFileName(i, "obj.avd"), blank);
   }
-  std::vector<std::string> walk(kActionFileLines, "S7;S8;");
+  std::vector<std::string> walk(engine::kActionFileLines, "S7;S8;");
   walk[2 * kObjects - 2] = "S1;S2;";
   walk[2 * kObjects - 1] = "S2X019499;S1X019499;";
   WriteDataFile(folder / engine::DataFileName(kCommands, "obj.avd"), walk);
@@ -128,6 +128,10 @@ void WaitUntilSettled() {
 }
 
 }  // namespace
+
+std::string LimitsCommand() {
+  return "glagol" + std::to_string(kCommands) + " stvar" + std::to_string(kObjects);
+}
 
 std::filesystem::path MakeScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vran-bench-XXXXXX").string();

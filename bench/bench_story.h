@@ -17,10 +17,12 @@ void CopyStory(const std::filesystem::path& story, const std::filesystem::path& 
 
 // The story at the format's limits: 32,767 commands (each with its action file), 58 objects,
 // 61 flags with points, passages in files of 99 lines, and four scripts of 61 entries each.
-// The command `kLimitsCommand` walks between rooms 1 and 2 and shows a passage from the end of
+// The command LimitsCommand() walks between rooms 1 and 2 and shows a passage from the end of
 // its file, so every turn runs all four scripts and looks up the last command and object.
 void WriteLimitsStory(const std::filesystem::path& folder);
-inline constexpr const char* kLimitsCommand = "glagol32767 stvar58";
+
+// The limits story's last command with its last object: "glagol32767 stvar58".
+std::string LimitsCommand();
 
 // Writes "config.avd" as install does: echo on, letter case as typed, no sound.
 void WriteSettings(const std::filesystem::path& folder);

@@ -91,7 +91,7 @@ const std::vector<Scenario>& Scenarios() {
       {"Look", BundledFolder, {"gledaj"}},
       {"Move", BundledFolder, {"istok", "zapad"}},
       {"Inventory", BundledFolder, {"inventar"}},
-      {"LimitsWalk", LimitsFolder, {bench::kLimitsCommand}},
+      {"LimitsWalk", LimitsFolder, {bench::LimitsCommand()}},
   };
   return scenarios;
 }
