@@ -121,6 +121,15 @@ void WriteScripts(const std::filesystem::path& folder) {
   }
 }
 
+// Writes "config.avd" as install writes it: typed letters small, echo on, the player "igrac" (the
+// name's length, then its 11 bytes), no sound.
+void WriteSettings(const std::filesystem::path& folder) {
+  std::string settings = {1, 1, 5, 'i', 'g', 'r', 'a', 'c'};
+  settings.resize(14, '\0');
+  settings.push_back(0);
+  WriteBytes(folder / "config.avd", settings);
+}
+
 // Waits until the folder's files have settled, as those of a story installed before the game
 // starts have: the game keeps what it reads only of files unchanged for two seconds.
 void WaitUntilSettled() {
@@ -139,13 +148,6 @@ std::filesystem::path MakeScratchFolder() {
     return {};
   }
   return pattern;
-}
-
-void WriteSettings(const std::filesystem::path& folder) {
-  std::string settings = {1, 1, 5, 'i', 'g', 'r', 'a', 'c'};
-  settings.resize(14, '\0');
-  settings.push_back(0);
-  WriteBytes(folder / "config.avd", settings);
 }
 
 void CopyStory(const std::filesystem::path& story, const std::filesystem::path& folder) {
