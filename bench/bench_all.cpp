@@ -31,6 +31,7 @@
 
 #include "bench/bench_story.h"
 #include "bench/measure.h"
+#include "tools/avd/core/temporary_folder.h"
 
 namespace {
 
@@ -346,7 +347,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   subjects.insert(subjects.begin(), Subject{"floor", afterBuild->build});
-  const std::filesystem::path folder = bench::MakeScratchFolder();
+  const avd::TemporaryFolder scratch("bench");
+  if (!scratch.Made()) {
+    std::fprintf(stderr, "bench_all: no scratch folder\n");
+    return 1;
+  }
+  const std::filesystem::path& folder = scratch.Path();
   bench::CopyStory(story, folder);
 
   std::map<std::string, Figures> all;
@@ -364,7 +370,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::filesystem::remove_all(folder);
   std::printf("Medians of %d interleaved rounds, idle over %.0f s each:\n\n", rounds, idleSeconds);
   PrintTable(GoalRows(all));
   return 0;

@@ -1,8 +1,6 @@
 // The benchmarks' play folders: a built story copied with settings, and the limits story.
 #include "bench/bench_story.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -140,14 +138,6 @@ void WaitUntilSettled() {
 
 std::string LimitsCommand() {
   return "glagol" + std::to_string(kCommands) + " stvar" + std::to_string(kObjects);
-}
-
-std::filesystem::path MakeScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vran-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return {};
-  }
-  return pattern;
 }
 
 void CopyStory(const std::filesystem::path& story, const std::filesystem::path& folder) {

@@ -8,9 +8,6 @@
 
 namespace bench {
 
-// A new empty folder under the system's temporary folder; empty path when none can be made.
-std::filesystem::path MakeScratchFolder();
-
 // Copies the data files of a built story into `folder` and gives it the settings a player
 // would choose: typed letters small, echo on, no sound.
 void CopyStory(const std::filesystem::path& story, const std::filesystem::path& folder);
