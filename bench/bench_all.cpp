@@ -11,7 +11,6 @@
 // /proc/PID/task/*/schedstat, which counts nanoseconds.
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,13 +47,6 @@ struct Subject {
 
 // Every figure of one subject, each a list with one value per round.
 using Figures = std::map<std::string, std::vector<double>>;
-
-std::uint64_t MonotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
 
 // The CPU time of every thread of the process so far, in nanoseconds.
 std::uint64_t ProcessCpuNanos(pid_t pid) {
@@ -95,7 +87,7 @@ std::map<std::string, double> Run(const std::vector<std::string>& argv,
     dup2(output[1], STDOUT_FILENO);
     close(output[0]);
     close(output[1]);
-    setenv("VRAN_BENCH_EXEC_MICROS", std::to_string(MonotonicMicros()).c_str(), 1);
+    setenv("VRAN_BENCH_EXEC_MICROS", std::to_string(bench::MonotonicMicros()).c_str(), 1);
     std::vector<char*> args;
     for (const std::string& arg : argv) {
       args.push_back(const_cast<char*>(arg.c_str()));
@@ -153,11 +145,11 @@ void MeasureIdle(const Subject& subject, const std::string& folder, double secon
   Keep(figures, Run(argv, [&](pid_t pid) {
          std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
          const std::uint64_t cpuStart = ProcessCpuNanos(pid);
-         const std::uint64_t start = MonotonicMicros();
+         const std::uint64_t start = bench::MonotonicMicros();
          std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
          const std::uint64_t cpu = ProcessCpuNanos(pid) - cpuStart;
          idle = 100.0 * static_cast<double>(cpu) / 1000.0 /
-                static_cast<double>(MonotonicMicros() - start);
+                static_cast<double>(bench::MonotonicMicros() - start);
          resident = ResidentMegabytes(pid);
        }));
   figures["idle_percent"].push_back(idle);
