@@ -133,13 +133,20 @@ void Keep(Figures& figures, const std::map<std::string, double>& values) {
   }
 }
 
-void MeasureIdle(const Subject& subject, const std::string& folder, double seconds,
-                 Figures& figures) {
-  const std::string length = std::to_string(kSettleSeconds + seconds + 0.5);
+// The program started idle for `length` seconds; the floor plays no folder.
+std::vector<std::string> IdleRun(const Subject& subject, const std::string& length,
+                                 const std::string& folder) {
   std::vector<std::string> argv = {Program(subject), "idle", length};
   if (subject.name != "floor") {
     argv.push_back(folder);
   }
+  return argv;
+}
+
+void MeasureIdle(const Subject& subject, const std::string& folder, double seconds,
+                 Figures& figures) {
+  const std::vector<std::string> argv =
+      IdleRun(subject, std::to_string(kSettleSeconds + seconds + 0.5), folder);
   double idle = 0;
   double resident = 0;
   Keep(figures, Run(argv, [&](pid_t pid) {
@@ -161,11 +168,7 @@ void MeasureStartUps(const std::vector<Subject>& subjects, const std::string& fo
                      std::map<std::string, Figures>& all) {
   for (int start = 0; start < kStartsPerRound; ++start) {
     for (const Subject& subject : subjects) {
-      std::vector<std::string> argv = {Program(subject), "idle", "0.5"};
-      if (subject.name != "floor") {
-        argv.push_back(folder);
-      }
-      const std::map<std::string, double> values = Run(argv);
+      const std::map<std::string, double> values = Run(IdleRun(subject, "0.5", folder));
       for (const char* figure : {"window_shown_ms", "first_present_ms"}) {
         if (auto found = values.find(figure); found != values.end()) {
           all[subject.name][std::string("start_") + figure].push_back(found->second);
