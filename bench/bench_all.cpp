@@ -1,5 +1,5 @@
-// Runs every benchmark of the goals side by side, in interleaved rounds, and prints the
-// table: the game idle at its prompt against the SDL floor, the cursor's blink phase, a turn
+// Runs every benchmark of the performance goals side by side, in interleaved rounds, and prints
+// the table: the game idle at its prompt against the SDL floor, the cursor's blink phase, a turn
 // headless and in the window, a turn at the format's limits against one on the bundled story,
 // memory, start-up and presenting a whole frame. Run it under one X server (scripts/bench.sh).
 //
@@ -11,7 +11,6 @@
 // /proc/PID/task/*/schedstat, which counts nanoseconds.
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +30,7 @@
 
 #include "bench/bench_story.h"
 #include "bench/measure.h"
+#include "tools/avd/core/temporary_folder.h"
 
 namespace {
 
@@ -47,13 +47,6 @@ struct Subject {
 
 // Every figure of one subject, each a list with one value per round.
 using Figures = std::map<std::string, std::vector<double>>;
-
-std::uint64_t MonotonicMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-}
 
 // The CPU time of every thread of the process so far, in nanoseconds.
 std::uint64_t ProcessCpuNanos(pid_t pid) {
@@ -94,7 +87,7 @@ std::map<std::string, double> Run(const std::vector<std::string>& argv,
     dup2(output[1], STDOUT_FILENO);
     close(output[0]);
     close(output[1]);
-    setenv("VRAN_BENCH_EXEC_MICROS", std::to_string(MonotonicMicros()).c_str(), 1);
+    setenv("VRAN_BENCH_EXEC_MICROS", std::to_string(bench::MonotonicMicros()).c_str(), 1);
     std::vector<char*> args;
     for (const std::string& arg : argv) {
       args.push_back(const_cast<char*>(arg.c_str()));
@@ -140,23 +133,30 @@ void Keep(Figures& figures, const std::map<std::string, double>& values) {
   }
 }
 
-void MeasureIdle(const Subject& subject, const std::string& folder, double seconds,
-                 Figures& figures) {
-  const std::string length = std::to_string(kSettleSeconds + seconds + 0.5);
+// The program started idle for `length` seconds; the floor plays no folder.
+std::vector<std::string> IdleRun(const Subject& subject, const std::string& length,
+                                 const std::string& folder) {
   std::vector<std::string> argv = {Program(subject), "idle", length};
   if (subject.name != "floor") {
     argv.push_back(folder);
   }
+  return argv;
+}
+
+void MeasureIdle(const Subject& subject, const std::string& folder, double seconds,
+                 Figures& figures) {
+  const std::vector<std::string> argv =
+      IdleRun(subject, std::to_string(kSettleSeconds + seconds + 0.5), folder);
   double idle = 0;
   double resident = 0;
   Keep(figures, Run(argv, [&](pid_t pid) {
          std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
          const std::uint64_t cpuStart = ProcessCpuNanos(pid);
-         const std::uint64_t start = MonotonicMicros();
+         const std::uint64_t start = bench::MonotonicMicros();
          std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
          const std::uint64_t cpu = ProcessCpuNanos(pid) - cpuStart;
          idle = 100.0 * static_cast<double>(cpu) / 1000.0 /
-                static_cast<double>(MonotonicMicros() - start);
+                static_cast<double>(bench::MonotonicMicros() - start);
          resident = ResidentMegabytes(pid);
        }));
   figures["idle_percent"].push_back(idle);
@@ -168,11 +168,7 @@ void MeasureStartUps(const std::vector<Subject>& subjects, const std::string& fo
                      std::map<std::string, Figures>& all) {
   for (int start = 0; start < kStartsPerRound; ++start) {
     for (const Subject& subject : subjects) {
-      std::vector<std::string> argv = {Program(subject), "idle", "0.5"};
-      if (subject.name != "floor") {
-        argv.push_back(folder);
-      }
-      const std::map<std::string, double> values = Run(argv);
+      const std::map<std::string, double> values = Run(IdleRun(subject, "0.5", folder));
       for (const char* figure : {"window_shown_ms", "first_present_ms"}) {
         if (auto found = values.find(figure); found != values.end()) {
           all[subject.name][std::string("start_") + figure].push_back(found->second);
@@ -346,7 +342,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   subjects.insert(subjects.begin(), Subject{"floor", afterBuild->build});
-  const std::filesystem::path folder = bench::MakeScratchFolder();
+  const avd::TemporaryFolder scratch("bench");
+  if (!scratch.Made()) {
+    std::fprintf(stderr, "bench_all: no scratch folder\n");
+    return 1;
+  }
+  const std::filesystem::path& folder = scratch.Path();
   bench::CopyStory(story, folder);
 
   std::map<std::string, Figures> all;
@@ -364,7 +365,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::filesystem::remove_all(folder);
   std::printf("Medians of %d interleaved rounds, idle over %.0f s each:\n\n", rounds, idleSeconds);
   PrintTable(GoalRows(all));
   return 0;

@@ -1,14 +1,13 @@
 // The benchmarks' play folders: a built story copied with settings, and the limits story.
 #include "bench/bench_story.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/command_parser.h"
 #include "engine/data_file.h"
 #include "engine/game_state.h"
 
@@ -22,7 +21,6 @@ constexpr int kObjects = engine::kObjectCount;
 constexpr int kFlags = engine::kFlagCount;
 constexpr int kPassageFileLines = 99;
 constexpr int kScriptEntries = 61;
-constexpr int kActionFileLines = 118;
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -66,13 +64,13 @@ void WriteCommands(const std::filesystem::path& folder) {
   }
   WriteDataFile(folder / "komande.avd", commands);
   std::string blank;
-  for (int line = 0; line < kActionFileLines; ++line) {
+  for (int line = 0; line < engine::kActionFileLines; ++line) {
     blank += "\r\n";
   }
   for (int i = 1; i < kCommands; ++i) {
     WriteBytes(folder / engine::DataFileName(i, "obj.avd"), blank);
   }
-  std::vector<std::string> walk(kActionFileLines, "S7;S8;");
+  std::vector<std::string> walk(engine::kActionFileLines, "S7;S8;");
   walk[2 * kObjects - 2] = "S1;S2;";
   walk[2 * kObjects - 1] = "S2X019499;S1X019499;";
   WriteDataFile(folder / engine::DataFileName(kCommands, "obj.avd"), walk);
@@ -121,6 +119,15 @@ void WriteScripts(const std::filesystem::path& folder) {
   }
 }
 
+// Writes "config.avd" as install writes it: typed letters small, echo on, the player "igrac" (the
+// name's length, then its 11 bytes), no sound.
+void WriteSettings(const std::filesystem::path& folder) {
+  std::string settings = {1, 1, 5, 'i', 'g', 'r', 'a', 'c'};
+  settings.resize(14, '\0');
+  settings.push_back(0);
+  WriteBytes(folder / "config.avd", settings);
+}
+
 // Waits until the folder's files have settled, as those of a story installed before the game
 // starts have: the game keeps what it reads only of files unchanged for two seconds.
 void WaitUntilSettled() {
@@ -129,19 +136,8 @@ void WaitUntilSettled() {
 
 }  // namespace
 
-std::filesystem::path MakeScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vran-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    return {};
-  }
-  return pattern;
-}
-
-void WriteSettings(const std::filesystem::path& folder) {
-  std::string settings = {1, 1, 5, 'i', 'g', 'r', 'a', 'c'};
-  settings.resize(14, '\0');
-  settings.push_back(0);
-  WriteBytes(folder / "config.avd", settings);
+std::string LimitsCommand() {
+  return "glagol" + std::to_string(kCommands) + " stvar" + std::to_string(kObjects);
 }
 
 void CopyStory(const std::filesystem::path& story, const std::filesystem::path& folder) {

@@ -8,21 +8,18 @@
 
 namespace bench {
 
-// A new empty folder under the system's temporary folder; empty path when none can be made.
-std::filesystem::path MakeScratchFolder();
-
 // Copies the data files of a built story into `folder` and gives it the settings a player
-// would choose: echo on, upper-case input, no sound.
+// would choose: typed letters small, echo on, no sound.
 void CopyStory(const std::filesystem::path& story, const std::filesystem::path& folder);
 
-// The story at the format's limits: 32,767 commands (each with its action file), 58 objects,
-// 61 flags with points, passages in files of 99 lines, and four scripts of 61 entries each.
-// The command `kLimitsCommand` walks between rooms 1 and 2 and shows a passage from the end of
+// The story at the format's limits, with the same settings: 32,767 commands (each with its
+// action file), 58 objects, 61 flags with points, passages in files of 99 lines, and four
+// scripts of 61 entries each.
+// The command LimitsCommand() walks between rooms 1 and 2 and shows a passage from the end of
 // its file, so every turn runs all four scripts and looks up the last command and object.
 void WriteLimitsStory(const std::filesystem::path& folder);
-inline constexpr const char* kLimitsCommand = "glagol32767 stvar58";
 
-// Writes "config.avd" as install does: echo on, letter case as typed, no sound.
-void WriteSettings(const std::filesystem::path& folder);
+// The limits story's last command with its last object: "glagol32767 stvar58".
+std::string LimitsCommand();
 
 }  // namespace bench

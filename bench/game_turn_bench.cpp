@@ -19,6 +19,7 @@
 
 #include "bench/bench_story.h"
 #include "engine/turn_loop.h"
+#include "tools/avd/core/temporary_folder.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 
@@ -26,32 +27,26 @@ namespace {
 
 std::filesystem::path storyFolder = VRAN_STORY_DIR;
 
-// A play folder made once for the run and removed at its end.
+// A play folder made once for the run, filled by `fill`, and removed at its end; its path is
+// empty when none could be made.
 struct PlayFolder {
-  std::filesystem::path path;
-  ~PlayFolder() {
-    if (!path.empty()) {
-      std::filesystem::remove_all(path);
+  explicit PlayFolder(void (*fill)(const std::filesystem::path&)) : folder("bench") {
+    if (folder.Made()) {
+      fill(folder.Path());
     }
   }
+  avd::TemporaryFolder folder;
 };
 
 const std::filesystem::path& BundledFolder() {
-  static PlayFolder folder = [] {
-    PlayFolder made{bench::MakeScratchFolder()};
-    bench::CopyStory(storyFolder, made.path);
-    return made;
-  }();
-  return folder.path;
+  static const PlayFolder bundled(
+      [](const std::filesystem::path& path) { bench::CopyStory(storyFolder, path); });
+  return bundled.folder.Path();
 }
 
 const std::filesystem::path& LimitsFolder() {
-  static PlayFolder folder = [] {
-    PlayFolder made{bench::MakeScratchFolder()};
-    bench::WriteLimitsStory(made.path);
-    return made;
-  }();
-  return folder.path;
+  static const PlayFolder limits(bench::WriteLimitsStory);
+  return limits.folder.Path();
 }
 
 // Plays the commands in turn, `turn` called for each turn to play, in a game started in the
@@ -91,7 +86,7 @@ const std::vector<Scenario>& Scenarios() {
       {"Look", BundledFolder, {"gledaj"}},
       {"Move", BundledFolder, {"istok", "zapad"}},
       {"Inventory", BundledFolder, {"inventar"}},
-      {"LimitsWalk", LimitsFolder, {bench::kLimitsCommand}},
+      {"LimitsWalk", LimitsFolder, {bench::LimitsCommand()}},
   };
   return scenarios;
 }

@@ -8,10 +8,8 @@
 //
 // Prints "NAME VALUE" lines as idle_probe does (VRAN_BENCH_EXEC_MICROS as there).
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,22 +17,17 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "ui/palette.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 350;
+constexpr int kWidth = bench::kSceneWidth;
+constexpr int kHeight = bench::kSceneHeight;
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 960;
 constexpr std::uint64_t kPhaseMicros = 325'000;
 constexpr int kCursorX = 200;
 constexpr int kCursorY = 300;
-
-std::uint64_t NowMicros() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
-}
 
 struct Screen {
   SDL_Window* window = nullptr;
@@ -44,14 +37,8 @@ struct Screen {
 };
 
 void FillScene(Screen& screen, int shift) {
-  auto* pixels = static_cast<std::uint8_t*>(screen.picture->pixels);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const bool detail = ((x / 3 + y / 4 + shift) % 5) == 0;
-      pixels[y * screen.picture->pitch + x] =
-          static_cast<std::uint8_t>(detail ? 15 : (y / 22 + shift) % 8);
-    }
-  }
+  bench::DrawScene(static_cast<std::uint8_t*>(screen.picture->pixels),
+                   static_cast<std::size_t>(screen.picture->pitch), shift);
 }
 
 // Scales the picture's rows [top, bottom) into the window and shows them.
@@ -91,13 +78,11 @@ bool Open(Screen& screen) {
     std::fprintf(stderr, "idle_floor: no window surface: %s\n", SDL_GetError());
     return false;
   }
-  const std::uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   SDL_Color colours[16];
   for (int i = 0; i < 16; ++i) {
-    colours[i] = SDL_Color{static_cast<Uint8>(rgb[i] >> 16), static_cast<Uint8>(rgb[i] >> 8),
-                           static_cast<Uint8>(rgb[i]), 255};
+    const std::uint32_t rgb = ui::kEgaColours[static_cast<std::size_t>(i)];
+    colours[i] = SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                           static_cast<Uint8>(rgb), 255};
   }
   SDL_SetPaletteColors(screen.picture->format->palette, colours, 0, 16);
   return true;
@@ -106,19 +91,18 @@ bool Open(Screen& screen) {
 int Idle(Screen& screen, double seconds) {
   FillScene(screen, 0);
   Show(screen, 0, kHeight);
-  if (const char* exec = std::getenv("VRAN_BENCH_EXEC_MICROS"); exec != nullptr) {
+  if (const std::uint64_t exec = bench::ExecMicros(); exec != 0) {
     // Its first picture is also the window's first.
-    const double shown =
-        static_cast<double>(NowMicros() - std::strtoull(exec, nullptr, 10)) / 1000.0;
+    const double shown = static_cast<double>(bench::MonotonicMicros() - exec) / 1000.0;
     std::printf("window_shown_ms %.2f\nfirst_present_ms %.2f\n", shown, shown);
   }
-  const std::uint64_t end = NowMicros() + static_cast<std::uint64_t>(seconds * 1e6);
-  std::uint64_t nextBlink = NowMicros() + kPhaseMicros;
+  const std::uint64_t end = bench::MonotonicMicros() + static_cast<std::uint64_t>(seconds * 1e6);
+  std::uint64_t nextBlink = bench::MonotonicMicros() + kPhaseMicros;
   std::uint8_t cursor = 15;
   std::uint64_t lastBlink = 0;
   std::vector<double> phases;
   while (true) {
-    const std::uint64_t now = NowMicros();
+    const std::uint64_t now = bench::MonotonicMicros();
     if (now >= end) {
       break;
     }
@@ -160,10 +144,10 @@ int Present(Screen& screen, int count) {
   for (int i = 0; i < count; ++i) {
     std::copy(scenes[i % 2].begin(), scenes[i % 2].end(),
               static_cast<std::uint8_t*>(screen.picture->pixels));
-    const std::uint64_t start = NowMicros();
+    const std::uint64_t start = bench::MonotonicMicros();
     const std::uint64_t startCpu = bench::OwnCpuNanos();
     Show(screen, 0, kHeight);
-    wall.push_back(static_cast<double>(NowMicros() - start) / 1000.0);
+    wall.push_back(static_cast<double>(bench::MonotonicMicros() - start) / 1000.0);
     cpu.push_back(static_cast<double>(bench::OwnCpuNanos() - startCpu) / 1e6);
   }
   std::printf("present_ms %.3f\npresent_cpu_ms %.3f\n", bench::Median(wall), bench::Median(cpu));

@@ -11,7 +11,6 @@
 // The intro is skipped with a space. VRAN_BENCH_EXEC_MICROS, the monotonic clock in
 // microseconds when the program was started, gives the start-up time. The results are printed
 // as "NAME VALUE" lines.
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "bench/measure.h"
 #include "engine/turn_loop.h"
 #include "ui/graph.h"
+#include "ui/palette.h"
 #include "ui/program_end.h"
 #include "ui/sdl_backend.h"
 
@@ -116,11 +116,6 @@ class ProbeBackend : public ui::SdlBackend {
   std::uint64_t turnStartNanos_ = 0;
 };
 
-std::uint64_t ExecMicros() {
-  const char* text = std::getenv("VRAN_BENCH_EXEC_MICROS");
-  return text != nullptr ? std::strtoull(text, nullptr, 10) : 0;
-}
-
 // Plays the game in the folder until the probe quits it; the results as "NAME VALUE" lines.
 int PlayGame(ProbeBackend& backend, const char* folder) {
   if (::chdir(folder) != 0) {
@@ -131,7 +126,8 @@ int PlayGame(ProbeBackend& backend, const char* folder) {
   static engine::Game game;
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
-  if (const std::uint64_t exec = ExecMicros(); exec != 0 && backend.firstPresentMicros > exec) {
+  if (const std::uint64_t exec = bench::ExecMicros();
+      exec != 0 && backend.firstPresentMicros > exec) {
     std::printf("window_shown_ms %.2f\nfirst_present_ms %.2f\n",
                 static_cast<double>(backend.windowShownMicros - exec) / 1000.0,
                 static_cast<double>(backend.firstPresentMicros - exec) / 1000.0);
@@ -150,28 +146,21 @@ int PlayGame(ProbeBackend& backend, const char* folder) {
   return code;
 }
 
-// A picture of bands with text-sized detail, different for each shift.
+// The scene as one picture, its rows side by side.
 std::vector<std::uint8_t> Scene(int shift) {
-  std::vector<std::uint8_t> pixels(640 * 350);
-  for (int y = 0; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const bool detail = ((x / 3 + y / 4 + shift) % 5) == 0;
-      pixels[static_cast<std::size_t>(y) * 640 + x] =
-          static_cast<std::uint8_t>(detail ? 15 : (y / 22 + shift) % 8);
-    }
-  }
+  std::vector<std::uint8_t> pixels(bench::kSceneWidth * bench::kSceneHeight);
+  bench::DrawScene(pixels.data(), bench::kSceneWidth, shift);
   return pixels;
 }
 
 int PresentFrames(int count) {
   ui::SdlBackend backend(ui::SdlOptions{1280, 960});
-  backend.OpenScreen(640, 350);
+  backend.OpenScreen(bench::kSceneWidth, bench::kSceneHeight);
   const std::vector<std::uint8_t> scenes[2] = {Scene(0), Scene(1)};
   ui::Frame frame;
-  frame.width = 640;
-  frame.height = 350;
-  frame.palette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  frame.width = bench::kSceneWidth;
+  frame.height = bench::kSceneHeight;
+  frame.palette = ui::kEgaColours;
   std::vector<double> wall;
   std::vector<double> cpu;
   for (int i = 0; i < count; ++i) {

@@ -19,7 +19,6 @@ while (($# > 0)); do
 done
 
 "$root/scripts/setup.sh"
-cmake --build "$root/build" --target bench_all game_bench idle_probe idle_floor
 subjects=(--after "$root/build")
 if [[ -n "$before" ]]; then
   rev=$(git -C "$root" rev-parse --short "$before")

@@ -9,16 +9,10 @@ set -euo pipefail
 build=$1
 source_dir=$2
 version=$3
-failures=0
-fail() {
-  echo "FAILED: $1" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../shell_checks.sh"
 
 for tool in desktop-file-validate appstreamcli man; do
-  if ! command -v "$tool" > /dev/null; then
-    fail "$tool is missing (scripts/setup.sh installs it)"
-  fi
+  check "$tool is missing (scripts/setup.sh installs it)" command -v "$tool" > /dev/null
 done
 ((failures == 0)) || exit 1
 
@@ -27,18 +21,19 @@ trap 'rm -rf "$tmp"' EXIT
 DESTDIR=$tmp cmake --install "$build" > /dev/null
 share=$(dirname "$(find "$tmp" -type d -name applications)")
 
-report=$(desktop-file-validate "$share/applications/vran4.desktop" 2>&1) ||
-  fail "desktop-file-validate"
-[[ -z $report ]] || fail "desktop-file-validate: $report"
-appstreamcli validate-tree --no-net --no-color "$(dirname "$share")" ||
-  fail "appstreamcli validate-tree"
+status=0
+report=$(desktop-file-validate "$share/applications/vran4.desktop" 2>&1) || status=$?
+check "desktop-file-validate" test "$status" -eq 0
+check "desktop-file-validate: $report" test -z "$report"
+check "appstreamcli validate-tree" \
+  appstreamcli validate-tree --no-net --no-color "$(dirname "$share")"
 
 pages=("$share"/man/man*/*)
-((${#pages[@]} == 3)) || fail "three manual pages are installed, not ${#pages[@]}"
+check "three manual pages are installed, not ${#pages[@]}" test "${#pages[@]}" -eq 3
 for page in "${pages[@]}"; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null)
-  [[ -z $warnings ]] || fail "man --warnings ${page##*/}: $warnings"
-  grep -q "^\.TH .* \"VRAN 4 $version\"" "$page" || fail "${page##*/} is not of version $version"
+  check "man --warnings ${page##*/}: $warnings" test -z "$warnings"
+  check "${page##*/} is not of version $version" grep -q "^\.TH .* \"VRAN 4 $version\"" "$page"
 done
 
 # A PNG's width and height stand big-endian in bytes 16 to 23.
@@ -47,18 +42,19 @@ png_size() {
     awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
 }
 icons=("$share"/icons/hicolor/*x*/apps/vran4.png)
-((${#icons[@]} >= 8)) || fail "the icon is installed at ${#icons[@]} sizes"
+check "the icon is installed at ${#icons[@]} sizes" test "${#icons[@]}" -ge 8
 for icon in "${icons[@]}"; do
   size=${icon%/apps/vran4.png}
   size=${size##*/}
-  [[ $(png_size "$icon") == "$size" ]] || fail "${icon#"$tmp"} is $(png_size "$icon"), not $size"
+  actual=$(png_size "$icon")
+  check "${icon#"$tmp"} is $actual, not $size" test "$actual" = "$size"
 done
-[[ -f $share/icons/hicolor/scalable/apps/vran4.svg ]] || fail "the SVG icon is not installed"
+check "the SVG icon is not installed" test -f "$share/icons/hicolor/scalable/apps/vran4.svg"
 
 changelog=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
-[[ $changelog == "$version" ]] || fail "debian/changelog has $changelog, CMake $version"
-grep -q "<release version=\"$version\"" "$share"/metainfo/*.metainfo.xml ||
-  fail "the metainfo's release is not $version"
+check "debian/changelog has $changelog, CMake $version" test "$changelog" = "$version"
+check "the metainfo's release is not $version" \
+  grep -q "<release version=\"$version\"" "$share"/metainfo/*.metainfo.xml
 
 if ((failures > 0)); then
   exit 1
