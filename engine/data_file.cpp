@@ -77,21 +77,23 @@ std::string_view Held(const DataFile& file) {
   return std::string_view(file.block).substr(std::min(file.position, file.block.size()));
 }
 
-// Makes more bytes held: false at the file's end, "ERROR: Bad *.avd file." where reading failed.
-bool ReadMore(DataFile& file) {
+// Where the bytes held run out: "ERROR: Bad *.avd file." when reading the file failed there;
+// else it is the file's end.
+void FailIfReadFailed(const DataFile& file) {
   if (file.failed) {
     ui::FatalError("ERROR: Bad *.avd file.");
   }
-  return false;
 }
 
 // The next byte without taking it, or kNoByte at the file's end.
 constexpr int kNoByte = -1;
 int PeekByte(DataFile& file) {
-  if (Held(file).empty() && !ReadMore(file)) {
+  const std::string_view held = Held(file);
+  if (held.empty()) {
+    FailIfReadFailed(file);
     return kNoByte;
   }
-  return static_cast<unsigned char>(Held(file).front());
+  return static_cast<unsigned char>(held.front());
 }
 
 bool EndOfBytes(DataFile& file) {
@@ -102,33 +104,21 @@ bool EndOfBytes(DataFile& file) {
 // Bytes up to a carriage return, a byte 26 or the file's end; bytes past the 255th are
 // skipped. A line feed right after the carriage return belongs to it.
 Text ReadBytesLine(DataFile& file) {
-  Text line;
-  int ending = kNoByte;
-  while (ending == kNoByte) {
-    const std::string_view held = Held(file);
-    if (held.empty()) {
-      if (!ReadMore(file)) {
-        break;
-      }
-      continue;
-    }
-    std::size_t stop = 0;
-    while (stop < held.size() && held[stop] != kLineEnd && held[stop] != kFileEnd) {
-      ++stop;
-    }
-    line.Append(held.substr(0, stop));
-    file.position += stop;
-    if (stop < held.size()) {
-      ++file.position;
-      ending = static_cast<unsigned char>(held[stop]);
-    }
-  }
-  if (ending == kLineEnd) {
-    if (PeekByte(file) == kLineFeed) {
-      ++file.position;
-    }
-  } else {
+  constexpr char kEnds[] = {kLineEnd, kFileEnd};
+  const std::string_view held = Held(file);
+  const std::size_t stop = held.find_first_of(std::string_view(kEnds, sizeof kEnds));
+  Text line(held.substr(0, stop));
+  if (stop == std::string_view::npos) {
+    file.position += held.size();
+    FailIfReadFailed(file);
     file.atEnd = true;
+  } else {
+    file.position += stop + 1;
+    if (held[stop] == kFileEnd) {
+      file.atEnd = true;
+    } else if (PeekByte(file) == kLineFeed) {
+      ++file.position;
+    }
   }
   DescrambleInPlace(line, line.Size());
   return line;

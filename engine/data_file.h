@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/text.h"
@@ -48,9 +47,8 @@ struct DataFileLines {
   std::vector<std::size_t> ends;  // where each line ends in `text`
 };
 
-// An open data file. Callers close it when done (Close is also run on destruction, so a file
-// never outlives the operation that opened it, also when the program ends meanwhile). The file
-// is read whole at opening and its lines are taken in turn.
+// An open data file. The file is read whole at opening, and closed then; its lines are taken
+// in turn. Close makes it a closed file, from which no line is read, and lets go of its lines.
 struct DataFile {
   bool open = false;
   bool atEnd = false;  // a byte 26 or the file's end has been reached
@@ -63,21 +61,6 @@ struct DataFile {
   std::size_t position = 0;  // of the next byte in `block`
   bool failed = false;
 
-  DataFile() = default;
-  DataFile(const DataFile&) = delete;
-  DataFile& operator=(const DataFile&) = delete;
-  DataFile(DataFile&& other) noexcept
-      : open(other.open),
-        atEnd(other.atEnd),
-        lines(std::move(other.lines)),
-        nextLine(other.nextLine),
-        kept(other.kept),
-        block(std::move(other.block)),
-        position(other.position),
-        failed(other.failed) {
-    other.open = false;
-  }
-  ~DataFile() { Close(); }
   void Close();
 };
 

@@ -220,14 +220,15 @@ bool Evaluate(Game& game, Text& conditions, Text& actions, Dialect dialect) {
   if (!success) {
     return false;
   }
-  // Each action is performed with the action text consumed up to it, as it is taken.
-  const Text performing = actions;
-  std::string_view rest = performing.View();
-  while (!rest.empty()) {
-    TakenItem item = TakeItem(rest, dialect);
-    actions = rest;
+  // No action reads or changes the action text, so its items are taken in place and the text
+  // is emptied once they have run. An action that ends the play (E) leaves it whole: every
+  // caller sets the text anew before it runs it.
+  std::string_view performing = actions.View();
+  while (!performing.empty()) {
+    TakenItem item = TakeItem(performing, dialect);
     PerformAction(game, item, dialect);
   }
+  actions.Clear();
   return true;
 }
 
