@@ -141,7 +141,8 @@ void ReadWhole(DataFile& file, std::FILE* stream, std::int64_t size) {
     return;
   }
   auto lines = std::make_shared<DataFileLines>();
-  while (!EndOfBytes(file)) {
+  // A byte 26 ends the file even inside a line: nothing behind it is a line.
+  while (!file.atEnd && !EndOfBytes(file)) {
     const Text line = ReadBytesLine(file);
     lines->text.append(line.View());
     lines->ends.push_back(lines->text.size());

@@ -106,6 +106,8 @@ TEST_F(DataFileTest, SplitStoredLinesFindsTheLinesTheReaderReads) {
       "A\r\r\nB",
       "A\nB\r\n",
       "A\r\n" + std::string(1, '\x1a') + "B\r\n",
+      "A" + std::string(1, '\x1a') + "B\r\n",
+      "A" + std::string(1, '\x1a') + "\nB",
       std::string(1, '\x1a'),
       "A\r\n\r\n",
       "\r\n",
