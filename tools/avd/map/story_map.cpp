@@ -43,7 +43,7 @@ std::string NameOf(const std::map<int, NamedThing>& names, const StoryData& stor
 // What the player types, or which script runs, for the clause.
 std::string Word(const StoryData& story, const Clause& clause) {
   if (clause.dialect == Dialect::kRoom) {
-    return clause.file == "1spec.avd" ? "every turn" : "room script " + clause.file.substr(0, 1);
+    return ScriptName(clause.file);
   }
   return NameOf(story.names.commands, story, "komande.avd", "command",
                 ActionFileCommand(clause.file));

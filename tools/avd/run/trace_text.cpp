@@ -31,7 +31,7 @@ std::string NameOr(const std::map<int, NamedThing>& names, int number, const std
 // "on uzmi sibice", "every turn", "room script 2".
 std::string BlockText(const StoryData& story, const TracedClause& clause) {
   if (clause.alternative == 0) {
-    return clause.file == "1spec.avd" ? "every turn" : "room script " + clause.file.substr(0, 1);
+    return ScriptName(clause.file);
   }
   std::string block =
       "on " + NameOr(story.names.commands, ActionFileCommand(clause.file), "command");
@@ -104,7 +104,7 @@ std::string ChangeText(const StoryNames& names, const engine::GameState& before,
   auto part = [&](const std::string& words) { text += (text.empty() ? "" : "; ") + words; };
   if (before.room != after.room) {
     part(NamedText(Named::kRoom, names, before.room) + " -> " +
-         NamedText(Named::kRoom, names, after.room).substr(5));
+         NumberAndName(names.rooms, after.room));
   }
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     std::size_t i = static_cast<std::size_t>(flag);
@@ -116,7 +116,7 @@ std::string ChangeText(const StoryNames& names, const engine::GameState& before,
     std::size_t i = static_cast<std::size_t>(object);
     if (before.carried[i] != after.carried[i]) {
       part((after.carried[i] != 0 ? "+carried " : "-carried ") +
-           NamedText(Named::kObject, names, object).substr(7));
+           NumberAndName(names.objects, object));
     }
   }
   return text.empty() ? "no change" : text;
