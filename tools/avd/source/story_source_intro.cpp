@@ -66,8 +66,7 @@ bool CheckFile(SourceReader& reader, const Origin& origin, const std::string& re
 bool Provide(SourceReader& reader, const Origin& origin, const std::string& name) {
   auto [found, added] = reader.story.data.introFiles.insert({name, origin});
   if (!added) {
-    reader.Error(origin, name + " is made twice (first at " + found->second.file + ":" +
-                             std::to_string(found->second.line) + ")");
+    reader.Error(origin, name + " is made twice (first at " + Place(found->second) + ")");
   }
   return added;
 }
