@@ -12,7 +12,6 @@
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
-#include "tools/avd/source/story_source.h"
 
 namespace avd {
 
@@ -147,6 +146,11 @@ int BuildStory(const std::string& src, const std::string& out, std::ostream& err
   if (!ReadStorySource(src, story, err)) {
     return 1;
   }
+  return BuildStory(story, src, out, err);
+}
+
+int BuildStory(const StorySource& story, const std::string& src, const std::string& out,
+               std::ostream& err) {
   std::error_code error;
   const std::filesystem::path outPath = std::filesystem::absolute(out, error);
   if (!error) {
