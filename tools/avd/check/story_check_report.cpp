@@ -61,6 +61,10 @@ std::string CommandText(const StoryNames& names, int number) {
   return Named("command", names.commands, number);
 }
 
+std::string Quoted(const Item& item) {
+  return "'" + ItemText(item) + "'";
+}
+
 std::string PassageText(const StoryNames& names, std::string_view digits) {
   std::string text = "X" + std::string(digits);
   auto found = names.passages.find(std::string(digits.substr(0, 6)));
