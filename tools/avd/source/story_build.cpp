@@ -11,7 +11,6 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
-#include "tools/avd/intro/signature_tool.h"
 
 namespace avd {
 
@@ -84,12 +83,11 @@ bool MakePictures(const std::string& src, const IntroPlan& intro, const std::str
 
 bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string& out,
                std::ostream& err) {
-  if (!intro.signatureArguments.empty()) {
-    std::vector<std::string> arguments = intro.signatureArguments;
-    arguments.push_back(PathIn(out, "potpis.avd"));
-    if (SignatureCommand(arguments, err) != 0) {
-      return false;
-    }
+  // The signature was laid out when the source was read.
+  if (!intro.signatureArguments.empty() &&
+      !WriteWholeFile(PathIn(out, "potpis.avd"), intro.signatureBytes)) {
+    err << "avd: cannot write " << PathIn(out, "potpis.avd") << "\n";
+    return false;
   }
   if (!intro.pictures.empty() && !MakePictures(src, intro, out, err)) {
     return false;
