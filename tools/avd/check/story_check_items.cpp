@@ -16,10 +16,6 @@ bool HasEffect(char letter, bool action, Dialect dialect) {
   return action ? engine::IsAction(letter, dialect) : engine::IsCondition(letter, dialect);
 }
 
-std::string Quoted(const Item& item) {
-  return "'" + ItemText(item) + "'";
-}
-
 // Why an item without effect has none, for its warning.
 std::string WhyNoEffect(const Item& item, bool action, Dialect dialect) {
   char letter = item.letter;

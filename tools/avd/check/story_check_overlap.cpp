@@ -263,26 +263,40 @@ void AddFailedAlternatives(const Clause& clause, ClauseFacts& read,
   }
 }
 
-Knowledge Know(const StoryData& story, const std::vector<Clause>& clauses,
-               const std::string& file) {
-  Knowledge knowledge;
-  std::vector<ClauseFacts> all;
-  std::vector<bool> inScript;
+// Every clause of the story as facts, in the order of the clauses, and the rooms each flag
+// can be set in: the same for each script.
+struct StoryFacts {
+  std::vector<ClauseFacts> clauses;
+  std::map<int, std::set<int>> flagRooms;
+};
+
+StoryFacts ReadStoryFacts(const StoryData& story, const std::vector<Clause>& clauses) {
+  StoryFacts facts;
   std::map<std::pair<std::string, int>, std::vector<Fact>> failed;
   for (const Clause& clause : clauses) {
-    all.push_back(ReadClause(story, clause));
-    AddFailedAlternatives(clause, all.back(), failed);
-    inScript.push_back(clause.file == file);
-    if (clause.file == file) {
-      knowledge.entries.push_back(all.back());
-    }
+    facts.clauses.push_back(ReadClause(story, clause));
+    AddFailedAlternatives(clause, facts.clauses.back(), failed);
   }
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
-    if (std::optional<std::set<int>> rooms = FlagRooms(all, flag)) {
-      knowledge.flagRooms[flag] = *rooms;
+    if (std::optional<std::set<int>> rooms = FlagRooms(facts.clauses, flag)) {
+      facts.flagRooms[flag] = *rooms;
     }
   }
-  const std::vector<ClauseFacts>& allClauses = all;
+  return facts;
+}
+
+Knowledge Know(const StoryFacts& facts, const std::vector<Clause>& clauses,
+               const std::string& file) {
+  Knowledge knowledge;
+  knowledge.flagRooms = facts.flagRooms;
+  const std::vector<ClauseFacts>& all = facts.clauses;
+  std::vector<bool> inScript;
+  for (std::size_t k = 0; k < clauses.size(); ++k) {
+    inScript.push_back(clauses[k].file == file);
+    if (inScript.back()) {
+      knowledge.entries.push_back(all[k]);
+    }
+  }
   engine::GameState start = StartState();
   std::set<Thing> things;
   for (const ClauseFacts& entry : knowledge.entries) {
@@ -327,16 +341,16 @@ Knowledge Know(const StoryData& story, const std::vector<Clause>& clauses,
     } else if (file == kScriptFiles.front()) {
       knowledge.commandSetters[thing] = commands;
       std::set<int> rooms;
-      bool all = true;
+      bool everyRoomKnown = true;
       for (std::size_t k : commands) {
-        std::optional<int> room = LastRoom(allClauses[k]);
-        room = room ? room : RequiredRoom(allClauses[k]);
+        std::optional<int> room = LastRoom(all[k]);
+        room = room ? room : RequiredRoom(all[k]);
         if (room) {
           rooms.insert(*room);
         }
-        all = all && room.has_value();
+        everyRoomKnown = everyRoomKnown && room.has_value();
       }
-      if (all) {
+      if (everyRoomKnown) {
         knowledge.commandRooms[thing] = rooms;
       }
     }
@@ -784,8 +798,9 @@ bool HoldTogether(const Knowledge& knowledge, std::size_t earlier, std::size_t l
 
 void CheckScriptOverlaps(const StoryData& story, const std::vector<Clause>& clauses,
                          std::vector<Finding>& findings) {
+  const StoryFacts facts = ReadStoryFacts(story, clauses);
   for (const std::string& file : kScriptFiles) {
-    Knowledge knowledge = Know(story, clauses, file);
+    Knowledge knowledge = Know(facts, clauses, file);
     std::vector<std::size_t> showing;
     for (std::size_t k = 0; k < knowledge.entries.size(); ++k) {
       if (knowledge.entries[k].shows) {

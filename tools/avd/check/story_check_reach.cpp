@@ -56,10 +56,6 @@ Reachable ReachableByActions(const std::vector<Clause>& clauses) {
   return reachable;
 }
 
-std::string Quoted(const Item& item) {
-  return "'" + ItemText(item) + "'";
-}
-
 // F and N conditions that can never hold: nothing sets the flag, nothing gives the object.
 void CheckConditions(const StoryData& story, const Clause& clause, const Reachable& reachable,
                      std::vector<Finding>& findings) {

@@ -9,12 +9,7 @@ namespace avd {
 namespace {
 
 std::string Named(std::string_view kind, const std::map<int, NamedThing>& names, int number) {
-  std::string text = std::string(kind) + " " + std::to_string(number);
-  auto found = names.find(number);
-  if (found != names.end() && !found->second.name.empty()) {
-    text += " (" + found->second.name + ")";
-  }
-  return text;
+  return std::string(kind) + " " + NumberAndName(names, number);
 }
 
 }  // namespace
@@ -64,6 +59,10 @@ std::string RoomText(const StoryNames& names, int number) {
 
 std::string CommandText(const StoryNames& names, int number) {
   return Named("command", names.commands, number);
+}
+
+std::string Quoted(const Item& item) {
+  return "'" + ItemText(item) + "'";
 }
 
 std::string PassageText(const StoryNames& names, std::string_view digits) {

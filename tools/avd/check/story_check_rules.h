@@ -30,6 +30,8 @@ std::string FlagText(const StoryNames& names, int number);
 std::string ObjectText(const StoryNames& names, int number);
 std::string RoomText(const StoryNames& names, int number);
 std::string CommandText(const StoryNames& names, int number);
+// "'F12'": an item as a message quotes it.
+std::string Quoted(const Item& item);
 // "X030104 (kljuc.uzet)" for an X item's digits.
 std::string PassageText(const StoryNames& names, std::string_view digits);
 

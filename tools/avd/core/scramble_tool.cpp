@@ -3,6 +3,7 @@
 
 #include "engine/data_file.h"
 #include "engine/text.h"
+#include "tools/avd/core/text_lines.h"
 
 namespace avd {
 
@@ -13,8 +14,7 @@ const std::string_view kDescrambleUsage =
 
 namespace {
 
-// The line ends of plain text: LF, or CR LF.
-constexpr char kCarriageReturn = '\r';
+// The line end descrambled text is written with.
 constexpr char kLineFeed = '\n';
 
 // The first control character of a line, if any.
@@ -43,12 +43,7 @@ Conversion ScrambleText(std::string_view plain) {
   int number = 0;
   while (!plain.empty()) {
     ++number;
-    std::size_t end = plain.find(kLineFeed);
-    std::string line(plain.substr(0, end));
-    plain = end == std::string_view::npos ? std::string_view() : plain.substr(end + 1);
-    if (!line.empty() && line.back() == kCarriageReturn) {
-      line.pop_back();
-    }
+    std::string line(TakeLine(plain));
     if (std::optional<unsigned char> control = ControlCharacter(line)) {
       result.error =
           LineIssue{number, ControlMessage(*control, "in plain text; a data file cannot hold it")};

@@ -62,6 +62,15 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
   return true;
 }
 
+std::string NumberAndName(const std::map<int, NamedThing>& names, int number) {
+  std::string text = std::to_string(number);
+  auto found = names.find(number);
+  if (found != names.end() && !found->second.name.empty()) {
+    text += " (" + found->second.name + ")";
+  }
+  return text;
+}
+
 std::string StoredDataFile(const std::vector<DataLine>& lines) {
   std::string bytes;
   for (const DataLine& line : lines) {
@@ -93,6 +102,11 @@ int ActionFileCommand(std::string_view fileName) {
   }
   int number = std::stoi(std::string(digits));
   return number <= engine::kLargestNumber ? number : 0;
+}
+
+std::string ScriptName(std::string_view fileName) {
+  return fileName == "1spec.avd" ? "every turn"
+                                 : "room script " + std::string(fileName.substr(0, 1));
 }
 
 bool IsPassageFileName(std::string_view fileName) {

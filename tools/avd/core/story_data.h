@@ -57,6 +57,9 @@ struct StoryNames {
   std::map<std::string, NamedThing> passages;
 };
 
+// "12 (vrata)": the number with the name NAMES give it, or "12" alone without one.
+std::string NumberAndName(const std::map<int, NamedThing>& names, int number);
+
 struct StoryData {
   // The scrambled text files by their name in the data folder: "komande.avd", "objekti.avd",
   // "12obj.avd", "1spec.avd", "1room.avd", "03txt.avd", "poeni.avd".
@@ -80,6 +83,9 @@ std::string StoredDataFile(const std::vector<DataLine>& lines);
 
 // The action file of command N: "12obj.avd" gives 12; 0 for any other name.
 int ActionFileCommand(std::string_view fileName);
+// What a script file is called in the story's source: "every turn" for 1spec.avd, "room
+// script N" for Nroom.avd.
+std::string ScriptName(std::string_view fileName);
 // A passage file: two digits and "txt.avd", the only names an X item can give.
 bool IsPassageFileName(std::string_view fileName);
 

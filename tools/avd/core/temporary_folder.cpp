@@ -3,23 +3,28 @@
 
 #include <stdlib.h>
 
-#include <vector>
-
 namespace avd {
+
+namespace {
+
+// A new folder named after PATTERN, its "XXXXXX" made unique; empty when none could be made.
+std::filesystem::path MakeFolder(const std::filesystem::path& pattern) {
+  std::string name = pattern.string();
+  return ::mkdtemp(name.data()) != nullptr ? std::filesystem::path(name) : std::filesystem::path();
+}
+
+}  // namespace
 
 TemporaryFolder::TemporaryFolder(const std::string& purpose) {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) {
-    return;
-  }
-  std::string pattern = (base / ("avd-" + purpose + "-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (::mkdtemp(name.data()) != nullptr) {
-    path_ = name.data();
+  if (!error) {
+    path_ = MakeFolder(base / ("avd-" + purpose + "-XXXXXX"));
   }
 }
+
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& parent, const std::string& pattern)
+    : path_(MakeFolder(parent / pattern)) {}
 
 TemporaryFolder::~TemporaryFolder() {
   if (!path_.empty()) {

@@ -1,5 +1,5 @@
-// A folder of avd's own under the system's temporary folder, removed with everything in it
-// when it goes.
+// A folder of avd's own, new and empty, removed with everything in it when it goes: under the
+// system's temporary folder, or in a folder of the caller's choice.
 #pragma once
 
 #include <filesystem>
@@ -9,14 +9,20 @@ namespace avd {
 
 class TemporaryFolder {
  public:
-  // Makes a new, empty folder named after PURPOSE ("avd-test-XXXXXX"); check Made().
+  // Makes a new, empty folder named after PURPOSE ("avd-test-XXXXXX") under the system's
+  // temporary folder; check Made().
   explicit TemporaryFolder(const std::string& purpose);
+  // Makes a new, empty folder in PARENT (the current folder when empty) named after PATTERN,
+  // whose last six characters are "XXXXXX"; check Made().
+  TemporaryFolder(const std::filesystem::path& parent, const std::string& pattern);
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
   bool Made() const { return !path_.empty(); }
   const std::filesystem::path& Path() const { return path_; }
+  // Leaves the folder where it is when this goes (it has been moved into place).
+  void Release() { path_.clear(); }
 
  private:
   std::filesystem::path path_;

@@ -312,12 +312,15 @@ SignatureResult MakeSignature(const SignatureOptions& options) {
 
 }  // namespace
 
-std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments) {
+std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments,
+                                            std::string& bytes) {
   SignatureOptions options;
   if (std::optional<std::string> problem = ParseSignatureArguments(arguments, options)) {
     return problem;
   }
-  return MakeSignature(options).mistake;
+  SignatureResult result = MakeSignature(options);
+  bytes = std::move(result.bytes);
+  return result.mistake;
 }
 
 int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& err) {

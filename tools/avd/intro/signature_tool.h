@@ -54,8 +54,9 @@ std::vector<PenPoint> PenPath(const std::vector<Stroke>& strokes);
 std::string SignatureBytes(const std::vector<PenPoint>& points);
 
 // The mistake that would stop `avd signature` with these arguments (OUT included), found without
-// writing anything; nothing when it would write the file.
-std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments);
+// writing anything; nothing when it would write the file, whose bytes then go to BYTES.
+std::optional<std::string> SignatureMistake(const std::vector<std::string>& arguments,
+                                            std::string& bytes);
 
 // Runs `avd signature` with the arguments after the command name; returns the exit status
 // (0 done, 1 a file could not be read or written, 2 a bad command line).

@@ -2,8 +2,10 @@
 // dot turning that into the picture.
 #include "tools/avd/map/map_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/input_line.h"
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
@@ -29,9 +31,7 @@ enum class Format { kDot, kSvg, kPng };
 
 std::optional<Format> FormatOf(const std::string& path) {
   std::string extension = fs::path(path).extension().string();
-  for (char& c : extension) {
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  std::transform(extension.begin(), extension.end(), extension.begin(), engine::ToLower);
   if (extension == ".dot") {
     return Format::kDot;
   }

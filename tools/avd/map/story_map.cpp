@@ -7,14 +7,14 @@
 #include <optional>
 #include <set>
 
+#include "engine/input_line.h"
+#include "engine/script_items.h"
 #include "engine/word_list.h"
 #include "tools/avd/check/story_check_clauses.h"
 
 namespace avd {
 
 namespace {
-
-constexpr std::string_view kConditionLetters = "FGNMST";
 
 // The first synonym of line NUMBER of a word list, in small letters, or empty.
 std::string FirstSynonym(const StoryData& story, const std::string& list, int number) {
@@ -25,9 +25,7 @@ std::string FirstSynonym(const StoryData& story, const std::string& list, int nu
   }
   std::string_view line = file->second.lines[static_cast<std::size_t>(number - 1)].text;
   std::string word(engine::TakeListWord(line));
-  std::transform(word.begin(), word.end(), word.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::transform(word.begin(), word.end(), word.begin(), engine::ToLower);
   return word;
 }
 
@@ -45,7 +43,7 @@ std::string NameOf(const std::map<int, NamedThing>& names, const StoryData& stor
 // What the player types, or which script runs, for the clause.
 std::string Word(const StoryData& story, const Clause& clause) {
   if (clause.dialect == Dialect::kRoom) {
-    return clause.file == "1spec.avd" ? "every turn" : "room script " + clause.file.substr(0, 1);
+    return ScriptName(clause.file);
   }
   return NameOf(story.names.commands, story, "komande.avd", "command",
                 ActionFileCommand(clause.file));
@@ -86,7 +84,7 @@ struct Move {
 Move ReadConditions(const StoryData& story, const Clause& clause, std::set<int>& rooms) {
   Move move;
   for (const Item& item : ScanItems(clause.conditions)) {
-    if (kConditionLetters.find(item.letter) == std::string_view::npos) {
+    if (!engine::IsCondition(item.letter, clause.dialect)) {
       continue;
     }
     int number = engine::ItemNumber(item.digits, clause.dialect);

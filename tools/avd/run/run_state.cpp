@@ -169,23 +169,8 @@ void ApplyState(const StateChange& change, engine::Game& game) {
   game.roomChanged = true;
 }
 
-namespace {
-
-// "12 (vrata)", or "12" without a name.
-std::string NumberText(Named kind, const StoryNames& names, int number) {
-  std::string text = std::to_string(number);
-  const std::map<int, NamedThing>& things = Things(kind, names);
-  auto found = things.find(number);
-  if (found != things.end() && !found->second.name.empty()) {
-    text += " (" + found->second.name + ")";
-  }
-  return text;
-}
-
-}  // namespace
-
 std::string NamedText(Named kind, const StoryNames& names, int number) {
-  return std::string(Kind(kind).word) + " " + NumberText(kind, names, number);
+  return std::string(Kind(kind).word) + " " + NumberAndName(Things(kind, names), number);
 }
 
 std::string DescribeState(const StateChange& change, const StoryNames& names) {
@@ -197,7 +182,7 @@ std::string DescribeState(const StateChange& change, const StoryNames& names) {
   auto list = [&](Named kind, const std::vector<int>& numbers) {
     std::string words;
     for (int number : numbers) {
-      words += (words.empty() ? " " : ", ") + NumberText(kind, names, number);
+      words += (words.empty() ? " " : ", ") + NumberAndName(Things(kind, names), number);
     }
     return words.empty() ? std::string(" none") : words;
   };

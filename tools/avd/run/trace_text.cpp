@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/command_parser.h"
+#include "engine/passage.h"
 #include "tools/avd/run/run_state.h"
 
 namespace avd {
@@ -30,7 +31,7 @@ std::string NameOr(const std::map<int, NamedThing>& names, int number, const std
 // "on uzmi sibice", "every turn", "room script 2".
 std::string BlockText(const StoryData& story, const TracedClause& clause) {
   if (clause.alternative == 0) {
-    return clause.file == "1spec.avd" ? "every turn" : "room script " + clause.file.substr(0, 1);
+    return ScriptName(clause.file);
   }
   std::string block =
       "on " + NameOr(story.names.commands, ActionFileCommand(clause.file), "command");
@@ -38,10 +39,6 @@ std::string BlockText(const StoryData& story, const TracedClause& clause) {
     block += " " + NameOr(story.names.objects, clause.pair, "object");
   }
   return block;
-}
-
-int TwoDigits(std::string_view digits, std::size_t at) {
-  return (digits[at] - '0') * 10 + (digits[at + 1] - '0');
 }
 
 }  // namespace
@@ -66,18 +63,19 @@ std::string ClauseText(const StoryData& story, const TracedClause& clause) {
 }
 
 int PassageLineCount(std::string_view digits) {
-  if (digits.size() < 6) {
+  if (digits.size() < engine::kPassageArgumentLength) {
     return 0;
   }
-  int count = TwoDigits(digits, 4) - TwoDigits(digits, 2) + 1;
+  int count = engine::PassageLastLine(digits) - engine::PassageFirstLine(digits) + 1;
   return std::clamp(count, 0, engine::kResponseLineCount);
 }
 
 std::string PassageLineText(const StoryData& story, std::string_view digits, int line) {
-  std::string file = std::string(digits.substr(0, 2)) + "txt.avd";
+  std::string file = engine::PassageFileName(digits);
   // A first line 00 reads as 01.
-  int number = std::max(TwoDigits(digits, 2), 1) + line - 1;
-  auto passage = story.names.passages.find(std::string(digits.substr(0, 6)));
+  int number = std::max(engine::PassageFirstLine(digits), 1) + line - 1;
+  auto passage =
+      story.names.passages.find(std::string(digits.substr(0, engine::kPassageArgumentLength)));
   std::string named = passage != story.names.passages.end() && !passage->second.name.empty()
                           ? "X " + passage->second.name
                           : "X" + std::string(digits);
@@ -91,9 +89,7 @@ std::string FallbackText(const StoryData& story, const engine::CommandParser& re
            "\" is no command of komande.avd";
   }
   std::string command = NameOr(story.names.commands, record.commandNumber, "command");
-  bool alone = std::find(engine::kNoObjectCommands.begin(), engine::kNoObjectCommands.end(),
-                         record.commandNumber) != engine::kNoObjectCommands.end();
-  if (record.objectNumber == 0 && !alone) {
+  if (record.objectNumber == 0 && !engine::IsNoObjectCommand(record.commandNumber)) {
     return "the parser's answer: " + command + " needs an object, and \"" +
            std::string(record.noun.View()) + "\" is none of objekti.avd";
   }
@@ -108,7 +104,7 @@ std::string ChangeText(const StoryNames& names, const engine::GameState& before,
   auto part = [&](const std::string& words) { text += (text.empty() ? "" : "; ") + words; };
   if (before.room != after.room) {
     part(NamedText(Named::kRoom, names, before.room) + " -> " +
-         NamedText(Named::kRoom, names, after.room).substr(5));
+         NumberAndName(names.rooms, after.room));
   }
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     std::size_t i = static_cast<std::size_t>(flag);
@@ -120,7 +116,7 @@ std::string ChangeText(const StoryNames& names, const engine::GameState& before,
     std::size_t i = static_cast<std::size_t>(object);
     if (before.carried[i] != after.carried[i]) {
       part((after.carried[i] != 0 ? "+carried " : "-carried ") +
-           NamedText(Named::kObject, names, object).substr(7));
+           NumberAndName(names.objects, object));
     }
   }
   return text.empty() ? "no change" : text;

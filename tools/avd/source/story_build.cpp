@@ -1,7 +1,6 @@
 // `avd build`: the data files of a story's source, scrambled, then its intro files.
 #include "tools/avd/source/story_build.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,8 +11,6 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
-#include "tools/avd/intro/signature_tool.h"
-#include "tools/avd/source/story_source.h"
 
 namespace avd {
 
@@ -86,12 +83,11 @@ bool MakePictures(const std::string& src, const IntroPlan& intro, const std::str
 
 bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string& out,
                std::ostream& err) {
-  if (!intro.signatureArguments.empty()) {
-    std::vector<std::string> arguments = intro.signatureArguments;
-    arguments.push_back(PathIn(out, "potpis.avd"));
-    if (SignatureCommand(arguments, err) != 0) {
-      return false;
-    }
+  // The signature was laid out when the source was read.
+  if (!intro.signatureArguments.empty() &&
+      !WriteWholeFile(PathIn(out, "potpis.avd"), intro.signatureBytes)) {
+    err << "avd: cannot write " << PathIn(out, "potpis.avd") << "\n";
+    return false;
   }
   if (!intro.pictures.empty() && !MakePictures(src, intro, out, err)) {
     return false;
@@ -111,48 +107,23 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// The folder the build writes into before anything reaches OUT: beside OUT, on the same disk,
-// so that its files are moved into place by renames. Removed when it goes.
-struct StagingFolder {
-  std::string path;
-  explicit StagingFolder(const std::filesystem::path& out) {
-    std::filesystem::path parent = out.parent_path();
-    std::string pattern = (parent / ".avd-build-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path = pattern;
-    }
-  }
-  ~StagingFolder() {
-    if (!path.empty()) {
-      std::error_code error;
-      std::filesystem::remove_all(path, error);
-    }
-  }
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-};
-
 // Puts the complete build in OUT's place: a missing OUT becomes the staging folder itself; into
 // an existing one each file is renamed over its older self, and the other files of OUT (the
 // settings, saved positions) stay.
-bool MoveIntoPlace(StagingFolder& staging, const std::string& out, std::ostream& err) {
+bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostream& err) {
   std::error_code error;
   if (!std::filesystem::exists(out, error)) {
     // The folder as a plain mkdir would have made it, not mkdtemp's private one.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    std::filesystem::permissions(staging.path, static_cast<std::filesystem::perms>(0777 & ~mask),
+    std::filesystem::permissions(staging.Path(), static_cast<std::filesystem::perms>(0777 & ~mask),
                                  error);
-    if (std::rename(staging.path.c_str(), out.c_str()) == 0) {
-      staging.path.clear();
+    if (std::rename(staging.Path().c_str(), out.c_str()) == 0) {
+      staging.Release();
       return true;
     }
   }
-  for (const auto& entry : std::filesystem::directory_iterator(staging.path, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(staging.Path(), error)) {
     const std::string target = PathIn(out, entry.path().filename().string());
     if (std::rename(entry.path().c_str(), target.c_str()) != 0) {
       err << "avd: cannot write " << target << "\n";
@@ -173,6 +144,11 @@ int BuildStory(const std::string& src, const std::string& out, std::ostream& err
   if (!ReadStorySource(src, story, err)) {
     return 1;
   }
+  return BuildStory(story, src, out, err);
+}
+
+int BuildStory(const StorySource& story, const std::string& src, const std::string& out,
+               std::ostream& err) {
   std::error_code error;
   const std::filesystem::path outPath = std::filesystem::absolute(out, error);
   if (!error) {
@@ -186,14 +162,16 @@ int BuildStory(const std::string& src, const std::string& out, std::ostream& err
     err << "avd: cannot make " << out << ": " << error.message() << "\n";
     return 1;
   }
-  // Everything is made first, so that a mistake found on the way leaves OUT as it was.
-  StagingFolder staging(outPath);
-  if (staging.path.empty()) {
+  // Everything is made first, so that a mistake found on the way leaves OUT as it was: in a
+  // folder beside OUT, on the same disk, so that its files are moved into place by renames.
+  TemporaryFolder staging(outPath.parent_path(), ".avd-build-XXXXXX");
+  if (!staging.Made()) {
     err << "avd: cannot make a folder beside " << out << "\n";
     return 1;
   }
-  if (!WriteDataFiles(story.data, staging.path, err) ||
-      !MakeIntro(src, story.intro, staging.path, err) || !MoveIntoPlace(staging, out, err)) {
+  const std::string staged = staging.Path().string();
+  if (!WriteDataFiles(story.data, staged, err) || !MakeIntro(src, story.intro, staged, err) ||
+      !MoveIntoPlace(staging, out, err)) {
     return 1;
   }
   return 0;

@@ -13,6 +13,7 @@ namespace avd {
 // How the intro's files are made, from intro.txt.
 struct IntroPlan {
   std::vector<std::string> signatureArguments;  // what `avd signature` takes before OUT
+  std::string signatureBytes;                   // potpis.avd as those arguments make it
   Origin signatureOrigin;
   std::vector<std::string> pictures;  // four image paths, relative to the story folder
   Origin picturesOrigin;

@@ -1,6 +1,7 @@
 // intro.txt: how the intro's signature and pictures are made, and the files copied as they are.
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "tools/avd/intro/picture_png.h"
 #include "tools/avd/intro/signature_tool.h"
@@ -66,8 +67,7 @@ bool CheckFile(SourceReader& reader, const Origin& origin, const std::string& re
 bool Provide(SourceReader& reader, const Origin& origin, const std::string& name) {
   auto [found, added] = reader.story.data.introFiles.insert({name, origin});
   if (!added) {
-    reader.Error(origin, name + " is made twice (first at " + found->second.file + ":" +
-                             std::to_string(found->second.line) + ")");
+    reader.Error(origin, name + " is made twice (first at " + Place(found->second) + ")");
   }
   return added;
 }
@@ -112,14 +112,17 @@ void ReadSignature(SourceReader& reader, const Origin& origin,
   }
   arguments.push_back("--");
   arguments.push_back(texts[0]);
-  // A signature that could not be made is found here, before anything is built.
+  // A signature that could not be made is found here, before anything is built; the bytes of
+  // one that can are kept for the build.
   std::vector<std::string> command = arguments;
   command.push_back("potpis.avd");
-  if (std::optional<std::string> mistake = SignatureMistake(command)) {
+  std::string bytes;
+  if (std::optional<std::string> mistake = SignatureMistake(command, bytes)) {
     reader.Error(origin, "signature: " + *mistake);
     return;
   }
   intro.signatureArguments = arguments;
+  intro.signatureBytes = std::move(bytes);
   intro.signatureOrigin = origin;
 }
 

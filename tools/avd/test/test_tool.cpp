@@ -72,11 +72,11 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
   std::error_code error;
   if (IsSourceFolder(dir)) {
     StorySource source;
-    std::ostringstream quiet;
-    if (ReadStorySource(dir, source, quiet)) {
-      names = source.data.names;
+    if (!ReadStorySource(dir, source, err)) {
+      return false;
     }
-    if (BuildStory(dir, data.string(), err) != 0) {
+    names = source.data.names;
+    if (BuildStory(source, dir, data.string(), err) != 0) {
       return false;
     }
   } else if (!CopyDataFiles(dir, data, err)) {
