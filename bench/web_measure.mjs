@@ -70,8 +70,7 @@ try {
               `slowest ${Math.max(...firstFrames).toFixed(0)} ms (${firstFrames.length} loads)`);
 
   // At the prompt, the cursor blinking, nothing typed.
-  const typed = await h.typeLines(page, [['Space']]);
-  await h.waitForPrompt(page, typed);
+  await h.atThePrompt(page);
   await sleep(2000);
   const sleepsBefore = await page.evaluate(() => window.Module.vran.sleeps);
   const idle = await mainThreadShare(page, idleSeconds);

@@ -22,7 +22,7 @@ command -v chromium > /dev/null || [[ -n "${VRAN_CHROMIUM:-}" ]] || skip "chromi
 command -v node > /dev/null || skip "node is missing"
 command -v npm > /dev/null || skip "npm is missing"
 
-"$root/scripts/web.sh" --build-only
+VRAN_SET_UP=1 "$root/scripts/web.sh" --build-only
 cd "$root/tests/web"
 # The test tools as the lock file pins them, fetched once.
 if [[ ! -f node_modules/.package-lock.json ]] ||

@@ -14,8 +14,11 @@ if [[ "${1:-}" == "--build-only" ]]; then
 fi
 port=${1:-8000}
 
-"$root/scripts/setup.sh"
-"$root/scripts/setup-web.sh"
+# A caller that has set up already (scripts/test-web.sh) says so with VRAN_SET_UP=1.
+if [[ "${VRAN_SET_UP:-}" != 1 ]]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/setup-web.sh"
+fi
 if ! command -v emcmake > /dev/null; then
   echo "scripts/web.sh: emscripten is missing (scripts/setup-web.sh installs it)" >&2
   exit 1

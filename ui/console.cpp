@@ -55,31 +55,10 @@ constexpr std::array<const char*, 16> kAnsiColours = {
 std::function<void(std::string_view)> consoleSink;
 int textColour = 7;
 
-bool LocaleSpeaksUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      std::string text(value);
-      return text.find("UTF-8") != std::string::npos || text.find("utf8") != std::string::npos ||
-             text.find("utf-8") != std::string::npos || text.find("UTF8") != std::string::npos;
-    }
-  }
-  return false;
-}
-
-std::string Translate(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) {
-    text += Cp437ToUtf8(static_cast<unsigned char>(c));
-  }
-  return text;
-}
-
 void WriteToStdout(std::string_view bytes) {
   static const bool utf8 = LocaleSpeaksUtf8();
   static const bool terminal = isatty(STDOUT_FILENO) != 0;
-  std::string text = utf8 ? Translate(bytes) : std::string(bytes);
+  std::string text = utf8 ? Cp437TextToUtf8(bytes) : std::string(bytes);
   const char* colour = kAnsiColours[static_cast<std::size_t>(textColour)];
   if (terminal && *colour != '\0') {
     text = std::string("\x1b[") + colour + "m" + text + "\x1b[0m";
@@ -115,6 +94,15 @@ std::string_view Cp437ToUtf8(unsigned char byte) {
   return kCp437High[byte - 128];
 }
 
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) {
+    text += Cp437ToUtf8(static_cast<unsigned char>(c));
+  }
+  return text;
+}
+
 std::string Utf8ToCp437(std::string_view text, char missing) {
   std::string bytes;
   std::size_t at = 0;
@@ -139,9 +127,21 @@ std::string Utf8ToCp437(std::string_view text, char missing) {
   return bytes;
 }
 
+bool LocaleSpeaksUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      std::string text(value);
+      return text.find("UTF-8") != std::string::npos || text.find("utf8") != std::string::npos ||
+             text.find("utf-8") != std::string::npos || text.find("UTF8") != std::string::npos;
+    }
+  }
+  return false;
+}
+
 void ConsoleWrite(std::string_view bytes) {
   if (consoleSink) {
-    consoleSink(Translate(bytes));
+    consoleSink(Cp437TextToUtf8(bytes));
   } else {
     WriteToStdout(bytes);
   }

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <utility>
 
+#include "ui/bit_mix.h"
 #include "ui/dos_error.h"
 
 namespace ui {
@@ -178,13 +179,9 @@ std::uint64_t FreshBits() {
   static std::uint64_t count = 0;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t z = static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL +
-                    static_cast<std::uint64_t>(now.tv_nsec) +
-                    (static_cast<std::uint64_t>(::getpid()) << 40) +
-                    ++count * 0x9E3779B97F4A7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
+  return Mix64(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'007ULL +
+               static_cast<std::uint64_t>(now.tv_nsec) +
+               (static_cast<std::uint64_t>(::getpid()) << 40) + ++count * 0x9E3779B97F4A7C15ULL);
 }
 
 // "vrXXXXXX.tmp" in the folder: short enough beside any name, and never one that exists.

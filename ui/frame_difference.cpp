@@ -71,4 +71,23 @@ FrameArea DifferenceIn(const std::uint8_t* before, const std::uint8_t* after, in
   return FrameArea{left, top, right - left + 1, bottom - top + 1};
 }
 
+void CopyArea(const std::uint8_t* from, std::uint8_t* to, int width, const FrameArea& area) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * width + area.x;
+    std::copy_n(from + start, area.width, to + start);
+  }
+}
+
+FrameArea ChangedArea(const Frame& frame) {
+  if (!frame.changed) {
+    return FrameArea{0, 0, frame.width, frame.height};
+  }
+  const FrameArea& area = *frame.changed;
+  const int left = std::clamp(area.x, 0, frame.width);
+  const int top = std::clamp(area.y, 0, frame.height);
+  const int right = std::clamp(area.x + area.width, left, frame.width);
+  const int bottom = std::clamp(area.y + area.height, top, frame.height);
+  return FrameArea{left, top, right - left, bottom - top};
+}
+
 }  // namespace ui

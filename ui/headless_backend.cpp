@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/frame_difference.h"
+
 namespace ui {
 
 void HeadlessBackend::QueueKey(std::uint8_t code, std::uint64_t atMicros) {
@@ -36,11 +38,7 @@ void HeadlessBackend::Present(const Frame& frame) {
   shownPalette_ = frame.palette;
   if (frame.changed && frame.width == shownWidth_ && frame.height == shownHeight_ &&
       shownPixels_.size() == static_cast<std::size_t>(frame.width) * frame.height) {
-    const FrameArea& area = *frame.changed;
-    for (int y = area.y; y < area.y + area.height; ++y) {
-      const std::size_t start = static_cast<std::size_t>(y) * frame.width + area.x;
-      std::copy_n(frame.pixels + start, area.width, shownPixels_.begin() + start);
-    }
+    CopyArea(frame.pixels, shownPixels_.data(), frame.width, *frame.changed);
     return;
   }
   shownWidth_ = frame.width;

@@ -1,7 +1,11 @@
-// The table of base letters of the Latin letters with diacritics.
+// The table of base letters of the Latin letters with diacritics, and typed text as the game's
+// key codes.
 #include "ui/latin_letters.h"
 
 #include <string_view>
+#include <unordered_map>
+
+#include "ui/console.h"
 
 namespace ui {
 namespace {
@@ -32,6 +36,50 @@ constexpr std::string_view kLatinExtendedAdditional =
 
 constexpr Block kBlocks[] = {{0x00C0, kLatin1AndExtended}, {0x1E00, kLatinExtendedAdditional}};
 
+// Reads the UTF-8 character at `at` and steps past it; a malformed one reads as U+FFFD, and
+// only its first byte is stepped past.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at++]);
+  int extra = 0;
+  char32_t value = lead;
+  if (lead >= 0xF0 && lead < 0xF8) {
+    extra = 3;
+    value = lead & 0x07;
+  } else if (lead >= 0xE0) {
+    extra = lead < 0xF0 ? 2 : -1;
+    value = lead & 0x0F;
+  } else if (lead >= 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0x80) {
+    extra = -1;
+  }
+  if (extra < 0) {
+    return 0xFFFD;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      return 0xFFFD;
+    }
+    value = (value << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return value;
+}
+
+// Code page 437's characters above 127, found by their Unicode code points.
+const std::unordered_map<char32_t, std::uint8_t>& Cp437ByCodePoint() {
+  static const std::unordered_map<char32_t, std::uint8_t> table = [] {
+    std::unordered_map<char32_t, std::uint8_t> codes;
+    for (int byte = 128; byte < 256; ++byte) {
+      std::size_t at = 0;
+      codes.emplace(NextCodePoint(Cp437ToUtf8(static_cast<unsigned char>(byte)), at),
+                    static_cast<std::uint8_t>(byte));
+    }
+    return codes;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char32_t BaseLetter(char32_t character) {
@@ -44,33 +92,19 @@ char32_t BaseLetter(char32_t character) {
   return character;
 }
 
-std::string WithBaseLetters(std::string_view utf8) {
-  std::string text;
+void AppendTypedText(std::string_view utf8, std::deque<std::uint8_t>& keys) {
   std::size_t at = 0;
   while (at < utf8.size()) {
-    // The letters of the tables are two or three bytes long: 110xxxxx 10xxxxxx or
-    // 1110xxxx 10xxxxxx 10xxxxxx.
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byte(at);
-    const std::size_t length = lead >= 0xC0 && lead < 0xE0   ? 2
-                               : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                             : 1;
-    bool whole = length > 1 && at + length <= utf8.size();
-    char32_t character = length == 2 ? lead & 0x1F : lead & 0x0F;
-    for (std::size_t i = 1; whole && i < length; ++i) {
-      whole = (byte(at + i) & 0xC0) == 0x80;
-      character = (character << 6) | (byte(at + i) & 0x3F);
+    const char32_t character = BaseLetter(NextCodePoint(utf8, at));
+    if (character >= 0x20 && character < 0x7F) {
+      keys.push_back(static_cast<std::uint8_t>(character));
+      continue;
     }
-    const char32_t base = whole ? BaseLetter(character) : character;
-    if (whole && base != character) {
-      text += static_cast<char>(base);
-      at += length;
-    } else {
-      text += utf8[at];
-      ++at;
+    const auto& table = Cp437ByCodePoint();
+    if (auto found = table.find(character); found != table.end()) {
+      keys.push_back(found->second);
     }
   }
-  return text;
 }
 
 }  // namespace ui

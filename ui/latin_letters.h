@@ -2,7 +2,8 @@
 // the language (č, ć, š, ž, đ) taken for the letters the stories are written in.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <deque>
 #include <string_view>
 
 namespace ui {
@@ -12,8 +13,10 @@ namespace ui {
 // every other character, ASCII included, is returned as it is.
 char32_t BaseLetter(char32_t character);
 
-// UTF-8 text with each such letter replaced by its base letter; everything else, malformed
-// bytes included, as it is.
-std::string WithBaseLetters(std::string_view utf8);
+// Appends the key codes of typed UTF-8 text: Latin letters with diacritics as their base
+// letters (the stories are written without them), ASCII as it is, the rest in code page 437
+// where it is there. Characters it lacks, control characters and malformed bytes type nothing
+// (a malformed byte is passed alone, so the character after it still types).
+void AppendTypedText(std::string_view utf8, std::deque<std::uint8_t>& keys);
 
 }  // namespace ui

@@ -100,8 +100,10 @@ void ShowIfDue(GraphicsState& g, std::uint64_t now) {
 }
 
 // Sleeps until the deadline, or until a key is waiting when stopAtKey is set, showing the
-// visible page whenever it changed and a refresh is due.
-void WaitUntil(std::uint64_t deadline, bool stopAtKey, bool showWhileWaiting = true) {
+// visible page whenever it changed and a refresh is due. With `polls`, the backend learns which
+// tests for a key the wait replaces.
+void WaitUntil(std::uint64_t deadline, bool stopAtKey, bool showWhileWaiting = true,
+               const KeyPolls* polls = nullptr) {
   GraphicsState& g = Device();
   while (true) {
     std::uint64_t now = g.backend->NowMicros();
@@ -112,7 +114,11 @@ void WaitUntil(std::uint64_t deadline, bool stopAtKey, bool showWhileWaiting = t
       return;
     }
     std::uint64_t wake = showWhileWaiting ? std::min(deadline, NextShowTime(g)) : deadline;
-    if (g.backend->WaitForKeys(std::max(wake, now), waitingKeys) == WaitResult::kQuit) {
+    wake = std::max(wake, now);
+    const WaitResult result = polls != nullptr
+                                  ? g.backend->WaitForKeyOrDeadline(wake, *polls, waitingKeys)
+                                  : g.backend->WaitForKeys(wake, waitingKeys);
+    if (result == WaitResult::kQuit) {
       EndOnQuit();
     }
   }
@@ -156,24 +162,9 @@ bool KeyPressedWithin(std::uint64_t micros) {
   if (!HaveBackend()) {
     return false;
   }
-  GraphicsState& g = Device();
-  const KeyPolls polls{g.backend->NowMicros(), kKeyPollMicros};
-  const std::uint64_t deadline = polls.fromMicros + micros;
-  // As WaitUntil, but the backend learns which tests for a key the wait replaces.
-  while (true) {
-    const std::uint64_t now = g.backend->NowMicros();
-    ShowIfDue(g, now);
-    if (!waitingKeys.empty()) {
-      return true;
-    }
-    if (now >= deadline) {
-      return false;
-    }
-    const std::uint64_t wake = std::max(std::min(deadline, NextShowTime(g)), now);
-    if (g.backend->WaitForKeyOrDeadline(wake, polls, waitingKeys) == WaitResult::kQuit) {
-      EndOnQuit();
-    }
-  }
+  const KeyPolls polls{Device().backend->NowMicros(), kKeyPollMicros};
+  WaitUntil(polls.fromMicros + micros, true, true, &polls);
+  return !waitingKeys.empty();
 }
 
 std::uint8_t ReadKey() {

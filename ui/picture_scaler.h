@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/backend.h"
+
 namespace ui {
 
-// A rectangle in pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
+// A rectangle in pixels, of a picture or of a window.
+using PixelRect = FrameArea;
 
 // Where the picture goes in a window: the largest 4:3 box, centred; the rest shows black bars.
 PixelRect FitPictureBox(int windowWidth, int windowHeight);

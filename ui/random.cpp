@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ui/backend.h"
+#include "ui/bit_mix.h"
 #include "ui/graph.h"
 #include "ui/input.h"
 
@@ -14,11 +15,7 @@ std::uint32_t seed = 0;
 // The seed spread over the whole state once (the 64-bit finaliser of SplitMix64), so that
 // nearby seeds, and clock seeds a few seconds apart, start unrelated sequences.
 std::uint32_t MixedSeed(std::uint32_t value) {
-  std::uint64_t z = value + 0x9E37'79B9'7F4A'7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58'476D'1CE4'E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D0'49BB'1331'11EBULL;
-  z ^= z >> 31;
-  return static_cast<std::uint32_t>(z >> 32);
+  return static_cast<std::uint32_t>(Mix64(value + 0x9E37'79B9'7F4A'7C15ULL) >> 32);
 }
 
 }  // namespace

@@ -12,10 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "ui/console.h"
 #include "ui/input.h"
 #include "ui/latin_letters.h"
 
@@ -66,69 +64,6 @@ bool ShowsAWindow(const char* driver) {
     start = comma + 1;
   }
   return false;
-}
-
-// Reads one UTF-8 character and steps past it; a malformed one reads as U+FFFD.
-char32_t NextCodePoint(const unsigned char*& text) {
-  const unsigned char lead = *text++;
-  int extra = 0;
-  char32_t value = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3;
-    value = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = lead < 0xF0 ? 2 : -1;
-    value = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    extra = -1;
-  }
-  if (extra < 0) {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if ((*text & 0xC0) != 0x80) {
-      return 0xFFFD;
-    }
-    value = (value << 6) | (*text++ & 0x3F);
-  }
-  return value;
-}
-
-// Code page 437's characters above 127, found by their Unicode code points.
-const std::unordered_map<char32_t, std::uint8_t>& Cp437ByCodePoint() {
-  static const std::unordered_map<char32_t, std::uint8_t> table = [] {
-    std::unordered_map<char32_t, std::uint8_t> codes;
-    for (int byte = 128; byte < 256; ++byte) {
-      const std::string_view utf8 = Cp437ToUtf8(static_cast<unsigned char>(byte));
-      const std::string text(utf8);
-      const unsigned char* cursor = reinterpret_cast<const unsigned char*>(text.c_str());
-      codes.emplace(NextCodePoint(cursor), static_cast<std::uint8_t>(byte));
-    }
-    return codes;
-  }();
-  return table;
-}
-
-// Typed text as the game's bytes: Latin letters with diacritics as their base letters (the
-// stories are written without them), ASCII as it is, the rest in code page 437 where it is there.
-void AppendText(const char* utf8, std::deque<std::uint8_t>& keys, bool& gotKey) {
-  const unsigned char* cursor = reinterpret_cast<const unsigned char*>(utf8);
-  while (*cursor != 0) {
-    const char32_t character = BaseLetter(NextCodePoint(cursor));
-    if (character >= 0x20 && character < 0x7F) {
-      keys.push_back(static_cast<std::uint8_t>(character));
-      gotKey = true;
-      continue;
-    }
-    const auto& table = Cp437ByCodePoint();
-    if (auto found = table.find(character); found != table.end()) {
-      keys.push_back(found->second);
-      gotKey = true;
-    }
-  }
 }
 
 // The scan code of a key the game reads as 0 and a code, or 0 for other keys.
@@ -387,9 +322,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event, std::deque<std::uint8_t>& k
           break;
       }
       break;
-    case SDL_TEXTINPUT:
-      AppendText(event.text.text, keys, gotKey);
+    case SDL_TEXTINPUT: {
+      const std::size_t waiting = keys.size();
+      AppendTypedText(event.text.text, keys);
+      gotKey = gotKey || keys.size() > waiting;
       break;
+    }
     case SDL_KEYDOWN:
       if (IsEnter(event.key.keysym.sym) && (event.key.keysym.mod & KMOD_ALT) != 0) {
         if (event.key.repeat == 0 && window_ != nullptr) {

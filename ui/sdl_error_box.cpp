@@ -14,14 +14,6 @@ namespace {
 
 constexpr const char* kBoxTitle = "VRAN 4";
 
-std::string ToUtf8(std::string_view cp437) {
-  std::string text;
-  for (char c : cp437) {
-    text += Cp437ToUtf8(static_cast<unsigned char>(c));
-  }
-  return text;
-}
-
 }  // namespace
 
 void SdlBackend::ShowError(std::string_view text) {
@@ -30,7 +22,7 @@ void SdlBackend::ShowError(std::string_view text) {
   if (terminal || text.empty()) {
     return;
   }
-  const std::string shown = ToUtf8(text);
+  const std::string shown = Cp437TextToUtf8(text);
   std::fprintf(stderr, "%s\n", shown.c_str());
   std::fflush(stderr);
   if (errorBox_.showMessageBox) {

@@ -30,26 +30,6 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
   return PixelRect{left, top, right - left, bottom - top};
 }
 
-PixelRect Difference(const std::uint8_t* before, const std::uint8_t* after, int width,
-                     const PixelRect& area) {
-  const FrameArea found =
-      DifferenceIn(before, after, width, {area.x, area.y, area.width, area.height});
-  return PixelRect{found.x, found.y, found.width, found.height};
-}
-
-// The frame's changed area cut to the picture, or the whole picture when it is not known.
-PixelRect ChangedArea(const Frame& frame) {
-  if (!frame.changed) {
-    return PixelRect{0, 0, frame.width, frame.height};
-  }
-  const FrameArea& area = *frame.changed;
-  const int left = std::clamp(area.x, 0, frame.width);
-  const int top = std::clamp(area.y, 0, frame.height);
-  const int right = std::clamp(area.x + area.width, left, frame.width);
-  const int bottom = std::clamp(area.y + area.height, top, frame.height);
-  return PixelRect{left, top, right - left, bottom - top};
-}
-
 // Surfaces of four bytes with a whole byte per channel take the scaled pixels as they are.
 bool TakesPixelsDirectly(const SDL_PixelFormat* format) {
   return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
@@ -88,11 +68,8 @@ void SdlPicture::SetFrame(const Frame& frame) {
   }
   // Only the area the frame says may have changed is compared and kept.
   const PixelRect area = ChangedArea(frame);
-  changed_ = Union(changed_, Difference(pixels_.data(), frame.pixels, width_, area));
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * width_ + area.x;
-    std::copy_n(frame.pixels + start, area.width, pixels_.begin() + start);
-  }
+  changed_ = Union(changed_, DifferenceIn(pixels_.data(), frame.pixels, width_, area));
+  CopyArea(frame.pixels, pixels_.data(), width_, area);
 }
 
 void SdlPicture::FillBars(std::uint32_t* pixels, int pitch, std::uint32_t black) const {

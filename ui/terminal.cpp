@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -309,18 +308,6 @@ int ReadEscape() {
   }
   waitingScanCode = scanCode;
   return 0;
-}
-
-bool LocaleSpeaksUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      const std::string_view text(value);
-      return text.find("UTF-8") != text.npos || text.find("utf-8") != text.npos ||
-             text.find("UTF8") != text.npos || text.find("utf8") != text.npos;
-    }
-  }
-  return false;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The web backend's C++ half: frames turned into canvas pixels, waits handed to the page.
 #include "ui/web_backend.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "ui/frame_difference.h"
 #include "ui/web_keys.h"
 
 // Implemented in ui/web_backend.js.
@@ -46,21 +46,21 @@ void WebBackend::CloseScreen() {
 }
 
 void WebBackend::Present(const Frame& frame) {
-  if (frame.width != width_ || frame.height != height_) {
+  const bool sameScreen = frame.width == width_ && frame.height == height_;
+  if (!sameScreen) {
     OpenScreen(frame.width, frame.height);
   }
-  const bool paletteChanged = frame.palette != palette_;
-  int first = height_;
-  int last = -1;
-  for (int y = 0; y < height_; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * width_;
-    if (paletteChanged ||
-        !std::equal(frame.pixels + row, frame.pixels + row + width_, shown_.begin() + row)) {
-      first = std::min(first, y);
-      last = y;
-    }
+  // The rows to paint: all of them for a new palette; else those where the frame differs from
+  // the one on the canvas, looking only in the frame's changed area when it gives one.
+  int first = 0;
+  int rows = height_;
+  if (frame.palette == palette_) {
+    const FrameArea area = sameScreen ? ChangedArea(frame) : FrameArea{0, 0, width_, height_};
+    const FrameArea differs = DifferenceIn(shown_.data(), frame.pixels, width_, area);
+    first = differs.y;
+    rows = differs.height;
   }
-  if (last < 0) {
+  if (rows <= 0) {
     return;
   }
   palette_ = frame.palette;
@@ -69,12 +69,12 @@ void WebBackend::Present(const Frame& frame) {
     colours[i] = CanvasPixel(palette_[i]);
   }
   const std::size_t begin = static_cast<std::size_t>(first) * width_;
-  const std::size_t end = static_cast<std::size_t>(last + 1) * width_;
+  const std::size_t end = static_cast<std::size_t>(first + rows) * width_;
   for (std::size_t i = begin; i < end; ++i) {
     shown_[i] = frame.pixels[i];
     rgba_[i] = colours[frame.pixels[i] & 15];
   }
-  vran_screen_paint(rgba_.data(), width_, height_, first, last + 1 - first);
+  vran_screen_paint(rgba_.data(), width_, height_, first, rows);
 }
 
 std::uint64_t WebBackend::NowMicros() {

@@ -22,12 +22,11 @@ mergeInto(LibraryManager['library'], {
     oscillator: null,
     gain: null,
     state: {
-      keysReceived: 0,  // key presses taken from the page
-      keyWaits: 0,      // times the program waited for a key with none waiting
-      idleAfterKeys: -1,  // keysReceived when the program last waited so
-      sleeps: 0,        // waits that gave the page its turn until a key or the deadline
-      frames: 0,        // frames painted
-      firstFrameMs: 0,  // page time of the first frame
+      keysReceived: 0,    // key presses taken from the page
+      idleAfterKeys: -1,  // keysReceived when the program last waited for a key with none waiting
+      sleeps: 0,          // waits that gave the page its turn until a key or the deadline
+      frames: 0,          // frames painted
+      firstFrameMs: 0,    // page time of the first frame
       screenOpen: false,
     },
 
@@ -148,9 +147,6 @@ mergeInto(LibraryManager['library'], {
     VranWeb.context.fillRect(0, 0, width, height);
     VranWeb.image = null;
     VranWeb.state.screenOpen = true;
-    if (Module['vranOnScreen']) {
-      Module['vranOnScreen'](true);
-    }
   },
 
   vran_screen_close__deps: ['$VranWeb'],
@@ -161,9 +157,6 @@ mergeInto(LibraryManager['library'], {
       VranWeb.context.fillRect(0, 0, Module['canvas'].width, Module['canvas'].height);
     }
     VranWeb.state.screenOpen = false;
-    if (Module['vranOnScreen']) {
-      Module['vranOnScreen'](false);
-    }
   },
 
   vran_screen_paint__deps: ['$VranWeb'],
@@ -207,7 +200,6 @@ mergeInto(LibraryManager['library'], {
       var state = VranWeb.state;
       var due = deadline >= 0 && deadline <= now;
       if (keysWaiting === 0 && VranWeb.queue.length === 0 && (deadline < 0 || due)) {
-        state.keyWaits++;
         state.idleAfterKeys = state.keysReceived;
       }
       if (VranWeb.queue.length > 0 || due) {

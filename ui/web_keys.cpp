@@ -1,9 +1,6 @@
 // Decoding of the web page's key stream into the game's key codes.
 #include "ui/web_keys.h"
 
-#include <string>
-
-#include "ui/console.h"
 #include "ui/latin_letters.h"
 
 namespace ui {
@@ -27,11 +24,7 @@ void AppendStreamKeys(std::string_view stream, std::deque<std::uint8_t>& keys) {
       while (end < stream.size() && static_cast<unsigned char>(stream[end]) >= 0x20) {
         ++end;
       }
-      for (char code : Utf8ToCp437(WithBaseLetters(stream.substr(at, end - at)), '\0')) {
-        if (code != '\0' && code != '\x7F') {
-          keys.push_back(static_cast<std::uint8_t>(code));
-        }
-      }
+      AppendTypedText(stream.substr(at, end - at), keys);
       at = end;
     }
   }

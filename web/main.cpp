@@ -87,10 +87,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vran_settings_bytes(int lowercase, int echo
 // Code page 437 bytes as UTF-8 text, for the form that shows the settings' name.
 extern "C" EMSCRIPTEN_KEEPALIVE void vran_cp437_to_utf8(const unsigned char* bytes, int length,
                                                         char* out, int capacity) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    text += ui::Cp437ToUtf8(bytes[i]);
-  }
+  const std::string text = ui::Cp437TextToUtf8(std::string_view(
+      reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(std::max(length, 0))));
   const std::size_t size = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
   text.copy(out, size);
   out[size] = '\0';

@@ -16,7 +16,7 @@ mergeInto(LibraryManager['library'], {
     changed: false,
     afterSync: [],
     // storing: written files not yet all in the database.
-    state: {lines: [], console: '', over: null, syncs: 0, storing: false},
+    state: {lines: [], console: '', over: null, storing: false},
 
     start: function() {
       Module['vranPage'] = VranPage.state;
@@ -105,8 +105,6 @@ mergeInto(LibraryManager['library'], {
         VranPage.state.storing = false;
         if (error) {
           err('the browser storage could not be written: ' + error);
-        } else {
-          VranPage.state.syncs++;
         }
         waiting.forEach(function(done) { done(); });
       });

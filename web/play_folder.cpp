@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "install/settings_file.h"
 #include "ui/files.h"
 
 namespace web {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSettingsFileName = "config.avd";
 
 // Files are read and written through the file service, never by file streams or
 // std::filesystem's copy_file (which the web build's library makes with streams): streams bring
@@ -46,7 +45,7 @@ std::vector<fs::path> StoryFiles(const fs::path& storyDir) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(storyDir, error)) {
-    if (entry.is_regular_file(error) && entry.path().filename() != kSettingsFileName) {
+    if (entry.is_regular_file(error) && entry.path().filename() != install::kSettingsFileName) {
       files.push_back(entry.path());
     }
   }
@@ -100,13 +99,13 @@ bool RefreshPlayFolder(const fs::path& storyDir, const fs::path& playDir,
 
 bool CopySettingsIfMissing(const fs::path& fromDir, const fs::path& toDir) {
   std::error_code error;
-  if (fs::exists(toDir / kSettingsFileName, error)) {
+  if (fs::exists(toDir / install::kSettingsFileName, error)) {
     return true;
   }
-  if (!fs::is_regular_file(fromDir / kSettingsFileName, error)) {
+  if (!fs::is_regular_file(fromDir / install::kSettingsFileName, error)) {
     return false;
   }
-  return CopyFile(fromDir / kSettingsFileName, toDir / kSettingsFileName);
+  return CopyFile(fromDir / install::kSettingsFileName, toDir / install::kSettingsFileName);
 }
 
 }  // namespace web

@@ -1,7 +1,13 @@
-// Latin letters with diacritics typed by a player are taken as their base letters.
+// Latin letters with diacritics typed by a player are taken as their base letters, and typed
+// text becomes the game's key codes.
 #include "ui/latin_letters.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -78,14 +84,45 @@ TEST(LatinLettersTest, EveryBaseIsAnAsciiLetter) {
   }
 }
 
-TEST(LatinLettersTest, TextKeepsAllButTheLettersWithDiacritics) {
-  EXPECT_EQ(WithBaseLetters("uzmi klju\xC4\x8D"), "uzmi kljuc");
-  EXPECT_EQ(WithBaseLetters("\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90"), "CCSZD");
-  EXPECT_EQ(WithBaseLetters("\xE1\xBB\xB3"), "y");                             // ỳ, three bytes
-  EXPECT_EQ(WithBaseLetters("\xC3\x9F\xE2\x82\xAC"), "\xC3\x9F\xE2\x82\xAC");  // ß€
-  EXPECT_EQ(WithBaseLetters("\xC4"), "\xC4");                                  // cut short
-  EXPECT_EQ(WithBaseLetters("\xC4x\x8D"), "\xC4x\x8D");                        // malformed
-  EXPECT_EQ(WithBaseLetters(""), "");
+std::vector<std::uint8_t> TypedCodes(const std::string& utf8) {
+  std::deque<std::uint8_t> keys;
+  AppendTypedText(utf8, keys);
+  return {keys.begin(), keys.end()};
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+TEST(LatinLettersTest, TypedTextKeepsAllButTheLettersWithDiacritics) {
+  struct Case {
+    std::string utf8;
+    std::vector<std::uint8_t> codes;
+  };
+  const Case cases[] = {
+      {"uzmi klju\xC4\x8D", Bytes("uzmi kljuc")},
+      {"\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90", Bytes("CCSZD")},
+      {"\xE1\xBB\xB3", Bytes("y")},            // ỳ, three bytes
+      {"\xC3\xA9", Bytes("e")},                // é: in code page 437, and its base letter
+      {"\xC3\x9F\xE2\x82\xAC", {0xE1}},        // ß in code page 437; € is not there
+      {"\xCE\xB1\xE2\x96\x91", {0xE0, 0xB0}},  // α░
+      {"\xF0\x9F\x98\x80!", Bytes("!")},       // four bytes, not in code page 437
+      {"a\x7F\tb", Bytes("ab")},               // control characters
+      {"\xC4", {}},                            // cut short
+      {"\xC4x\x8D", Bytes("x")},               // malformed: the bytes alone
+      {"\x80\xFFz", Bytes("z")},               // stray bytes
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TypedCodes(c.utf8), c.codes) << c.utf8;
+  }
+}
+
+TEST(LatinLettersTest, TypedTextIsAppendedAfterTheKeysWaiting) {
+  std::deque<std::uint8_t> keys = {13};
+  AppendTypedText("\xC4\x8D", keys);
+  EXPECT_EQ(std::vector<std::uint8_t>(keys.begin(), keys.end()),
+            (std::vector<std::uint8_t>{13, 'c'}));
 }
 
 }  // namespace

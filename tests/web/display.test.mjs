@@ -49,12 +49,6 @@ function shownScreen(page) {
   });
 }
 
-// Past the intro, at the prompt.
-async function atThePrompt(page) {
-  const typed = await h.typeLines(page, [['Space']]);
-  await h.waitForPrompt(page, typed);
-}
-
 function assertScreen(shown, expected, what) {
   assert.deepEqual([shown.width, shown.height], [expected.width, expected.height], what);
   if (expected.phosphor !== undefined) {
@@ -72,7 +66,7 @@ describe('the display on the page', () => {
     test(`${query}: ${screenName(c.screen)}`,
          {skip: h.skipReason}, async () => {
       const page = await h.startedPage(suite, {...h.kComparedRun, ...c.parameters});
-      await atThePrompt(page);
+      await h.atThePrompt(page);
       assertScreen(await shownScreen(page), c.screen, JSON.stringify(c.parameters));
       await page.browserContext().close();
     });
@@ -83,16 +77,16 @@ describe('the display on the page', () => {
     const amberHercules = {...kHercules, phosphor: kAmberPhosphor};
     const page = await h.startedPage(suite, h.kComparedRun,
                                      {...h.kAnswers, adapter: 'herc', phosphor: 'amber'});
-    await atThePrompt(page);
+    await h.atThePrompt(page);
     assertScreen(await shownScreen(page), amberHercules, 'first start');
-    await page.waitForFunction(() => !window.Module.vranPage.storing);
+    await h.waitUntilStored(page);
 
     await page.reload();
-    await atThePrompt(page);
+    await h.atThePrompt(page);
     assertScreen(await shownScreen(page), amberHercules, 'after a reload');
 
     await page.goto(h.pageUrl(suite.site.base, {...h.kComparedRun, adapter: 'vga'}));
-    await atThePrompt(page);
+    await h.atThePrompt(page);
     assertScreen(await shownScreen(page), kVga, 'with ?adapter=vga');
 
     // The form shows the stored choice; a new one counts from the next start.
@@ -103,9 +97,9 @@ describe('the display on the page', () => {
                      ['herc', 'amber']);
     await h.answerSettings(page, {...h.kAnswers, adapter: 'egamono', phosphor: 'green'});
     assertScreen(await shownScreen(page), kVga, 'until the next start');
-    await page.waitForFunction(() => !window.Module.vranPage.storing);
+    await h.waitUntilStored(page);
     await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
-    await atThePrompt(page);
+    await h.atThePrompt(page);
     assertScreen(await shownScreen(page), {...kVga, phosphor: kGreenPhosphor}, 'changed');
     await page.browserContext().close();
   });

@@ -214,6 +214,17 @@ export async function waitForPrompt(page, keysTyped, timeout = 60000) {
       {timeout, polling: 'raf'}, keysTyped);
 }
 
+// Types Space to go past the intro, and waits for the prompt.
+export async function atThePrompt(page) {
+  const typed = await typeLines(page, [['Space']]);
+  await waitForPrompt(page, typed);
+}
+
+// Waits until everything written is in the browser's database.
+export async function waitUntilStored(page) {
+  await page.waitForFunction(() => !window.Module.vranPage.storing);
+}
+
 export async function waitForEnd(page, timeout = 60000) {
   await page.waitForFunction(() => window.Module?.vranPage?.over !== null, {timeout});
 }

@@ -110,8 +110,7 @@ describe('a story of one\'s own', () => {
     }
     assert.doesNotMatch(page.url(), /story=own/);
     await page.click('#story-cancel');
-    const typed = await h.typeLines(page, [['Space']]);
-    await h.waitForPrompt(page, typed);
+    await h.atThePrompt(page);
     await page.browserContext().close();
   });
 });

@@ -34,7 +34,7 @@ describe('a saved position on the page', () => {
     await h.waitForPrompt(page, typed);
     assert.ok((await h.gameState(page)).lines.some((line) => line.includes('Pozicija smiljena.')));
     // Everything the save wrote is in the browser's database before the page goes.
-    await page.waitForFunction(() => !window.Module.vranPage.storing);
+    await h.waitUntilStored(page);
 
     await page.reload();
     const again = await h.typeLines(page, h.keysOfFile(['{Space}', ...kAfter].join('\n') + '\n'));

@@ -77,7 +77,7 @@ describe('the settings form', () => {
       const expected = installBytes(next);
       assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'), expected);
 
-      await page.waitForFunction(() => !window.Module.vranPage.storing);
+      await h.waitUntilStored(page);
       await page.reload();
       await page.waitForFunction(() => window.Module?.vran?.screenOpen);
       assert.equal(await page.$eval('#settings', (form) => form.hidden), true);
