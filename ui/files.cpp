@@ -153,6 +153,19 @@ std::string ReplacementTarget(std::string_view name) {
   return target;
 }
 
+// 0 when the entry of exactly this name may be replaced by a rename: missing, a link or a
+// regular file; a folder or a pipe or device is no file to replace.
+int CheckReplaceableEntry(const std::string& target) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) != 0) {
+    return errno == ENOENT ? 0 : errno;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return EISDIR;
+  }
+  return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) ? 0 : EACCES;
+}
+
 // 0 when the target is missing or a regular file that could be written over.
 int CheckWritable(const std::string& target, bool& exists) {
   struct stat status {};
@@ -231,7 +244,7 @@ void SyncFolder(const std::string& target) {
 
 ReplaceResult Failed(Replacement& file, int error, ReplaceStep step) {
   AbandonReplacement(file);
-  return {DosErrorFromErrno(error), step};
+  return {DosErrorFromErrno(error), step, error};
 }
 
 }  // namespace
@@ -332,14 +345,19 @@ Replacement::~Replacement() {
   AbandonReplacement(*this);
 }
 
-ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
-  file.target = ReplacementTarget(name);
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file, ReplaceName how) {
+  const bool exact = how == ReplaceName::kExact;
+  file.target = exact ? std::string(name) : ReplacementTarget(name);
   file.temporary.clear();
   file.descriptor = -1;
   file.temporaryExists = false;
   bool exists = false;
-  if (const int code = CheckWritable(file.target, exists); code != 0) {
-    return {code, ReplaceStep::kCreate};
+  if (exact) {
+    if (const int error = CheckReplaceableEntry(file.target); error != 0) {
+      return {DosErrorFromErrno(error), ReplaceStep::kCreate, error};
+    }
+  } else if (const int code = CheckWritable(file.target, exists); code != 0) {
+    return {code, ReplaceStep::kCreate, errno};
   }
   file.descriptor = CreateTemporary(file);
   if (file.descriptor >= 0) {
@@ -355,7 +373,7 @@ ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
       return {};
     }
   }
-  return {DosErrorFromErrno(error), ReplaceStep::kCreate};
+  return {DosErrorFromErrno(error), ReplaceStep::kCreate, error};
 }
 
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes) {
@@ -412,16 +430,28 @@ void RemoveUnfinishedReplacement() {
   }
 }
 
-int ReplaceWholeFile(std::string_view name, std::string_view bytes) {
+namespace {
+
+ReplaceResult ReplaceWhole(std::string_view name, std::string_view bytes, ReplaceName how) {
   Replacement file;
-  ReplaceResult result = BeginReplacement(name, file);
+  ReplaceResult result = BeginReplacement(name, file, how);
   if (result.code == 0) {
     result = WriteReplacement(file, bytes);
   }
   if (result.code == 0) {
     result = CommitReplacement(file);
   }
-  return result.code;
+  return result;
+}
+
+}  // namespace
+
+int ReplaceWholeFile(std::string_view name, std::string_view bytes, ReplaceName how) {
+  return ReplaceWhole(name, bytes, how).code;
+}
+
+ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes) {
+  return ReplaceWhole(name, bytes, ReplaceName::kExact);
 }
 
 }  // namespace ui

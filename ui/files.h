@@ -71,7 +71,14 @@ enum class ReplaceStep { kCreate, kWrite, kClose, kRename };
 struct ReplaceResult {
   int code = 0;
   ReplaceStep step = ReplaceStep::kCreate;
+  int hostError = 0;  // the host's errno of the failure, for messages that name it
 };
+
+// Which file a replacement replaces. As DOS: a missing name's one match without regard to case,
+// a link's file, and a writable file written over in place where the folder takes no new file.
+// Exact: the entry of exactly this name, whatever it is (a link there is replaced itself, never
+// written through), and only ever through a temporary file: for folders the program keeps.
+enum class ReplaceName { kAsDos, kExact };
 
 // A file being replaced: its new bytes go to a temporary file of a fresh short name beside it,
 // which takes the target's place only when complete, so a failure never destroys the file as it
@@ -94,7 +101,8 @@ struct Replacement {
 // link stays. The temporary file is created exclusively, never through a link. An existing file
 // that could not be written over (a write-protected file, a directory, anything but a regular
 // file) fails here, as a direct create would. Nothing is left behind when this fails.
-ReplaceResult BeginReplacement(std::string_view name, Replacement& file);
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file,
+                               ReplaceName how = ReplaceName::kAsDos);
 // Writes the bytes at the end of the new file at once, nothing held back in memory. This and
 // CommitReplacement abandon the replacement when they fail.
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes);
@@ -109,6 +117,9 @@ void AbandonReplacement(Replacement& file);
 void RemoveUnfinishedReplacement();
 
 // Replaces the file `name` by these bytes through a replacement. Returns 0 or the DOS error.
-int ReplaceWholeFile(std::string_view name, std::string_view bytes);
+int ReplaceWholeFile(std::string_view name, std::string_view bytes,
+                     ReplaceName how = ReplaceName::kAsDos);
+// The same for the entry of exactly this name (ReplaceName::kExact), with the step that failed.
+ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes);
 
 }  // namespace ui
