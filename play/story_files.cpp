@@ -126,7 +126,7 @@ StoryFolder ReadStoryFolder(std::string_view folder) {
     }
     auto [found, added] = story.dataFiles.insert({*name, entry.name});
     if (!added && story.clash.empty()) {
-      story.clash = found->second + " and " + entry.name;
+      story.clash = {found->second, entry.name};
     }
   }
   return story;
@@ -137,7 +137,8 @@ std::string StoryProblem(const StoryFolder& story, std::string_view folder) {
     return story.error;
   }
   if (!story.clash.empty()) {
-    return std::string(folder) + " holds two files of one name: " + story.clash;
+    return std::string(folder) + " holds two files of one name: " + story.clash[0] + " and " +
+           story.clash[1];
   }
   std::set<std::string> names;
   for (const auto& [name, original] : story.dataFiles) {

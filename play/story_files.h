@@ -42,8 +42,9 @@ struct StoryFolder {
   // Entries with a data file's name that are no plain file (a link, a pipe, a device, a folder),
   // each with what it is: never taken.
   std::vector<std::string> passedOver;
-  // Two names of the folder for one data file ("KOMANDE.AVD and komande.avd"); empty when none.
-  std::string clash;
+  // The first two names of the folder for one data file ("KOMANDE.AVD", "komande.avd"); empty
+  // when there are none.
+  std::vector<std::string> clash;
   // Why the folder could not be listed; empty when it could.
   std::string error;
 };

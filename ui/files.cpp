@@ -269,11 +269,24 @@ void InputFile::Close() {
   }
 }
 
+namespace {
+
+BeforeReadHook beforeRead = nullptr;
+
+}  // namespace
+
+void SetBeforeReadHook(BeforeReadHook hook) {
+  beforeRead = hook;
+}
+
 int OpenForReading(std::string_view name, InputFile& file) {
   file.Close();
   file.size = 0;
   file.notAFile = false;
   const std::string path(name);
+  if (beforeRead != nullptr) {
+    beforeRead(path.c_str());
+  }
   int code = OpenRegularFile(path, file);
   if (code == kDosFileNotFound) {
     const int error = errno;

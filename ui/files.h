@@ -27,6 +27,12 @@ struct InputFile {
   void Close();
 };
 
+// Runs before a file is opened for reading, with the name as given: a front door whose files
+// another program may change meanwhile (the web page's storage, which its tabs share) brings in
+// their latest versions first. None is set at start; a null hook takes it away.
+using BeforeReadHook = void (*)(const char* name);
+void SetBeforeReadHook(BeforeReadHook hook);
+
 // Opens a file for reading. Returns 0, or the DOS error number of the failure: the host's
 // error, and access denied for anything but a regular file (a directory, a FIFO, a device),
 // which DOS never opens as a file and which could block or never end. When the exact name is
