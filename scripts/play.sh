@@ -9,12 +9,13 @@
 #   install asks the settings the first time. --setup asks them again and ends.
 set -euo pipefail
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+game="$root/build/game"
 usage() {
   sed -n '3,9s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 
-root=$(cd "$(dirname "$0")/.." && pwd)
 story="$root/build/story/vran4"
 launch=(--bundled)
 setup=()
@@ -39,6 +40,10 @@ fi
 
 "$root/scripts/setup.sh"
 cmake --build "$root/build" --target game install_program launch story > /dev/null
+# The game's options are the game's to check, before anything is prepared.
+if ! "$game" "$@" --help > /dev/null; then
+  usage
+fi
 exec "$root/build/launcher/launch" --as scripts/play.sh --plays "$root/plays" \
-  --game "$root/build/game" --install "$root/build/install/install_program" \
+  --game "$game" --install "$root/build/install/install_program" \
   "${launch[@]}" ${setup[@]+"${setup[@]}"} --story "$story" -- "$@"

@@ -12,6 +12,10 @@ if [[ "${1:-}" == "--build-only" ]]; then
   serve=0
   shift
 fi
+if (($# > 1)) || [[ $# -eq 1 && ! $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/web.sh [--build-only] [PORT]" >&2
+  exit 2
+fi
 port=${1:-8000}
 
 # A caller that has set up already (scripts/test-web.sh) says so with VRAN_SET_UP=1.

@@ -136,8 +136,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vran_is_player_file(const char* name) {
 }
 
 // The player's files of a play folder, each name followed by a line end.
-extern "C" EMSCRIPTEN_KEEPALIVE int vran_player_files(const char* folder, char* out,
-                                                      int capacity) {
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_player_files(const char* folder, char* out, int capacity) {
   std::string names;
   for (const std::string& name : play::PlayerFiles(folder)) {
     names += name + "\n";

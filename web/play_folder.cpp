@@ -74,7 +74,8 @@ std::set<std::string> DataFilesIn(std::string_view folder) {
   ui::ListFolder(folder, entries);
   std::set<std::string> names;
   for (const ui::FolderEntry& entry : entries) {
-    if (entry.kind == ui::EntryKind::kPlainFile && play::StoryDataFileName(entry.name) == entry.name) {
+    if (entry.kind == ui::EntryKind::kPlainFile &&
+        play::StoryDataFileName(entry.name) == entry.name) {
       names.insert(entry.name);
     }
   }
