@@ -73,7 +73,7 @@ const Module = {
     };
   },
   vranOnFirstVisit: () => showNotice(
-      'Pocetna podesavanja: mala slova, eho, ime Igrac, zvuk. Menja ih dugme Podesavanja.'),
+      'Mala slova, eho, ime Igrac, zvuk: promeni ih dugmetom Podesavanja.'),
   vranOnOver: (code, text) => {
     document.getElementById('console').textContent = text;
     overPanel.hidden = false;
