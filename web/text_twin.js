@@ -2,7 +2,8 @@
 // line of the message window once, in order, in a polite log that keeps the whole session
 // (headings as headings, the echo of the player's command hidden from speech); the gauge's two
 // sales figures in a status announced when they change; the screens that wait for a key (the
-// intro, the bus map, the finale) in words, from the story's descriptions, with what to press.
+// intro, the bus map, the finale) in words, from the story's descriptions, with what to press,
+// each a group of the log apart from the window's lines.
 
 // What the page says when a screen waits for a key.
 const kPausePrompts = {
@@ -29,23 +30,31 @@ export function makeTextTwin({log, gauge}, descriptions, onInput) {
   let finaleTold = false;
   const twin = {pause: null};
 
-  const add = (tag, text, hidden = false) => {
+  // The screen told last, a group of the log apart from the window's lines.
+  let scene = null;
+  let sceneCount = 0;
+
+  const add = (tag, text, {hidden = false, into = log} = {}) => {
     const element = document.createElement(tag);
     element.textContent = text;
     if (hidden) {
       element.setAttribute('aria-hidden', 'true');
     }
-    log.appendChild(element);
+    into.appendChild(element);
+    return element;
   };
-  // A screen's heading and lines, once each time it is shown.
+  // A screen's group: its heading and lines, from the story's descriptions when they have it.
   const describe = (name) => {
-    const description = descriptions[name];
-    if (!description) {
-      return;
+    const description = descriptions[name] ?? {heading: '', lines: []};
+    scene = add('div', '');
+    scene.setAttribute('role', 'group');
+    if (description.heading) {
+      const heading = add('h2', description.heading, {into: scene});
+      heading.id = `scene-${++sceneCount}`;
+      scene.setAttribute('aria-labelledby', heading.id);
     }
-    add('h2', description.heading);
     for (const line of description.lines) {
-      add('p', line);
+      add('p', line, {into: scene});
     }
   };
 
@@ -55,9 +64,10 @@ export function makeTextTwin({log, gauge}, descriptions, onInput) {
     line(text) {
       const marker = text[0];
       const shown = marker === '#' || marker === '$' ? text.slice(1) : text;
+      scene = null;
       if (echoNext) {
         echoNext = false;
-        add('p', shown, true);
+        add('p', shown, {hidden: true});
       } else {
         add(marker === '#' ? 'h2' : 'p', shown);
       }
@@ -77,16 +87,16 @@ export function makeTextTwin({log, gauge}, descriptions, onInput) {
         describe('finale');
       }
       for (const line of lines) {
-        add('p', line);
+        add('p', line, {into: scene});
       }
     },
     pause(name, started) {
       twin.pause = started ? name : null;
       if (started) {
-        if (name !== 'finale') {
+        if (name !== 'finale' || scene === null) {
           describe(name);
         }
-        add('p', kPausePrompts[name] ?? kPausePrompts.intro);
+        add('p', kPausePrompts[name] ?? kPausePrompts.intro, {into: scene});
       }
     },
     input(text) {
