@@ -172,6 +172,8 @@ function fitShownArea() {
 if (window.visualViewport) {
   window.visualViewport.addEventListener('resize', fitShownArea);
   window.visualViewport.addEventListener('scroll', fitShownArea);
+  window.addEventListener('resize', fitShownArea);
+  window.addEventListener('orientationchange', fitShownArea);
   fitShownArea();
 }
 
