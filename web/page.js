@@ -88,11 +88,17 @@ const Module = {
 };
 window.Module = Module;
 
-// The game in text, and its input line in the field.
+// The game in text, and its input line in the field. The words for the screens are the bundled
+// story's: the map and the end are the engine's own in every story, the intro's pictures are
+// not, so a story of one's own has its intro named without them.
+const descriptions = await loadDescriptions('descriptions.json');
+if (own && descriptions.intro) {
+  descriptions.intro = {heading: descriptions.intro.heading, lines: []};
+}
 const mirrorInput = attachGameInput(field, Module);
 const twin = makeTextTwin({log: document.getElementById('log'),
                            gauge: document.getElementById('gauge')},
-                          await loadDescriptions('descriptions.json'), mirrorInput);
+                          descriptions, mirrorInput);
 Module.vranPlay = twin.handlers;
 
 function toggleFullscreen() {
