@@ -130,9 +130,10 @@ mergeInto(LibraryManager['library'], {
       return performance.now() * 1000 + VranWeb.skippedMicros;
     },
 
-    // The stream bytes of a key press, or null for keys the game does not take. Only keys without Ctrl, Alt or the system key are the game's: with them they are the
-    // browser's (Alt+Left goes back, Ctrl+PgDn to the next tab); AltGr, which some systems
-    // report as Ctrl with Alt, types. Shift+Tab leaves the game for the page's buttons.
+    // The stream bytes of a key press, or null for keys the game does not take. Only keys
+    // without Ctrl, Alt or the system key are the game's: with them they are the browser's
+    // (Alt+Left goes back, Ctrl+PgDn to the next tab); AltGr, which some systems report as Ctrl
+    // with Alt, types. Shift+Tab leaves the game for the page's buttons.
     keyBytes: function(event) {
       var altGraph = event.getModifierState && event.getModifierState('AltGraph');
       if ((event.ctrlKey && !altGraph) || event.metaKey || (event.altKey && !altGraph)) {
