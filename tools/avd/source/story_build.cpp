@@ -9,6 +9,7 @@
 
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
 
@@ -94,9 +95,10 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   }
   for (const std::string& copy : intro.copies) {
     std::string bytes;
+    std::string mistake;
     std::string target = PathIn(out, std::filesystem::path(copy).filename().string());
-    if (!ReadWholeFile(PathIn(src, copy), bytes)) {
-      err << "avd: cannot read " << PathIn(src, copy) << "\n";
+    if (ReadStoryFile(src, copy, bytes, mistake) != StoryFileRead::kRead) {
+      err << "avd: " << mistake << "\n";
       return false;
     }
     if (!WriteWholeFile(target, bytes)) {

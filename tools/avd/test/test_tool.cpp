@@ -36,11 +36,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTestSettings =
     "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
 
-bool IsSourceFolder(const std::string& dir) {
-  std::error_code error;
-  return fs::is_regular_file(fs::path(dir) / "story.txt", error);
-}
-
 // The files of a folder of data files, its config.avd included.
 bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
   std::error_code error;
@@ -50,6 +45,11 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
   }
   fs::create_directories(data, error);
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    // Folders are no data files; a FIFO or a device is no file to copy.
+    if (!entry.is_regular_file(error) && !entry.is_directory(error)) {
+      err << "avd: " << entry.path().string() << " is not a regular file\n";
+      return false;
+    }
     if (entry.is_regular_file(error)) {
       fs::copy_file(entry.path(), data / entry.path().filename(), error);
       if (error) {
@@ -70,7 +70,7 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
 bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
                  std::ostream& err) {
   std::error_code error;
-  if (IsSourceFolder(dir)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     if (!ReadStorySource(dir, source, err)) {
       return false;
