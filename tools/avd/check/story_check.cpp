@@ -3,7 +3,6 @@
 #include "tools/avd/check/story_check.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "tools/avd/check/story_check_rules.h"
 #include "tools/avd/source/story_source.h"
@@ -34,8 +33,7 @@ void PrintFinding(const Finding& finding, std::ostream& out) {
 
 // A story folder holds story.txt; anything else is taken for a folder of data files.
 bool ReadStory(const std::string& dir, StoryData& story, bool& readerError, std::ostream& out) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "story.txt", error)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     readerError = !ReadStorySource(dir, source, out);
     story = std::move(source.data);

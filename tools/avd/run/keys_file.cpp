@@ -55,15 +55,21 @@ struct StepBuilder {
   KeysScript& script;
 
   void AddCodes(int line, std::initializer_list<std::uint8_t> codes) {
-    std::vector<std::uint8_t>& target = KeysStep(line).codes;
-    target.insert(target.end(), codes);
+    Append(line, codes.begin(), codes.end());
   }
   // Typed characters as the window takes them: UTF-8, its letters folded (ui/typed_letters.h).
   void AddTyped(int line, std::string_view utf8) {
     std::deque<std::uint8_t> codes;
     ui::AppendTypedText(utf8, codes);
-    std::vector<std::uint8_t>& target = KeysStep(line).codes;
-    target.insert(target.end(), codes.begin(), codes.end());
+    Append(line, codes.begin(), codes.end());
+  }
+  // Codes of this line at the end of the keys step, each with its line.
+  template <typename Iterator>
+  void Append(int line, Iterator first, Iterator last) {
+    KeyStep& step = KeysStep(line);
+    const std::size_t before = step.codes.size();
+    step.codes.insert(step.codes.end(), first, last);
+    step.codeLines.insert(step.codeLines.end(), step.codes.size() - before, line);
   }
   void AddWait(int line, std::uint64_t millis) {
     AddStep(line, KeyStep::Kind::kWait).waitMillis = millis;
