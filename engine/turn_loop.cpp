@@ -15,6 +15,7 @@
 #include "screens/intro.h"
 #include "ui/backend.h"
 #include "ui/console.h"
+#include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/input.h"
 #include "ui/program_end.h"
@@ -121,6 +122,7 @@ void StartUp(Game& game) {
   ClearBothPages();
   Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, game.settings.lowercaseInput,
        game.monoDisplay);
+  UsePalette(game.window, ui::ChosenDisplay().palette);
   SetTitle(game.window, game.settings.userName);
   Show(game.window);
   ui::Randomize();

@@ -36,7 +36,7 @@ void vran_page_console(const char* utf8, int length);
 void vran_page_over(int exitCode);
 // Writes the names of the display chosen, as the game's options name them, into the buffers
 // of `capacity` bytes each; an empty name is none.
-void vran_page_display(char* adapter, char* phosphor, int capacity);
+void vran_page_display(char* adapter, char* phosphor, char* palette, int capacity);
 }
 
 // Implemented in web/play_library.js; every text is UTF-8, ended by a zero unless its length is
@@ -77,10 +77,13 @@ fs::path PreparePlayFolder(bool own) {
 ui::DisplayChoice PageDisplay() {
   std::array<char, 16> adapter{};
   std::array<char, 16> phosphor{};
-  vran_page_display(adapter.data(), phosphor.data(), static_cast<int>(adapter.size()));
+  std::array<char, 16> palette{};
+  vran_page_display(adapter.data(), phosphor.data(), palette.data(),
+                    static_cast<int>(adapter.size()));
   ui::DisplayChoice choice;
   choice.adapter = ui::AdapterNamed(adapter.data());
   choice.phosphor = ui::PhosphorNamed(phosphor.data()).value_or(ui::Phosphor::kWhite);
+  choice.palette = ui::PaletteNamed(palette.data()).value_or(ui::Palette::kOriginal);
   return choice;
 }
 

@@ -4,9 +4,11 @@
 //
 // Page parameters: story=own plays the story the player brought; clock=fast lets the game's
 // time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
-// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc and
-// phosphor=white|green|amber choose the display for this visit over the one stored.
-import {askSettings, kAdapters, knownName, kPhosphors, readDisplay} from './settings_form.js';
+// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc,
+// phosphor=white|green|amber and palette=original|contrast choose the display for this visit
+// over the one stored.
+import {askSettings, kAdapters, knownName, kPalettes, kPhosphors, readDisplay}
+    from './settings_form.js';
 import {installStory, pickStoryFiles, readFolder, readZip} from './story_import.js';
 import {attachGameInput} from './game_input.js';
 import {loadDescriptions, makeTextTwin} from './text_twin.js';
@@ -67,6 +69,7 @@ const Module = {
     return {
       adapter: knownName(parameters.get('adapter'), kAdapters) ?? stored.adapter,
       phosphor: knownName(parameters.get('phosphor'), kPhosphors) ?? stored.phosphor,
+      palette: knownName(parameters.get('palette'), kPalettes) ?? stored.palette,
     };
   },
   vranAskSettings: (folder) => askSettings(settingsForm, Module, folder, {firstTime: true})

@@ -175,7 +175,7 @@ export async function startedPage(suite, parameters = kComparedRun, answers = kA
 }
 
 // Answers the settings form as a player would, with clicks and typing; the display too when
-// `answers` name an adapter or a phosphor.
+// `answers` name an adapter, a phosphor or a palette.
 export async function answerSettings(page, answers) {
   await page.waitForSelector('#settings:not([hidden])');
   const choose = async (name, yes) => {
@@ -192,6 +192,9 @@ export async function answerSettings(page, answers) {
   }
   if (answers.phosphor) {
     await page.select('#settings select[name="phosphor"]', answers.phosphor);
+  }
+  if (answers.palette) {
+    await page.select('#settings select[name="palette"]', answers.palette);
   }
   await page.click('#settings button[type="submit"]');
   await page.waitForSelector('#settings', {hidden: true});
@@ -273,13 +276,32 @@ export function keysOfFile(text) {
   return lines;
 }
 
+// The DevTools session of each page that typed a letter Puppeteer's US keyboard lacks.
+const keyboardSessions = new WeakMap();
+
+// Presses a key: a key of Puppeteer's US keyboard by its name, any other character as a key of
+// another layout sends it (a key down whose key is the character, with its text).
+export async function pressKey(page, key) {
+  if (key.length > 1 || key.codePointAt(0) < 0x80) {
+    await page.keyboard.press(key);
+    return;
+  }
+  if (!keyboardSessions.has(page)) {
+    keyboardSessions.set(page, await page.createCDPSession());
+  }
+  const session = keyboardSessions.get(page);
+  await session.send('Input.dispatchKeyEvent',
+                     {type: 'keyDown', key, text: key, unmodifiedText: key});
+  await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+}
+
 // Types the lines one by one, each once the game waits for keys again, as `avd run` feeds
 // them; resolves with the number of keys typed.
 export async function typeLines(page, lines, {typed = 0, timeout = 60000} = {}) {
   for (const presses of lines) {
     await waitForPrompt(page, typed, timeout);
     for (const key of presses) {
-      await page.keyboard.press(key);
+      await pressKey(page, key);
       ++typed;
     }
   }

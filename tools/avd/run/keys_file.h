@@ -37,6 +37,7 @@ struct KeysError {
 //   comment = "#" anything              (ignored)
 //   tokens  = token { token }           (just those keys, no Enter)
 //   typed   = { character | token }     (in order, then Enter; an empty line is Enter alone)
+//   character = a UTF-8 character, typed as the window takes it: "č" as c, "љ" as lj
 //   token   = "{" name "}" | "{Wait " digits "}" | "{Shot " file "}" | "{State " state "}"
 // Lines end in LF or CR LF. Returns false with the line and a message on the first error.
 bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error);

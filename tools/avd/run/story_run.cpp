@@ -60,11 +60,11 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the play onto the layer and takes them off again however the play ends.
 struct PlayHooks {
-  PlayHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor) {
+  PlayHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor, ui::Palette palette) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
-    ui::ChooseDisplay({std::nullopt, phosphor});
+    ui::ChooseDisplay({std::nullopt, phosphor, palette});
   }
   ~PlayHooks() {
     ui::FenceReplacements({});
@@ -131,7 +131,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   PlayOutcome outcome;
   ui::HeadlessBackend backend(options.adapter);
   backend.SetTimeOfDaySeed(options.seed);
-  PlayHooks hooks(backend, options.phosphor);
+  PlayHooks hooks(backend, options.phosphor, options.palette);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;

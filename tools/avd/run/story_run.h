@@ -22,6 +22,7 @@ namespace avd {
 struct PlayOptions {
   ui::Adapter adapter = ui::Adapter::kVga;
   ui::Phosphor phosphor = ui::Phosphor::kWhite;  // of a monochrome display's shots
+  ui::Palette palette = ui::Palette::kOriginal;  // the message window's colours
   std::uint32_t seed = 1;
   bool tones = false;
   // The story's source, for names and the places of lines (none: the data files alone).
