@@ -78,7 +78,11 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
   return true;
 }
 
-bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
+namespace {
+
+// Writes the record when WITH_RECORD, and the files for which TAKE holds.
+bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRecord,
+                bool (*take)(EntryKind), std::string& problem) {
   std::error_code error;
   fs::create_directories(dir, error);
   if (error) {
@@ -93,7 +97,7 @@ bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::
     }
     return true;
   };
-  if (!write(std::string(kMetadataEntry), package.record)) {
+  if (withRecord && !write(std::string(kMetadataEntry), package.record)) {
     return false;
   }
   for (const auto& [name, bytes] : package.files) {
@@ -101,11 +105,22 @@ bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::
       problem = ShownName(name) + ": " + what;
       return false;
     }
-    if (!write(name, bytes)) {
+    if (take(KindOfEntry(name)) && !write(name, bytes)) {
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
+  return WriteFiles(package, dir, true, [](EntryKind) { return true; }, problem);
+}
+
+bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem) {
+  return WriteFiles(
+      package, dir, false, [](EntryKind kind) { return kind == EntryKind::kDataFile; }, problem);
 }
 
 }  // namespace package

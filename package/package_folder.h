@@ -22,5 +22,7 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
 // when missing), each replaced only once it is whole. False with the file that could not be
 // written in PROBLEM.
 bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem);
+// The same for the data files alone: what a folder the game plays in takes from a package.
+bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem);
 
 }  // namespace package

@@ -32,10 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The settings a keys file is played with when the story brings none.
-constexpr std::string_view kTestSettings =
-    "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
-
 bool IsSourceFolder(const std::string& dir) {
   std::error_code error;
   return fs::is_regular_file(fs::path(dir) / "story.txt", error);
@@ -83,7 +79,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
     return false;
   }
   if (!fs::exists(data / "config.avd", error)) {
-    Conversion settings = SettingsFromDescription(kTestSettings);
+    Conversion settings = SettingsFromDescription(kAuthorSettings);
     if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
       err << "avd: cannot write the settings of the play\n";
       return false;
