@@ -24,8 +24,9 @@ packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev lib
           xfonts-75dpi
           # The validators of the desktop files and the install test's key typing.
           desktop-file-utils appstream man-db xdotool
-          # The install test's look-up of a story package's type.
-          shared-mime-info xdg-utils)
+          # The install test's look-up of a story package's type (xdg-mime asks mimetype, of
+          # libfile-mimeinfo-perl, outside a desktop session).
+          shared-mime-info xdg-utils libfile-mimeinfo-perl)
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper lintian)
 fi
