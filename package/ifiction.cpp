@@ -49,9 +49,10 @@ std::string Description(const std::vector<std::string>& paragraphs) {
 // The text of the child NAME of PARENT, its blanks made single spaces; empty when absent.
 std::string FieldText(const XmlElement* parent, std::string_view name) {
   const XmlElement* child = parent != nullptr ? parent->Child(name) : nullptr;
-  return child != nullptr ? NormalSpaces(child->text) : "";
+  return child != nullptr ? NormalSpaces(child->Text()) : "";
 }
 
+// The description's paragraphs, parted by <br/>; empty ones left out.
 std::vector<std::string> Paragraphs(const XmlElement* bibliographic) {
   const XmlElement* description =
       bibliographic != nullptr ? bibliographic->Child("description") : nullptr;
@@ -59,15 +60,11 @@ std::vector<std::string> Paragraphs(const XmlElement* bibliographic) {
   if (description == nullptr) {
     return paragraphs;
   }
-  std::string_view text = description->text;
-  for (std::size_t start = 0; start <= text.size();) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end;
-    std::string paragraph = NormalSpaces(text.substr(start, end - start));
+  for (const std::string& run : description->runs) {
+    std::string paragraph = NormalSpaces(run);
     if (!paragraph.empty()) {
       paragraphs.push_back(paragraph);
     }
-    start = end + 1;
   }
   return paragraphs;
 }

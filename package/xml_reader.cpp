@@ -196,7 +196,7 @@ struct XmlReader {
         if (!SkipPast("]]>", "a CDATA section")) {
           return false;
         }
-        element.text += document.substr(start, at - 3 - start);
+        element.runs.back() += document.substr(start, at - 3 - start);
       } else if (Ahead("<?")) {
         if (!SkipPast("?>", "a processing instruction")) {
           return false;
@@ -207,16 +207,16 @@ struct XmlReader {
           return false;
         }
         if (child.name == "br") {
-          element.text += '\n';
+          element.runs.emplace_back();
         } else {
           element.children.push_back(std::move(child));
         }
       } else if (Ahead("&")) {
-        if (!Reference(element.text)) {
+        if (!Reference(element.runs.back())) {
           return false;
         }
       } else {
-        element.text += document[at++];
+        element.runs.back() += document[at++];
       }
     }
   }
@@ -241,6 +241,14 @@ struct XmlReader {
 };
 
 }  // namespace
+
+std::string XmlElement::Text() const {
+  std::string text;
+  for (const std::string& run : runs) {
+    text += (text.empty() ? "" : " ") + run;
+  }
+  return text;
+}
 
 const XmlElement* XmlElement::Child(std::string_view childName) const {
   for (const XmlElement& child : children) {

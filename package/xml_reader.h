@@ -12,9 +12,12 @@ namespace package {
 struct XmlElement {
   std::string name;  // the local name, without a namespace prefix
   std::vector<XmlElement> children;
-  // The character data directly inside, with a line feed where a <br/> stands among it.
-  std::string text;
+  // The character data directly inside, in runs parted by the <br/> among it (one run when
+  // there is none).
+  std::vector<std::string> runs{std::string()};
 
+  // The runs one after the other, a space between two.
+  std::string Text() const;
   // The first child of this name, or null.
   const XmlElement* Child(std::string_view childName) const;
 };
