@@ -12,7 +12,7 @@ seconds=${1:-30}
 build_dir="$root/build-fuzz"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=0"
-for target in read_data_line script_file command load_position game story_tool; do
+for target in read_data_line script_file command load_position game story_tool package; do
   corpus="$build_dir/corpus/$target"
   seeds="$root/tests/fuzz/corpus/$target"
   log="$build_dir/$target.log"
