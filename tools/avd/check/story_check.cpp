@@ -14,8 +14,9 @@ namespace avd {
 
 const std::string_view kCheckUsage =
     "  avd check DIR            the mistakes in the story in DIR (a story folder with\n"
-    "                           story.txt, or a folder of data files) that the game never\n"
-    "                           reports, as FILE:LINE: error|warning: MESSAGE; exit status 1\n"
+    "                           story.txt, a folder of data files or a story package .vran)\n"
+    "                           that the game never reports, as FILE:LINE: error|warning:\n"
+    "                           MESSAGE, and what the story's package lacks; exit status 1\n"
     "                           when there was an error\n";
 
 namespace {

@@ -24,9 +24,9 @@ const std::string_view kTestUsage =
     "expect\n"
     "                           flag FLAG\", \"# expect not flag FLAG\", \"# expect carried\n"
     "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
-    "                           data files is played as it is; each keys file plays in a fresh\n"
-    "                           copy; one line KEYS:LINE: ... per failure; exit status 1 when\n"
-    "                           one failed\n";
+    "                           data files or a story package (.vran, KEYS named) is played as\n"
+    "                           it is; each keys file plays in a fresh copy; one line\n"
+    "                           KEYS:LINE: ... per failure; exit status 1 when one failed\n";
 
 namespace {
 
