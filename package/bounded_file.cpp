@@ -15,7 +15,8 @@ bool ReadBoundedFile(const std::string& name, std::uint64_t limit, std::string& 
                      std::string& problem) {
   ui::InputFile file;
   if (ui::OpenForReading(name, file) != 0) {
-    problem = file.notAFile ? "not a file" : std::string("cannot be read (") + std::strerror(errno) + ")";
+    problem =
+        file.notAFile ? "not a file" : std::string("cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
   if (static_cast<std::uint64_t>(file.size) > limit) {

@@ -127,8 +127,10 @@ bool ReadIFiction(std::string_view document, StoryMetadata& metadata, std::strin
   metadata.firstPublished = FieldText(bibliographic, "firstpublished");
   metadata.description = Paragraphs(bibliographic);
   const std::pair<const char*, const std::string*> texts[] = {
-      {"title", &metadata.title},       {"author", &metadata.author},
-      {"language", &metadata.language}, {"headline", &metadata.headline},
+      {"title", &metadata.title},
+      {"author", &metadata.author},
+      {"language", &metadata.language},
+      {"headline", &metadata.headline},
       {"firstpublished", &metadata.firstPublished}};
   for (const auto& [name, text] : texts) {
     if (std::string what = MetadataTextProblem(*text); !what.empty()) {

@@ -115,7 +115,8 @@ bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRe
 }  // namespace
 
 bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
-  return WriteFiles(package, dir, true, [](EntryKind) { return true; }, problem);
+  return WriteFiles(
+      package, dir, true, [](EntryKind) { return true; }, problem);
 }
 
 bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem) {

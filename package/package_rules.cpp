@@ -28,7 +28,9 @@ std::string SmallLetters(std::string_view text) {
 
 }  // namespace
 
-std::string Mebibytes(std::uint64_t bytes) { return std::to_string(bytes / kMebibyte) + " MiB"; }
+std::string Mebibytes(std::uint64_t bytes) {
+  return std::to_string(bytes / kMebibyte) + " MiB";
+}
 
 bool IsDataFileName(std::string_view name) {
   constexpr std::string_view kEnding = ".avd";
@@ -40,7 +42,9 @@ bool IsDataFileName(std::string_view name) {
          SmallLetters(name) != "config.avd";
 }
 
-std::string StoredDataFileName(std::string_view name) { return SmallLetters(name); }
+std::string StoredDataFileName(std::string_view name) {
+  return SmallLetters(name);
+}
 
 EntryKind KindOfEntry(std::string_view name) {
   if (name == kMimetypeEntry) {
@@ -85,7 +89,9 @@ std::string EntryNameProblem(std::string_view name) {
   return "";
 }
 
-std::string MagicText() { return std::string(kMimetypeEntry) + std::string(kMimeType); }
+std::string MagicText() {
+  return std::string(kMimetypeEntry) + std::string(kMimeType);
+}
 
 std::string ShownName(std::string_view name) {
   std::string shown(name);

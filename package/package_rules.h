@@ -49,7 +49,7 @@ std::string StoredDataFileName(std::string_view name);
 
 // The data files without which the game stops at its start or at its first turn.
 inline constexpr std::array<std::string_view, 10> kRequiredDataFiles = {
-    "komande.avd", "objekti.avd", "poeni.avd", "1spec.avd", "1room.avd",
+    "komande.avd", "objekti.avd", "poeni.avd",  "1spec.avd", "1room.avd",
     "2room.avd",   "3room.avd",   "potpis.avd", "pic1.avd",  "pic1herc.avd"};
 
 // The required data files missing from NAMES (small letters), in the order above.

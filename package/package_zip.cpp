@@ -126,8 +126,7 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
 
 }  // namespace
 
-bool WriteStoryPackage(const StoryPackage& package, const std::string& path,
-                       std::string& problem) {
+bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem) {
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
     problem = Describe(*fault);
     return false;

@@ -16,8 +16,7 @@ namespace package {
 // 1980-01-01 (the earliest date a zip can hold) so that the bytes depend on the package alone.
 // False with what is wrong in PROBLEM: the package would be refused (CheckStoryPackage) or
 // the file cannot be written.
-bool WriteStoryPackage(const StoryPackage& package, const std::string& path,
-                       std::string& problem);
+bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem);
 
 // Reads the package in the file PATH. False with what is wrong in PROBLEM, naming the entry
 // where it is one: see CheckPackageDirectory for the records, then entries that unpack past

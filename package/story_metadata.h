@@ -13,9 +13,9 @@ struct StoryMetadata {
   std::string ifid;  // a UUID in capitals: "0B5E2C2A-..."
   std::string title;
   std::string author;
-  std::string language;        // a language tag: "sr-Latn"
-  std::string headline;        // "Tekstualna avantura"
-  std::string firstPublished;  // "2026" or "2026-12-25"
+  std::string language;                  // a language tag: "sr-Latn"
+  std::string headline;                  // "Tekstualna avantura"
+  std::string firstPublished;            // "2026" or "2026-12-25"
   std::vector<std::string> description;  // its paragraphs
 };
 

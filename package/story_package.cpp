@@ -20,9 +20,9 @@ int Rank(const std::string& name) {
     case EntryKind::kCover:
       return 0;
     case EntryKind::kDescription:
-      return 1 + static_cast<int>(std::find(kDescriptionEntries.begin(),
-                                            kDescriptionEntries.end(), name) -
-                                  kDescriptionEntries.begin());
+      return 1 + static_cast<int>(
+                     std::find(kDescriptionEntries.begin(), kDescriptionEntries.end(), name) -
+                     kDescriptionEntries.begin());
     default:
       return 1 + static_cast<int>(kDescriptionEntries.size());
   }
@@ -89,9 +89,8 @@ std::vector<std::string> EntryOrder(const StoryPackage& package) {
   for (const auto& [name, bytes] : package.files) {
     names.push_back(name);
   }
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return Rank(a) < Rank(b);
-  });
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return Rank(a) < Rank(b); });
   return names;
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kDeepest = 32;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool IsNameCharacter(char c) {
   return !IsSpace(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'';
@@ -115,7 +117,7 @@ struct XmlReader {
     std::uint32_t code = 0;
     std::string_view digits = name.substr(hex ? 2 : 1);
     for (char c : digits) {
-      int value = c >= '0' && c <= '9'   ? c - '0'
+      int value = c >= '0' && c <= '9'          ? c - '0'
                   : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                 : -1;

@@ -47,7 +47,8 @@ std::optional<std::size_t> FindEnd(std::string_view bytes) {
   std::size_t last = bytes.size() - kEndLength;
   std::size_t first = last > kLongestComment ? last - kLongestComment : 0;
   for (std::size_t at = last + 1; at-- > first;) {
-    if (Get32(bytes, at) == kEndSignature && at + kEndLength + Get16(bytes, at + 20) == bytes.size()) {
+    if (Get32(bytes, at) == kEndSignature &&
+        at + kEndLength + Get16(bytes, at + 20) == bytes.size()) {
       return at;
     }
   }

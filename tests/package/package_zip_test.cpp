@@ -1,13 +1,14 @@
 // Story packages through libzip: the writer's bytes read back as they were written and written
 // again the same, and every package a reader must refuse refused with a message that names the
 // entry and what is wrong, whatever its records claim.
+#include "package/package_zip.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "package/package_zip.h"
 #include "tests/package/zip_fixture.h"
 
 namespace {
@@ -35,8 +36,7 @@ TEST(PackageZipTest, APackageReadsBackAsWrittenAndWritesAgainTheSameBytes) {
   package::StoryPackage written = TinyPackage();
   std::string bytes = PackageBytes(written);
   ASSERT_TRUE(bytes.starts_with("PK\x03\x04"));
-  EXPECT_EQ(bytes.substr(package::kMagicOffset, package::MagicText().size()),
-            package::MagicText());
+  EXPECT_EQ(bytes.substr(package::kMagicOffset, package::MagicText().size()), package::MagicText());
 
   package::StoryPackage read;
   std::vector<std::string> ignored;
@@ -139,15 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no mimetype",
                     [] { return GoodWith([](auto& entries) { Remove(entries, "mimetype"); }); },
                     "mimetype: missing: a story package starts with this entry"},
-        RefusalCase{"mimetype second",
-                    [] {
-                      return GoodWith([](auto& entries) { std::swap(entries[0], entries[1]); });
-                    },
-                    "mimetype: not the first entry, as a story package has it"},
+        RefusalCase{
+            "mimetype second",
+            [] { return GoodWith([](auto& entries) { std::swap(entries[0], entries[1]); }); },
+            "mimetype: not the first entry, as a story package has it"},
         RefusalCase{"mimetype deflated",
-                    [] {
-                      return GoodWith([](auto& entries) { entries[0].store = false; });
-                    },
+                    [] { return GoodWith([](auto& entries) { entries[0].store = false; }); },
                     "mimetype: compressed, where a story package stores it as it is"},
         RefusalCase{"another type",
                     [] {
@@ -156,11 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "mimetype: holds \"application/epub+zip\", not "
                     "\"application/x-vran4-story\""},
-        RefusalCase{"no record",
-                    [] {
-                      return GoodWith([](auto& entries) { Remove(entries, "story.iFiction"); });
-                    },
-                    "story.iFiction: missing: a story package names its story there"},
+        RefusalCase{
+            "no record",
+            [] { return GoodWith([](auto& entries) { Remove(entries, "story.iFiction"); }); },
+            "story.iFiction: missing: a story package names its story there"},
         RefusalCase{"missing data files",
                     [] {
                       return GoodWith([](auto& entries) {
@@ -169,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                     },
                     "poeni.avd, pic1herc.avd: data files of every story, missing"},
-        RefusalCase{"an entry over the bound",
-                    [] { return WithLargeEntry(16 * kMebibyte + 1, 0); },
+        RefusalCase{"an entry over the bound", [] { return WithLargeEntry(16 * kMebibyte + 1, 0); },
                     "komande.avd: larger than 16 MiB"},
         RefusalCase{"an entry over the bound that claims 100 bytes",
                     [] { return WithLargeEntry(17 * kMebibyte, 100); },
@@ -183,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "claim"},
         RefusalCase{"a path with dot dot",
                     [] {
-                      return GoodWith(
-                          [](auto& entries) { entries.push_back({"../1room.avd", "x", false}); });
+                      return GoodWith([](auto& entries) {
+                        entries.push_back({"../1room.avd", "x", false});
+                      });
                     },
                     "../1room.avd: a path, where a package holds plain file names only"},
         RefusalCase{"a path with a slash",
@@ -196,14 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "story/komande.avd: a path, where a package holds plain file names only"},
         RefusalCase{"the name dot dot",
                     [] {
-                      return GoodWith(
-                          [](auto& entries) { entries.push_back({"..", "x", false}); });
+                      return GoodWith([](auto& entries) { entries.push_back({"..", "x", false}); });
                     },
                     "..: not a file name"},
         RefusalCase{"one name twice in other letters",
                     [] {
-                      return GoodWith(
-                          [](auto& entries) { entries.push_back({"KOMANDE.AVD", "x", false}); });
+                      return GoodWith([](auto& entries) {
+                        entries.push_back({"KOMANDE.AVD", "x", false});
+                      });
                     },
                     "KOMANDE.AVD: a second entry of this name"},
         RefusalCase{"zip64 records of an entry",
@@ -218,8 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       return HandMadeZip(entries);
                     },
                     "komande.avd: " + kZip64},
-        RefusalCase{"a zip64 end record",
-                    [] { return HandMadeZip(GoodHandEntries(), true); }, kZip64},
+        RefusalCase{"a zip64 end record", [] { return HandMadeZip(GoodHandEntries(), true); },
+                    kZip64},
         RefusalCase{"an encrypted entry",
                     [] {
                       auto entries = GoodHandEntries();

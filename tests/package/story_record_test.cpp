@@ -37,13 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"3F2504E0-4F89-41D3-9A0C-0305E82C330G", false, false, false},
                     TextCase{"ZCODE-88-840726-A129", false, false, false},
                     TextCase{"sr-Latn", false, true, false}, TextCase{"en", false, true, false},
-                    TextCase{"sr-Latn-RS", false, true, false},
-                    TextCase{"s", false, false, false}, TextCase{"sr-", false, false, false},
-                    TextCase{"sr--Latn", false, false, false},
-                    TextCase{"sr_Latn", false, false, false},
-                    TextCase{"2026", false, false, true}, TextCase{"2026-12-25", false, false, true},
-                    TextCase{"2026-12", false, false, false},
-                    TextCase{"26", false, false, false}));
+                    TextCase{"sr-Latn-RS", false, true, false}, TextCase{"s", false, false, false},
+                    TextCase{"sr-", false, false, false}, TextCase{"sr--Latn", false, false, false},
+                    TextCase{"sr_Latn", false, false, false}, TextCase{"2026", false, false, true},
+                    TextCase{"2026-12-25", false, false, true},
+                    TextCase{"2026-12", false, false, false}, TextCase{"26", false, false, false}));
 
 TEST(StoryRecordTest, FreshIfidsAreUuidsOfVersionFourAndNeverTheSame) {
   std::set<std::string> made;
@@ -159,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{kStart + "&#0;" + kEnd, "a character reference to no character (at byte 43)"},
         BadRecord{"<story/>", "not an iFiction record (no <ifindex> with a <story>)"},
         BadRecord{"<ifindex><story/></ifindex>", "no <ifid> in <identification>"},
-        BadRecord{kStart + "ZCODE-1-2" + kEnd,
-                  "the ifid \"ZCODE-1-2\" is not a UUID in capitals"},
+        BadRecord{kStart + "ZCODE-1-2" + kEnd, "the ifid \"ZCODE-1-2\" is not a UUID in capitals"},
         BadRecord{kStart + kIfid + "</ifid></identification><bibliographic><title>a&#1;b" +
                       "</title></bibliographic></story></ifindex>",
                   "<title>: a control character (byte 1)"},

@@ -122,9 +122,9 @@ inline void Put32(std::string& bytes, std::uint32_t value) {
 
 struct HandEntry {
   std::string name;
-  std::string bytes;           // stored as they are
-  std::uint16_t flags = 0;     // general purpose bits
-  std::string extra;           // extra fields, in the local and the central record
+  std::string bytes;        // stored as they are
+  std::uint16_t flags = 0;  // general purpose bits
+  std::string extra;        // extra fields, in the local and the central record
 };
 
 // A zip of stored ENTRIES written record by record, with a zip64 end locator before the end
@@ -133,16 +133,16 @@ inline std::string HandMadeZip(const std::vector<HandEntry>& entries, bool zip64
   std::string zip;
   std::string central;
   for (const HandEntry& entry : entries) {
-    auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(entry.bytes.data()),
-              static_cast<uInt>(entry.bytes.size())));
+    auto crc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.bytes.data()),
+                                         static_cast<uInt>(entry.bytes.size())));
     auto size = static_cast<std::uint32_t>(entry.bytes.size());
     auto offset = static_cast<std::uint32_t>(zip.size());
     std::string common;
     Put16(common, 20);  // version needed
     Put16(common, entry.flags);
-    Put16(common, 0);  // stored
-    Put16(common, 0);  // time
+    Put16(common, 0);     // stored
+    Put16(common, 0);     // time
     Put16(common, 0x21);  // 1980-01-01
     Put32(common, crc);
     Put32(common, size);

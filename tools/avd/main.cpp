@@ -160,7 +160,8 @@ int Run(const Arguments& arguments) {
   }
   // A package is played from its files unpacked, with avd's settings.
   avd::OpenedStory story;
-  if (!avd::OpenStory(options.dir, story, std::cerr) || !avd::GiveAuthorSettings(story, std::cerr)) {
+  if (!avd::OpenStory(options.dir, story, std::cerr) ||
+      !avd::GiveAuthorSettings(story, std::cerr)) {
     return 2;
   }
   options.dir = story.dir;

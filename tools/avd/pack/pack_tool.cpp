@@ -42,8 +42,7 @@ bool ReadCover(const std::string& src, const PackagePlan& plan, std::string& byt
   std::string problem;
   if (!package::ReadBoundedFile((fs::path(src) / plan.cover).string(), package::kLargestEntry,
                                 bytes, problem)) {
-    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover << " " << problem
-        << "\n";
+    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover << " " << problem << "\n";
     return false;
   }
   if (!package::PngImageSize(bytes)) {
@@ -96,16 +95,14 @@ bool BuildForPackage(const std::string& src, const fs::path& data, std::ostream&
         << "every version of the story\n";
     return false;
   }
-  return BuildStory(source, src, data.string(), err) == 0 &&
-         AddPackageFiles(src, plan, data, err);
+  return BuildStory(source, src, data.string(), err) == 0 && AddPackageFiles(src, plan, data, err);
 }
 
 }  // namespace
 
 int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
-    err << "avd: pack takes a story folder or a folder of data files, and OUT.vran\n"
-        << kPackUsage;
+    err << "avd: pack takes a story folder or a folder of data files, and OUT.vran\n" << kPackUsage;
     return 2;
   }
   const std::string& story = arguments[0];
@@ -120,8 +117,8 @@ int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   TemporaryFolder built("pack");
   if (!IsSourceFolder(story) && !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
     err << "avd: " << story << " has no story.iFiction, which names the story in a package: "
-        << "pack the story's source folder, whose story.txt declares its ifid (avd unpack "
-        << story << " SRC writes one)\n";
+        << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
+        << " SRC writes one)\n";
     return 1;
   }
   if (IsSourceFolder(story)) {

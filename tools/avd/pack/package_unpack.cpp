@@ -51,8 +51,8 @@ bool WriteDeclarations(const package::StoryPackage& contents, const fs::path& sr
   std::string story;
   std::string path = (src / "story.txt").string();
   return ReadWholeFile(path, story) &&
-         WriteWholeFile(path, story + "\n" +
-                                  PackageDeclarations(contents.metadata, cover, descriptions));
+         WriteWholeFile(path,
+                        story + "\n" + PackageDeclarations(contents.metadata, cover, descriptions));
 }
 
 // Takes back what unpack wrote into SRC: the folder it made, or what it put into the empty one.

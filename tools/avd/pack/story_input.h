@@ -14,7 +14,7 @@ namespace avd {
 bool IsPackagePath(const std::string& path);
 
 struct OpenedStory {
-  std::string dir;  // the folder to read the story from
+  std::string dir;                          // the folder to read the story from
   std::optional<TemporaryFolder> unpacked;  // holds a package's files while they are needed
 };
 

@@ -23,12 +23,9 @@ struct Field {
 };
 
 constexpr Field kFields[] = {
-    {"ifid", &StoryMetadata::ifid},
-    {"title", &StoryMetadata::title},
-    {"author", &StoryMetadata::author},
-    {"language", &StoryMetadata::language},
-    {"headline", &StoryMetadata::headline},
-    {"first-published", &StoryMetadata::firstPublished},
+    {"ifid", &StoryMetadata::ifid},         {"title", &StoryMetadata::title},
+    {"author", &StoryMetadata::author},     {"language", &StoryMetadata::language},
+    {"headline", &StoryMetadata::headline}, {"first-published", &StoryMetadata::firstPublished},
 };
 
 // The description's entry of a `describe` line's subject ("picture-1" to "picture-1.txt").
@@ -98,8 +95,7 @@ void ReadCover(SourceReader& reader, const SourceLine& line, const std::vector<W
   if (path.empty()) {
     reader.Error(line.origin, "cover takes the path of a PNG image in the story folder");
   } else if (!plan.cover.empty()) {
-    reader.Error(line.origin,
-                 "cover is given twice (first at " + Place(plan.coverOrigin) + ")");
+    reader.Error(line.origin, "cover is given twice (first at " + Place(plan.coverOrigin) + ")");
   } else {
     plan.cover = path;
     plan.coverOrigin = line.origin;

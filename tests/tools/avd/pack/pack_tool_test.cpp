@@ -78,8 +78,9 @@ TEST_F(PackToolTest, TheBundledStoryPacksUnpacksAndPacksAgainByteForByte) {
 }
 
 TEST_F(PackToolTest, ACoverAndTheDescriptionsGoThroughTheSourceAsTheyWere) {
-  Starter("story", "", "cover slika.png\ndescribe bus-map Prvi red.\ndescribe bus-map\n"
-                       "describe bus-map Treci red.\n");
+  Starter("story", "",
+          "cover slika.png\ndescribe bus-map Prvi red.\ndescribe bus-map\n"
+          "describe bus-map Treci red.\n");
   fs::copy_file(kFixtures / "mini" / "pic-1.png", work / "story" / "slika.png");
   Quietly("pack story first.vran");
   Quietly("unpack first.vran src");
@@ -126,9 +127,10 @@ TEST_F(PackToolTest, APackageIsCheckedTestedAndRunWhereADataFolderIs) {
 TEST_F(PackToolTest, ARefusedPackageIsNamedWithItsFaultByEveryCommand) {
   std::ofstream(work / "bad.vran") << "PK but nothing more";
   std::ofstream(work / "look.keys") << "{Space}\n";
-  const std::pair<std::string, int> commands[] = {
-      {"check bad.vran", 1}, {"test bad.vran look.keys", 1}, {"run --dir bad.vran look.keys", 2},
-      {"unpack bad.vran src", 1}};
+  const std::pair<std::string, int> commands[] = {{"check bad.vran", 1},
+                                                  {"test bad.vran look.keys", 1},
+                                                  {"run --dir bad.vran look.keys", 2},
+                                                  {"unpack bad.vran src", 1}};
   for (const auto& [command, status] : commands) {
     RunResult run = Avd(command);
     EXPECT_EQ(run.status, status) << command;
@@ -165,8 +167,7 @@ TEST_F(PackToolTest, WhatCannotBePackedIsSaidAndNothingIsWritten) {
   Starter("story", "", "cover story.txt\n");
   RunResult cover = Avd("pack story out.vran");
   EXPECT_EQ(cover.status, 1);
-  EXPECT_NE(cover.err.find(": error: the cover story.txt is not a PNG image\n"),
-            std::string::npos)
+  EXPECT_NE(cover.err.find(": error: the cover story.txt is not a PNG image\n"), std::string::npos)
       << cover.err;
 
   Quietly("build " + Quoted(kStory) + " data");
