@@ -25,8 +25,8 @@ inline constexpr std::array<std::string_view, 5> kDescriptionEntries = {
     "picture-1.txt", "picture-2.txt", "picture-3.txt", "picture-4.txt", "bus-map.txt"};
 
 // Reading stops as soon as one entry has given more than kLargestEntry bytes or all of them
-// more than kLargestTotal, whatever their headers claim. A package file larger than the
-// entries' bound and room for their records is refused before it is read.
+// more than kLargestTotal, whatever their records claim. A package file larger than the
+// entries' bound with room for their records is refused before it is read.
 inline constexpr std::uint64_t kMebibyte = 1 << 20;
 inline constexpr std::uint64_t kLargestEntry = 16 * kMebibyte;
 inline constexpr std::uint64_t kLargestTotal = 64 * kMebibyte;

@@ -13,8 +13,8 @@ namespace package {
 
 namespace {
 
-// Where an entry of this name stands among the package's files, before those of its rank of
-// later ranks.
+// Where an entry of this name stands among the package's files: the cover, the descriptions
+// in their order, then the rest (by name, as the map holds them).
 int Rank(const std::string& name) {
   switch (KindOfEntry(name)) {
     case EntryKind::kCover:
