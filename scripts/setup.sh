@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
-# Usage: scripts/setup.sh [--sanitize | --fuzz | --package]   (the sanitizer build goes to
-#        build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --package also
-#        installs what building the Debian package needs, and builds nothing)
+# Usage: scripts/setup.sh [--sanitize | --fuzz | --package | --page]   (the sanitizer build goes
+#        to build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --package also
+#        installs what building the Debian package needs, and builds nothing; --page builds in
+#        build/ only what the web page takes from it: the font tables and the bundled story)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,4 +51,8 @@ if [[ "${1:-}" == "--package" ]]; then
   exit 0
 fi
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
-cmake --build "$build_dir"
+if [[ "${1:-}" == "--page" ]]; then
+  cmake --build "$build_dir" --target font_tables story
+else
+  cmake --build "$build_dir"
+fi
