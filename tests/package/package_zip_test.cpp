@@ -123,6 +123,11 @@ struct RefusalCase {
   std::string problem;
 };
 
+// The case as test names and failures show it.
+void PrintTo(const RefusalCase& given, std::ostream* out) {
+  *out << given.what;
+}
+
 class PackageRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PackageRefusalTest, IsRefusedNamingTheEntryAndWhatIsWrong) {

@@ -20,6 +20,10 @@ struct TextCase {
   bool date;
 };
 
+void PrintTo(const TextCase& given, std::ostream* out) {
+  *out << given.text;
+}
+
 class RecordFieldTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(RecordFieldTest, IsTakenByTheRulesItFits) {
@@ -131,6 +135,10 @@ struct BadRecord {
   std::string record;
   std::string problem;
 };
+
+void PrintTo(const BadRecord& given, std::ostream* out) {
+  *out << given.problem;
+}
 
 class BadRecordTest : public testing::TestWithParam<BadRecord> {};
 
