@@ -177,21 +177,7 @@ int Map(const Arguments& arguments) {
 }
 
 int Test(const Arguments& arguments) {
-  // A package stands first, where the story folder does; it is played from its files unpacked.
-  Arguments given = arguments;
-  avd::OpenedStory story;
-  if (!given.empty() && !given[0].starts_with("-")) {
-    if (given.size() == 1 && avd::IsPackagePath(given[0])) {
-      std::cerr << "avd: " << given[0]
-                << " is a package, which holds no walkthroughs: name the keys files to play\n";
-      return 1;
-    }
-    if (!avd::OpenStory(given[0], story, std::cerr)) {
-      return 1;
-    }
-    given[0] = story.dir;
-  }
-  return avd::TestCommand(given, std::cout, std::cerr);
+  return avd::TestCommand(arguments, std::cout, std::cerr);
 }
 
 int Help(const Arguments&) {

@@ -4,7 +4,6 @@
 #include "tools/avd/check/story_check.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "tools/avd/check/story_check_package.h"
 #include "tools/avd/check/story_check_rules.h"
@@ -39,8 +38,7 @@ void PrintFinding(const Finding& finding, std::ostream& out) {
 // said of the story's package goes into PACKAGE_FINDINGS.
 bool ReadStory(const std::string& dir, StoryData& story, bool& readerError, std::ostream& out,
                std::vector<Finding>& packageFindings) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "story.txt", error)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     readerError = !ReadStorySource(dir, source, out);
     story = std::move(source.data);

@@ -8,6 +8,7 @@
 #include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "tools/avd/check/story_check_rules.h"
+#include "tools/avd/core/story_files.h"
 
 namespace avd {
 
@@ -48,10 +49,9 @@ void CheckPackagePlan(const std::string& src, const PackagePlan& plan,
     return;
   }
   std::string bytes;
-  std::string problem;
-  if (!package::ReadBoundedFile((fs::path(src) / plan.cover).string(), package::kLargestEntry,
-                                bytes, problem)) {
-    AddWarning(findings, plan.coverOrigin, "the cover " + plan.cover + " " + problem);
+  std::string mistake;
+  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
+    AddWarning(findings, plan.coverOrigin, "the cover: " + mistake);
   } else if (!package::PngImageSize(bytes)) {
     AddWarning(findings, plan.coverOrigin, "the cover " + plan.cover + " is not a PNG image");
   }

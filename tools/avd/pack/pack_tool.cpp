@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "package/bounded_file.h"
 #include "package/cover_image.h"
 #include "package/ifiction.h"
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -31,18 +31,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStoryFile = "story.txt";
 
-bool IsSourceFolder(const std::string& dir) {
-  std::error_code error;
-  return fs::is_regular_file(fs::path(dir) / kStoryFile, error);
-}
-
-// The cover's bytes from the story folder; false with the error written to ERR.
+// The cover's bytes from the story folder, never from outside it; false with the error
+// written to ERR.
 bool ReadCover(const std::string& src, const PackagePlan& plan, std::string& bytes,
                std::ostream& err) {
-  std::string problem;
-  if (!package::ReadBoundedFile((fs::path(src) / plan.cover).string(), package::kLargestEntry,
-                                bytes, problem)) {
-    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover << " " << problem << "\n";
+  std::string mistake;
+  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
+    err << Place(plan.coverOrigin) << ": error: the cover: " << mistake << "\n";
     return false;
   }
   if (!package::PngImageSize(bytes)) {
@@ -115,17 +110,18 @@ int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   }
   std::string dir = story;
   TemporaryFolder built("pack");
-  if (!IsSourceFolder(story) && !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
+  if (!built.Made() || !built.RemoveWhenKilled()) {
+    err << "avd: cannot make a temporary folder\n";
+    return 1;
+  }
+  if (!IsStorySourceFolder(story) &&
+      !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
     err << "avd: " << story << " has no story.iFiction, which names the story in a package: "
         << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
         << " SRC writes one)\n";
     return 1;
   }
-  if (IsSourceFolder(story)) {
-    if (!built.Made()) {
-      err << "avd: cannot make a temporary folder\n";
-      return 1;
-    }
+  if (IsStorySourceFolder(story)) {
     dir = built.Path().string();
     if (!BuildForPackage(story, built.Path(), err)) {
       return 1;

@@ -40,7 +40,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
         << ": not a file of a story package; left out\n";
   }
   story.unpacked.emplace("package");
-  if (!story.unpacked->Made()) {
+  if (!story.unpacked->Made() || !story.unpacked->RemoveWhenKilled()) {
     err << "avd: cannot make a temporary folder\n";
     return false;
   }

@@ -28,6 +28,10 @@ struct StorySource {
   PackagePlan packagePlan;
 };
 
+// Whether DIR is a story's source folder: it holds story.txt, of whatever kind (one that is no
+// regular file is an error of the source, never a reason to take DIR for data files).
+bool IsStorySourceFolder(const std::string& dir);
+
 // Reads the story folder SRC. Every mistake that stops a build is written to ERR as
 // "FILE:LINE: error: MESSAGE" (FILE relative to SRC); returns false when there was one.
 bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err);

@@ -165,8 +165,10 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
 
 void ReadDeclarations(SourceReader& reader) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, kStoryFile, lines)) {
-    reader.Error({kStoryFile, 0}, "cannot read the file");
+  if (SourceRead read = ReadSourceLines(reader, kStoryFile, lines); read != SourceRead::kRead) {
+    if (read == SourceRead::kMissing) {
+      reader.Error({kStoryFile, 0}, "cannot read the file");
+    }
     return;
   }
   for (const SourceLine& line : lines) {

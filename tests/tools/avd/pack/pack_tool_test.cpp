@@ -170,6 +170,14 @@ TEST_F(PackToolTest, WhatCannotBePackedIsSaidAndNothingIsWritten) {
   EXPECT_NE(cover.err.find(": error: the cover story.txt is not a PNG image\n"), std::string::npos)
       << cover.err;
 
+  fs::copy_file(kFixtures / "mini" / "pic-1.png", work / "outside.png");
+  Starter("leaving", "", "cover ../outside.png\n");
+  RunResult outside = Avd("pack leaving out.vran");
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_NE(outside.err.find(": error: the cover: ../outside.png leads out of the story folder"),
+            std::string::npos)
+      << outside.err;
+
   Quietly("build " + Quoted(kStory) + " data");
   RunResult data = Avd("pack data out.vran");
   EXPECT_EQ(data.status, 1);
