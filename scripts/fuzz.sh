@@ -41,7 +41,7 @@ finding_of() {
 }
 
 findings=()
-for target in read_data_line script_file command load_position game story_tool; do
+for target in read_data_line script_file command load_position game story_tool package; do
   corpus="$build_dir/corpus/$target"
   seeds="$root/tests/fuzz/corpus/$target"
   log="$build_dir/$target.log"

@@ -18,13 +18,16 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
                 -DCMAKE_CXX_COMPILER=clang++)
 fi
 
-packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
-          libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin graphviz xvfb xauth clang
-          libclang-rt-dev
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libzip-dev
+          libgtest-dev libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin graphviz xvfb
+          xauth clang libclang-rt-dev
           # The small font's bitmap faces.
           xfonts-75dpi
           # The validators of the desktop files and the install test's key typing.
-          desktop-file-utils appstream man-db xdotool)
+          desktop-file-utils appstream man-db xdotool
+          # The install test's look-up of a story package's type (xdg-mime asks mimetype, of
+          # libfile-mimeinfo-perl, outside a desktop session).
+          shared-mime-info xdg-utils libfile-mimeinfo-perl)
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper lintian)
 fi

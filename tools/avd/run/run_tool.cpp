@@ -38,6 +38,8 @@ const std::string_view kRunUsage =
     "                           after each turn \"@ turn N: CHANGES\"\n"
     "                           --source SRC: the story folder DIR was built from, for names\n"
     "                           and source lines\n"
+    "                           --dir STORY.vran: a story package, played unpacked, with the\n"
+    "                           settings of avd test\n"
     "\n"
     "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
     "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"

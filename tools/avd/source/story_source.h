@@ -1,5 +1,5 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt) into the lines of its data files.
+// intro.txt) into the lines of its data files, and what story.txt says of its package.
 #pragma once
 
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/avd/core/story_data.h"
+#include "tools/avd/source/package_plan.h"
 
 namespace avd {
 
@@ -24,6 +25,7 @@ struct IntroPlan {
 struct StorySource {
   StoryData data;
   IntroPlan intro;
+  PackagePlan packagePlan;
 };
 
 // Whether DIR is a story's source folder: it holds story.txt, of whatever kind (one that is no

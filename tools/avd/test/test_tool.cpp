@@ -12,6 +12,7 @@
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -27,9 +28,10 @@ const std::string_view kTestUsage =
     "expect\n"
     "                           flag FLAG\", \"# expect not flag FLAG\", \"# expect carried\n"
     "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
-    "                           data files is played as it is; each keys file plays in a fresh\n"
-    "                           copy; one line KEYS:LINE: ... per failure; exit status 1 when\n"
-    "                           one failed. A play writes only inside the test's temporary\n"
+    "                           data files or a story package (.vran, KEYS named) is played as\n"
+    "                           it is; each keys file plays in a fresh copy; one line\n"
+    "                           KEYS:LINE: ... per failure; exit status 1 when one failed. A\n"
+    "                           play writes only inside the test's temporary\n"
     "                           folder: its positions in its copy, its {Shot FILE.png} into\n"
     "                           SHOTS (default: the temporary folder); a path that leads out\n"
     "                           fails the keys file at its line\n";
@@ -46,10 +48,6 @@ struct TestFolders {
   fs::path play;
   std::string shots;
 };
-
-// The settings a keys file is played with when the story brings none.
-constexpr std::string_view kTestSettings =
-    "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
 
 // The files of a folder of data files, its config.avd included.
 bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
@@ -98,7 +96,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
     return false;
   }
   if (!fs::exists(data / "config.avd", error)) {
-    Conversion settings = SettingsFromDescription(kTestSettings);
+    Conversion settings = SettingsFromDescription(kAuthorSettings);
     if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
       err << "avd: cannot write the settings of the play\n";
       return false;
@@ -225,7 +223,18 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     err << "avd: test takes a story folder and keys files\n" << kTestUsage;
     return 2;
   }
-  const std::string& dir = parsed.positional.front();
+  // A package is played from its files unpacked; it holds no walkthroughs.
+  const std::string& named = parsed.positional.front();
+  if (parsed.positional.size() == 1 && IsPackagePath(named)) {
+    err << "avd: " << named << " is a package, which holds no walkthroughs: name the keys files "
+        << "to play\n";
+    return 1;
+  }
+  OpenedStory story;
+  if (!OpenStory(named, story, err)) {
+    return 1;
+  }
+  const std::string& dir = story.dir;
   std::vector<KeysFile> keysFiles;
   for (auto named = parsed.positional.begin() + 1; named != parsed.positional.end(); ++named) {
     keysFiles.push_back({*named, std::nullopt});

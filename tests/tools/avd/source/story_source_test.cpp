@@ -343,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "story.txt:1: error: the name is followed by \"= SYNONYMS\""},
         MistakeCase{{{"story.txt", "rooom 1 a\n"}},
                     "story.txt:1: error: unknown declaration \"rooom\" (room, flag, object, "
-                    "command, points-line or lines)"},
+                    "command, points-line, lines, ifid, title, author, language, headline, "
+                    "first-published, description, cover or describe)"},
         MistakeCase{{{"story.txt", "lines potpis.avd 3\n"}},
                     "story.txt:1: error: \"potpis.avd\" is not the name of a text data file"},
         MistakeCase{WithActions("on uzmi kljucc\n"),
