@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "play/settings_file.h"
+#include "ui/files.h"
 #include "ui/folders.h"
 
 namespace play {
@@ -25,19 +26,6 @@ std::string Lowered(std::string_view name) {
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '-';
-}
-
-// "vr", six letters or digits, ".tmp": the temporary name of a replacement under way.
-bool IsTemporaryName(std::string_view name) {
-  if (name.size() != 12 || !name.starts_with("vr") || !name.ends_with(".tmp")) {
-    return false;
-  }
-  for (char c : name.substr(2, 6)) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string KindText(ui::EntryKind kind) {
@@ -94,7 +82,7 @@ std::vector<std::string> MissingEngineFiles(const std::set<std::string>& names) 
 }
 
 bool IsPlayerFileName(std::string_view name) {
-  if (name.empty() || name.size() > 255 || name.front() == '.' || IsTemporaryName(name) ||
+  if (name.empty() || name.size() > 255 || name.front() == '.' || ui::IsTemporaryName(name) ||
       StoryDataFileName(name)) {
     return false;
   }

@@ -22,10 +22,11 @@ bool IsSettingsFileName(std::string_view name);
 std::optional<std::string> StoryDataFileName(std::string_view name);
 
 // The data files the engine opens before the first command is answered, whatever the story: the
-// intro's signature and pictures, the word lists, the points and the scripts of every turn.
+// word lists, the points, the scripts of every turn, and the intro's signature and pictures.
+// A story package lists its files in this order, and avd check its own list of them.
 inline constexpr std::array<std::string_view, 10> kEngineFiles = {
-    "potpis.avd", "pic1.avd",  "pic1herc.avd", "komande.avd", "objekti.avd",
-    "poeni.avd",  "1spec.avd", "1room.avd",    "2room.avd",   "3room.avd"};
+    "komande.avd", "objekti.avd", "poeni.avd",  "1spec.avd", "1room.avd",
+    "2room.avd",   "3room.avd",   "potpis.avd", "pic1.avd",  "pic1herc.avd"};
 
 // The engine's files missing among these play-folder names, in the order above.
 std::vector<std::string> MissingEngineFiles(const std::set<std::string>& names);

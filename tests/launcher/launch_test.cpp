@@ -174,7 +174,7 @@ TEST_F(LaunchTest, TheLaunchersErrorsAreSaidAndBoxedWithoutATerminal) {
        {},
        "stories/half",
        {},
-       "holds no whole story: potpis.avd, pic1.avd, pic1herc.avd, objekti.avd"},
+       "holds no whole story: objekti.avd, poeni.avd, 1spec.avd"},
       {"a data folder that cannot be made",
        {{"HOME", scratch.At("readonly")}},
        "stories/vran4",

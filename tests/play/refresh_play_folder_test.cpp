@@ -240,11 +240,11 @@ TEST_F(RefreshPlayFolderTest, AStoryThatCannotBePlayedChangesNothingAndSaysWhy) 
   const Refused cases[] = {
       {"engine files missing",
        With(WholeStory(), {{"komande.avd", kGone}, {"pic1herc.avd", kGone}}),
-       "holds no whole story: pic1herc.avd, komande.avd are missing"},
+       "holds no whole story: komande.avd, pic1herc.avd are missing"},
       {"only a file of another name",
        {{"foo.avd", "foo"}},
-       "holds no whole story: potpis.avd, pic1.avd, pic1herc.avd, komande.avd, objekti.avd, "
-       "poeni.avd, 1spec.avd, 1room.avd, 2room.avd, 3room.avd are missing"},
+       "holds no whole story: komande.avd, objekti.avd, poeni.avd, 1spec.avd, 1room.avd, "
+       "2room.avd, 3room.avd, potpis.avd, pic1.avd, pic1herc.avd are missing"},
       {"two files of one name", With(WholeStory(), {{"KOMANDE.AVD", "K"}}),
        "holds two files of one name: KOMANDE.AVD and komande.avd"},
   };

@@ -135,9 +135,9 @@ describe('a story of one\'s own', () => {
       ['no data files', makeZip([{path: 'readme.txt', bytes: new Uint8Array(1)}]),
        /nema fajlova/],
       ['only a data file of its own', makeZip([{path: 'foo.avd', bytes: new Uint8Array(1)}]),
-       /nedostaju .*: potpis\.avd, pic1\.avd, pic1herc\.avd, komande\.avd, objekti\.avd, poeni\.avd, 1spec\.avd, 1room\.avd, 2room\.avd, 3room\.avd\.$/],
+       /nedostaju .*: komande\.avd, objekti\.avd, poeni\.avd, 1spec\.avd, 1room\.avd, 2room\.avd, 3room\.avd, potpis\.avd, pic1\.avd, pic1herc\.avd\.$/],
       ['a story without two of the engine\'s files', without('komande.avd', 'pic1herc.avd'),
-       /nedostaju .*: pic1herc\.avd, komande\.avd\.$/],
+       /nedostaju .*: komande\.avd, pic1herc\.avd\.$/],
     ];
     const page = await startedPage();
     await page.click('#own-story');

@@ -62,8 +62,8 @@ TEST_F(PagePlayFolderTest, WhatEarlierPagesLeftBesideTheFoldersGoesOrBecomesTheR
 TEST_F(PagePlayFolderTest, AStagedStoryIsCheckedAndTakenAsAnyStoryIsRefreshed) {
   scratch.Write("staged/foo.avd", "foo");
   EXPECT_EQ(StagedStoryProblem(scratch.At("staged")),
-            "Prici nedostaju fajlovi koje igra mora da ima: potpis.avd, pic1.avd, pic1herc.avd, "
-            "komande.avd, objekti.avd, poeni.avd, 1spec.avd, 1room.avd, 2room.avd, 3room.avd.");
+            "Prici nedostaju fajlovi koje igra mora da ima: komande.avd, objekti.avd, poeni.avd, "
+            "1spec.avd, 1room.avd, 2room.avd, 3room.avd, potpis.avd, pic1.avd, pic1herc.avd.");
   scratch.Write("empty/readme.txt", "");
   EXPECT_EQ(StagedStoryProblem(scratch.At("empty")), "Tu nema fajlova price (*.avd).");
   MakeStory("staged");
@@ -100,8 +100,8 @@ TEST_F(PagePlayFolderTest, AnOwnStoryThatCannotBePlayedIsRefusedWithTheFilesMiss
   scratch.Write("vran/own/POZ", "position");
   const PreparedFolder prepared = PrepareOwnFolder(scratch.At("vran/own"), scratch.At("vran/play"));
   EXPECT_EQ(prepared.problem,
-            "Prici nedostaju fajlovi koje igra mora da ima: potpis.avd, pic1.avd, pic1herc.avd, "
-            "objekti.avd, poeni.avd, 1spec.avd, 1room.avd, 2room.avd, 3room.avd.");
+            "Prici nedostaju fajlovi koje igra mora da ima: objekti.avd, poeni.avd, 1spec.avd, "
+            "1room.avd, 2room.avd, 3room.avd, potpis.avd, pic1.avd, pic1herc.avd.");
   EXPECT_FALSE(std::filesystem::exists(scratch.root / "vran/own/config.avd"));
 }
 
