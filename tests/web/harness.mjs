@@ -175,16 +175,20 @@ export const kComparedRun = {...kRealTimeRun, clock: 'fast'};
 export async function startedPage(suite, parameters = kComparedRun, answers = kAnswers) {
   const page = await freshPage(suite.browser);
   await page.goto(pageUrl(suite.site.base, parameters));
-  const started = () => page.waitForFunction(() => window.Module?.vran?.screenOpen);
-  await started();
+  await gameStarted(page);
   if (Object.keys(answers).some((key) => answers[key] !== kDefaults[key])) {
     await page.click('#change-settings');
     await answerSettings(page, answers);
     await waitUntilStored(page);
     await page.reload();
-    await started();
+    await gameStarted(page);
   }
   return page;
+}
+
+// Waits until the game has opened its screen: its play folder and settings are ready.
+export async function gameStarted(page, timeout = 30000) {
+  await page.waitForFunction(() => window.Module?.vran?.screenOpen, {timeout});
 }
 
 // Answers the settings form as a player would, with clicks and typing; the display too when
