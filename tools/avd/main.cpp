@@ -121,10 +121,7 @@ int Unpack(const Arguments& arguments) {
 }
 
 int Check(const Arguments& arguments) {
-  if (arguments.size() != 1) {
-    return BadCommandLine("check takes one folder");
-  }
-  return avd::CheckStory(arguments[0], std::cout);
+  return avd::CheckCommand(arguments, std::cout, std::cerr);
 }
 
 int Signature(const Arguments& arguments) {

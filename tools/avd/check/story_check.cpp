@@ -4,54 +4,61 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "tools/avd/check/story_check_rules.h"
+#include "tools/avd/core/option_parser.h"
 #include "tools/avd/source/story_source.h"
 
 namespace avd {
 
 const std::string_view kCheckUsage =
-    "  avd check DIR            the mistakes in the story in DIR (a story folder with\n"
+    "  avd check [--unanswered] DIR\n"
+    "                           the mistakes in the story in DIR (a story folder with\n"
     "                           story.txt, or a folder of data files) that the game never\n"
-    "                           reports, as FILE:LINE: error|warning: MESSAGE; exit status 1\n"
-    "                           when there was an error\n";
+    "                           reports, as DIR/FILE:LINE: error|warning: MESSAGE; exit status 1\n"
+    "                           when there was an error; --unanswered adds a note for each\n"
+    "                           command whose pairs with some objects no line answers (the game\n"
+    "                           says \"Tu nesto ne stima, zar ne?\")\n";
 
 namespace {
 
-// One finding a line: a control character that a message quotes from a data file is written
-// as '?', so that it cannot break the line.
-void PrintFinding(const Finding& finding, std::ostream& out) {
-  out << finding.origin.file;
-  if (finding.origin.line != 0) {
-    out << ":" << finding.origin.line;
+bool ByPlace(const Finding& a, const Finding& b) {
+  if (a.origin.file != b.origin.file) {
+    return a.origin.file < b.origin.file;
   }
-  std::string message = finding.message;
-  std::replace_if(
-      message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 32; },
-      '?');
-  out << (finding.error ? ": error: " : ": warning: ") << message << "\n";
+  return a.origin.line < b.origin.line;
 }
 
-// A story folder holds story.txt; anything else is taken for a folder of data files.
-bool ReadStory(const std::string& dir, StoryData& story, bool& readerError, std::ostream& out) {
+// A finding on a line that had a mistake of its own, or that lost an item to one, follows from
+// that mistake.
+bool FollowsFromMistake(const StoryData& story, const Finding& finding) {
+  const SourceMistakes& mistakes = story.mistakes;
+  return mistakes.OnMistakenLine(finding.origin) ||
+         (!finding.other.file.empty() && mistakes.OnMistakenLine(finding.other));
+}
+
+// A story folder holds story.txt; anything else is taken for a folder of data files. The
+// source reader's messages become findings.
+bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& findings,
+               std::ostream& err) {
   std::error_code error;
   if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "story.txt", error)) {
     StorySource source;
-    readerError = !ReadStorySource(dir, source, out);
+    std::ostringstream said;
+    ReadStorySource(dir, source, said);
+    for (const SourceMessage& message : source.messages) {
+      findings.push_back({message.origin, message.error, message.text, false, {}});
+    }
     story = std::move(source.data);
     return true;
   }
-  readerError = false;
-  if (!ReadStoryDataFolder(dir, story, out)) {
-    readerError = true;
-    return false;
-  }
-  return true;
+  return ReadStoryDataFolder(dir, story, err);
 }
 
 }  // namespace
 
-std::vector<Finding> CheckStoryData(const StoryData& story) {
+std::vector<Finding> CheckStoryData(const StoryData& story, const CheckOptions& options) {
   std::vector<Finding> findings;
   std::vector<Clause> clauses = StoryClauses(story);
   CheckFiles(story, findings);
@@ -65,27 +72,61 @@ std::vector<Finding> CheckStoryData(const StoryData& story) {
   CheckAnswers(story, clauses, findings);
   CheckScriptOverlaps(story, clauses, findings);
   CheckReach(story, clauses, findings);
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    if (a.origin.file != b.origin.file) {
-      return a.origin.file < b.origin.file;
-    }
-    return a.origin.line < b.origin.line;
-  });
+  if (options.unanswered) {
+    NoteUnansweredPairs(story, findings);
+  }
+  std::erase_if(findings,
+                [&](const Finding& finding) { return FollowsFromMistake(story, finding); });
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
   return findings;
 }
 
-int CheckStory(const std::string& dir, std::ostream& out) {
+bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
+                      std::vector<Finding>& findings, std::ostream& err) {
   StoryData story;
-  bool readerError = false;
-  if (!ReadStory(dir, story, readerError, out)) {
+  findings.clear();
+  if (!ReadStory(dir, story, findings, err)) {
+    return false;
+  }
+  for (Finding& finding : CheckStoryData(story, options)) {
+    findings.push_back(std::move(finding));
+  }
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+  return true;
+}
+
+std::string FindingLine(const std::string& dir, const Finding& finding) {
+  std::string kind = finding.note ? ": note: " : finding.error ? ": error: " : ": warning: ";
+  return PlaceIn(dir, finding.origin) + kind + Printable(finding.message);
+}
+
+int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options) {
+  std::vector<Finding> findings;
+  if (!CheckStoryFolder(dir, options, findings, out)) {
     return 1;
   }
-  bool error = readerError;
-  for (const Finding& finding : CheckStoryData(story)) {
-    PrintFinding(finding, out);
+  bool error = false;
+  for (const Finding& finding : findings) {
+    out << FindingLine(dir, finding) << "\n";
     error = error || finding.error;
   }
   return error ? 1 : 0;
+}
+
+int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  constexpr OptionSpec kOptions[] = {{"--unanswered", false}};
+  ParsedArguments parsed;
+  std::optional<std::string> problem = ParseArguments(arguments, kOptions, parsed);
+  if (!problem && parsed.positional.size() != 1) {
+    problem = "check takes one folder";
+  }
+  if (problem) {
+    err << "avd: " << *problem << "\nusage:\n" << kCheckUsage;
+    return 2;
+  }
+  CheckOptions options;
+  options.unanswered = !parsed.options.empty();
+  return CheckStory(parsed.positional.front(), out, options);
 }
 
 }  // namespace avd

@@ -108,6 +108,26 @@ const NamedThing* PassageAt(const StoryNames& names, const std::string& fileName
   return nullptr;
 }
 
+// Whether a line with a mistake may show the passage (or, for lines of no passage, any line of
+// the file): the lines are then not said to be never shown.
+bool PassageMayBeShown(const StoryData& story, const std::string& fileName,
+                       const NamedThing* passage) {
+  const SourceMistakes& mistakes = story.mistakes;
+  if (mistakes.unknown.contains('X')) {
+    return true;
+  }
+  for (const std::string& argument : mistakes.passages) {
+    if (argument.compare(0, 2, fileName, 0, 2) != 0) {
+      continue;
+    }
+    auto found = story.names.passages.find(argument);
+    if (passage == nullptr || (found != story.names.passages.end() && &found->second == passage)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Each run of lines that no X item shows, once, at its first line that holds text. A run ends
 // where a passage of the story begins or ends, so that each passage is named in its own report.
 void ReportUnshown(const StoryData& story, const std::string& name, const DataFile& file,
@@ -130,11 +150,24 @@ void ReportUnshown(const StoryData& story, const std::string& name, const DataFi
     }
     std::string named =
         passage != nullptr && !passage->name.empty() ? " (passage " + passage->name + ")" : "";
-    AddError(findings, LineOrigin(name, file, begin),
-             count == 1 ? "this line" + named + " is never shown: no X item covers it"
-                        : "these " + std::to_string(count) + " lines" + named +
-                              " are never shown: no X item covers them");
+    if (PassageMayBeShown(story, name, passage)) {
+      continue;
+    }
+    AddWarning(findings, LineOrigin(name, file, begin),
+               count == 1 ? "this line" + named + " is never shown: no X item covers it"
+                          : "these " + std::to_string(count) + " lines" + named +
+                                " are never shown: no X item covers them");
   }
+}
+
+// The first line of a passage file that holds text, where the file as a whole is said.
+Origin FirstLineOrigin(const std::string& name, const DataFile& file) {
+  for (std::size_t index = 0; index < file.lines.size(); ++index) {
+    if (!file.lines[index].text.empty()) {
+      return LineOrigin(name, file, index);
+    }
+  }
+  return FileOrigin(name, file);
 }
 
 // A leading '#' or '$' picks the line's colour and is not shown.
@@ -170,7 +203,9 @@ void CheckPassages(const StoryData& story, const std::vector<Clause>& clauses,
     }
     CheckWidths(name, file, findings);
     if (named.count(name) == 0) {
-      AddError(findings, FileOrigin(name, file), "no X item shows any line of " + name);
+      if (!PassageMayBeShown(story, name, nullptr)) {
+        AddWarning(findings, FirstLineOrigin(name, file), "no X item shows any line of " + name);
+      }
     } else {
       ReportUnshown(story, name, file, shown[name], findings);
     }

@@ -62,6 +62,17 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
   return true;
 }
 
+std::string PlaceIn(const std::string& folder, const Origin& origin) {
+  std::string file = (std::filesystem::path(folder) / origin.file).lexically_normal().string();
+  return origin.line > 0 ? file + ":" + std::to_string(origin.line) : file;
+}
+
+std::string Printable(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+  return text;
+}
+
 std::string NumberAndName(const std::map<int, NamedThing>& names, int number) {
   std::string text = std::to_string(number);
   auto found = names.find(number);

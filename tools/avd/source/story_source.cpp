@@ -64,6 +64,25 @@ void WarnAboutIgnoredPoints(SourceReader& reader) {
   }
 }
 
+// Where the points line is said to be made, so that a message about it has a line: the first
+// flag given points, else the first flag, else the first line of story.txt.
+Origin PointsOrigin(const SourceReader& reader) {
+  std::optional<Origin> pointed;
+  std::optional<Origin> any;
+  for (const auto& [flag, thing] : reader.story.data.names.flags) {
+    auto earlier = [&](const std::optional<Origin>& soFar) {
+      return !soFar || thing.origin.line < soFar->line;
+    };
+    if (reader.points.contains(flag) && earlier(pointed)) {
+      pointed = thing.origin;
+    }
+    if (earlier(any)) {
+      any = thing.origin;
+    }
+  }
+  return pointed ? *pointed : any ? *any : Origin{kStoryFile, 1};
+}
+
 // poeni.avd: the points-line, or the points of flags 1..61 in two characters each.
 DataFile PointsFile(SourceReader& reader) {
   DataFile file;
@@ -74,6 +93,7 @@ DataFile PointsFile(SourceReader& reader) {
     WarnAboutIgnoredPoints(reader);
     return file;
   }
+  file.origin = PointsOrigin(reader);
   std::string line;
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     auto found = reader.points.find(flag);
@@ -124,7 +144,7 @@ void CheckCopies(SourceReader& reader) {
 
 bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err) {
   story = StorySource{};
-  SourceReader reader(src, story, err);
+  SourceReader reader(src, story);
   std::error_code error;
   if (!std::filesystem::is_directory(src, error)) {
     err << "avd: " << src << " is not a story folder\n";
@@ -140,7 +160,15 @@ bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& e
   story.data.files["poeni.avd"] = PointsFile(reader);
   ApplyLinesDirectives(reader);
   CheckCopies(reader);
+  for (const SourceMessage& message : story.messages) {
+    err << MessageLine(src, message) << "\n";
+  }
   return !reader.failed;
+}
+
+std::string MessageLine(const std::string& src, const SourceMessage& message) {
+  return PlaceIn(src, message.origin) + (message.error ? ": error: " : ": warning: ") +
+         Printable(message.text);
 }
 
 }  // namespace avd

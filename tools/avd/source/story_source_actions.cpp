@@ -80,6 +80,7 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
   }
   std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, true);
   if (!texts) {
+    NoteNamesOnMistakenLine(reader, line);
     return;
   }
   block.alternatives = true;
@@ -87,6 +88,21 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
   block.actions.text += texts->actions + ";";
   block.conditions.alternatives.push_back(line.origin);
   block.actions.alternatives.push_back(line.origin);
+}
+
+// A line under an `on` line that had a mistake, read into a block of its own that is dropped.
+void ReadUnplacedLine(SourceReader& reader, const SourceLine& line,
+                      const std::vector<Word>& words) {
+  ActionBlock dropped;
+  dropped.origin = line.origin;
+  dropped.conditions.origin = line.origin;
+  dropped.actions.origin = line.origin;
+  if (words[0].text == kRawConditions || words[0].text == kRawActions) {
+    ReadRawLine(reader, line, words[0], dropped);
+  } else {
+    ReadAlternative(reader, line, dropped);
+  }
+  NoteNamesOnMistakenLine(reader, line);
 }
 
 void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlocks& blocks) {
@@ -108,7 +124,9 @@ void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlo
     } else if (!inBlock) {
       reader.Error(line.origin, "an alternative belongs under an `on COMMAND OBJECT` line");
     } else if (block == nullptr) {
-      continue;
+      // The lines of a block whose `on` line had a mistake: their own mistakes are said, and
+      // what they would do is not held against the rest of the story.
+      ReadUnplacedLine(reader, line, words);
     } else if (words[0].text == kRawConditions || words[0].text == kRawActions) {
       ReadRawLine(reader, line, words[0], *block);
     } else {
@@ -235,6 +253,8 @@ void ReadEntry(SourceReader& reader, const SourceLine& line, const std::vector<W
   if (std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, false)) {
     script.file->lines.push_back({texts->conditions, line.origin, {}});
     script.file->lines.push_back({texts->actions, line.origin, {}});
+  } else {
+    NoteNamesOnMistakenLine(reader, line);
   }
 }
 

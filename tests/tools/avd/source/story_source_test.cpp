@@ -275,7 +275,7 @@ TEST(StorySourceTest, PointsOfFlagsBesideAPointsLineAreIgnoredWithAWarning) {
   WriteFiles(scratch.path, {{"story.txt", "flag 2 b\nflag 1 a points 5\npoints-line 99\n"}});
   StorySource story;
   std::ostringstream err;
-  ASSERT_TRUE(ReadStorySource(scratch.path.string(), story, err)) << err.str();
+  ASSERT_TRUE(ReadStorySource(".", story, err)) << err.str();
   EXPECT_EQ(err.str(),
             "story.txt:3: warning: points-line gives the points line as it stands: the points "
             "given to flags (first at story.txt:2) are ignored\n");
@@ -309,7 +309,8 @@ TEST_P(StorySourceMistakeTest, IsReportedAtItsLine) {
   WriteFiles(scratch.path, GetParam().files);
   StorySource story;
   std::ostringstream err;
-  EXPECT_FALSE(ReadStorySource(scratch.path.string(), story, err));
+  // Messages name their files as the story folder is given, here the current one.
+  EXPECT_FALSE(ReadStorySource(".", story, err));
   std::string first = err.str().substr(0, err.str().find('\n'));
   EXPECT_EQ(first, GetParam().message);
 }
@@ -347,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{{{"story.txt", "lines potpis.avd 3\n"}},
                     "story.txt:1: error: \"potpis.avd\" is not the name of a text data file"},
         MistakeCase{WithActions("on uzmi kljucc\n"),
-                    "actions.txt:1: error: no object is named kljucc"},
+                    "actions.txt:1: error: no object is named kljucc (did you mean kljuc?)"},
         MistakeCase{WithActions("on uzmi kljuc\n  -> F kljuc\n"),
                     "actions.txt:2: error: kljuc is an object, not a flag"},
         MistakeCase{WithActions("on uzmi kljuc\n  -> S opis\n"),
