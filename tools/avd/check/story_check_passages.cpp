@@ -160,6 +160,19 @@ void ReportUnshown(const StoryData& story, const std::string& name, const DataFi
   }
 }
 
+// "no X item shows any passage of this file: nikad, predugo" for a file whose passages the
+// story names, else "no X item shows any line of 05txt.avd".
+std::string NoneShownText(const StoryNames& names, const std::string& fileName) {
+  std::string passages;
+  for (const auto& [argument, passage] : names.passages) {
+    if (argument.compare(0, 2, fileName, 0, 2) == 0 && !passage.name.empty()) {
+      passages += (passages.empty() ? "" : ", ") + passage.name;
+    }
+  }
+  return passages.empty() ? "no X item shows any line of " + fileName
+                          : "no X item shows any passage of this file: " + passages;
+}
+
 // The first line of a passage file that holds text, where the file as a whole is said.
 Origin FirstLineOrigin(const std::string& name, const DataFile& file) {
   for (std::size_t index = 0; index < file.lines.size(); ++index) {
@@ -204,7 +217,7 @@ void CheckPassages(const StoryData& story, const std::vector<Clause>& clauses,
     CheckWidths(name, file, findings);
     if (named.count(name) == 0) {
       if (!PassageMayBeShown(story, name, nullptr)) {
-        AddWarning(findings, FirstLineOrigin(name, file), "no X item shows any line of " + name);
+        AddWarning(findings, FirstLineOrigin(name, file), NoneShownText(story.names, name));
       }
     } else {
       ReportUnshown(story, name, file, shown[name], findings);

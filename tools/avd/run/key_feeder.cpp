@@ -9,10 +9,12 @@ namespace avd {
 
 namespace {
 
-void QueueCodes(const KeyStep& step, ui::HeadlessBackend& backend, std::uint64_t atMicros) {
+void QueueCodes(KeyFeeder& feeder, const KeyStep& step, ui::HeadlessBackend& backend,
+                std::uint64_t atMicros) {
   for (std::uint8_t code : step.codes) {
     backend.QueueKey(code, atMicros);
   }
+  feeder.queuedLines.insert(feeder.queuedLines.end(), step.codeLines.begin(), step.codeLines.end());
 }
 
 // When the keys and shots after the waits met so far are due.
@@ -44,13 +46,20 @@ bool ShotReady(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
 
 }  // namespace
 
+int LinePlayed(const KeyFeeder& feeder, const ui::HeadlessBackend& backend) {
+  std::size_t waiting = backend.PendingKeys() + ui::WaitingKeyCodes();
+  std::size_t taken = feeder.queuedLines.size() - std::min(waiting, feeder.queuedLines.size());
+  return taken == 0 ? 0 : feeder.queuedLines[taken - 1];
+}
+
 void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   feeder.next = 0;
+  feeder.queuedLines.clear();
   feeder.heldBackMicros = 0;
   feeder.settling = false;
   const std::vector<KeyStep>& steps = feeder.script->steps;
   if (!steps.empty() && steps.front().kind == KeyStep::Kind::kKeys) {
-    QueueCodes(steps.front(), backend, 0);
+    QueueCodes(feeder, steps.front(), backend, 0);
     feeder.next = 1;
   }
   backend.SetOnWaitForKey([&feeder, &backend] { FeedOnWait(feeder, backend); });
@@ -117,7 +126,7 @@ void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
         // Put into the game when the next turn starts (TakeStates); the keys after it wait.
         return;
       case KeyStep::Kind::kKeys:
-        QueueCodes(step, backend, DueMicros(feeder, backend.NowMicros()));
+        QueueCodes(feeder, step, backend, DueMicros(feeder, backend.NowMicros()));
         feeder.heldBackMicros = 0;
         feeder.settling = false;
         ++feeder.next;

@@ -26,7 +26,11 @@ struct KeyFeeder {
   bool settling = false;             // this wait's shots wait for the screen to catch up
   std::uint64_t settleFromMicros = 0;
   std::function<void(const KeyStep&)> takeShot;
+  std::vector<int> queuedLines;  // the keys file's line of every code queued so far, in order
 };
+
+// The keys file's line of the last key code the game has taken; 0 before it took any.
+int LinePlayed(const KeyFeeder& feeder, const ui::HeadlessBackend& backend);
 
 // Queues the keys typed ahead and hooks the rest onto the backend's key waits.
 void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend);

@@ -58,8 +58,9 @@ struct StepBuilder {
       step.line = line;
       script.steps.push_back(step);
     }
-    std::vector<std::uint8_t>& target = script.steps.back().codes;
-    target.insert(target.end(), codes);
+    KeyStep& step = script.steps.back();
+    step.codes.insert(step.codes.end(), codes);
+    step.codeLines.insert(step.codeLines.end(), codes.size(), line);
   }
   void AddWait(int line, std::uint64_t millis) {
     AddStep(line, KeyStep::Kind::kWait).waitMillis = millis;

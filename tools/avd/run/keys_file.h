@@ -16,6 +16,7 @@ struct KeyStep {
   enum class Kind { kKeys, kWait, kShot, kState };
   Kind kind = Kind::kKeys;
   std::vector<std::uint8_t> codes;  // kKeys: key codes, an extended key as 0 then its scan code
+  std::vector<int> codeLines;       // kKeys: the keys file's line of each code
   std::uint64_t waitMillis = 0;     // kWait
   std::string shotPath;             // kShot
   std::string state;                // kState: "room NAME; flags A B; carried C"

@@ -67,18 +67,6 @@ std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
   return ui::AdapterNamed(name);
 }
 
-// The numbers 1..count whose byte is set, as " 3 52".
-template <typename Table>
-std::string SetNumbers(const Table& table, int count) {
-  std::string numbers;
-  for (int i = 1; i <= count; ++i) {
-    if (table[static_cast<std::size_t>(i)] != 0) {
-      numbers += " " + std::to_string(i);
-    }
-  }
-  return numbers;
-}
-
 // Said of a {State} the game never reached.
 constexpr std::string_view kStateHint =
     " (a {State} is put in as a turn starts: after the key that ends the intro)";
@@ -149,14 +137,7 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
                    std::ostream& err) {
   const std::string& screenshot = play.screenshot;
   PlayOutcome outcome = PlayStory(play, keys, out, err);
-  out << "= end: " << outcome.end << "\n";
-  out << "= room " << outcome.state.room << "\n";
-  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
-  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
-  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
-  for (const std::string& text : outcome.finale) {
-    out << "= finale " << text << "\n";
-  }
+  WriteOutcome(outcome, out);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
   if (outcome.untakenKeys > 0) {
     err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";

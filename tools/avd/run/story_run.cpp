@@ -121,7 +121,30 @@ std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& con
   return texts;
 }
 
+// The numbers 1..count whose byte is set, as " 3 52".
+template <typename Table>
+std::string SetNumbers(const Table& table, int count) {
+  std::string numbers;
+  for (int i = 1; i <= count; ++i) {
+    if (table[static_cast<std::size_t>(i)] != 0) {
+      numbers += " " + std::to_string(i);
+    }
+  }
+  return numbers;
+}
+
 }  // namespace
+
+void WriteOutcome(const PlayOutcome& outcome, std::ostream& out) {
+  out << "= end: " << outcome.end << "\n";
+  out << "= room " << outcome.state.room << "\n";
+  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
+  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
+  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
+  for (const std::string& text : outcome.finale) {
+    out << "= finale " << text << "\n";
+  }
+}
 
 PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
                       std::ostream& err) {
@@ -133,7 +156,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
   feeder.script = &keys;
-  RunObserver observer(options, feeder, backend, out);
+  RunObserver observer(options, feeder, backend, out, outcome);
   engine::SetLineListener([&out, &outcome, &observer](std::string_view line) {
     out << "| " << line << "\n";
     outcome.window.emplace_back(line);
@@ -156,6 +179,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   auto game = std::make_unique<engine::Game>();
   game->observer = &observer;
   PlayGame(*game, outcome);
+  outcome.lastKeysLine = LinePlayed(feeder, backend);
   observer.PlayEnds(game->state);
   ui::CloseGraph();
   ui::NoSound();

@@ -1,32 +1,38 @@
-// `avd test`: the story built (or taken as it is) into a temporary folder, each keys file
-// played in a fresh copy of it, and the outcome held against its "# expect" lines.
+// `avd test`: the story checked, then built (or taken as it is) into a temporary folder, each
+// keys file played in a fresh copy of it, and the outcome held against its "# expect" lines.
 #include "tools/avd/test/test_tool.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
+#include "tools/avd/check/story_check.h"
 #include "tools/avd/core/config_tool.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/text_lines.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
 #include "tools/avd/test/expectations.h"
+#include "tools/avd/test/play_report.h"
 
 namespace avd {
 
 const std::string_view kTestUsage =
-    "  avd test DIR [KEYS ...]  plays each keys file (default: DIR/walkthroughs/*.keys) headless\n"
-    "                           and checks its comments \"# expect score N\", \"# expect line\n"
-    "                           TEXT\", \"# expect end exit N\", \"# expect room ROOM\", \"# "
-    "expect\n"
-    "                           flag FLAG\", \"# expect not flag FLAG\", \"# expect carried\n"
-    "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
-    "                           data files is played as it is; each keys file plays in a fresh\n"
-    "                           copy; one line KEYS:LINE: ... per failure; exit status 1 when\n"
-    "                           one failed\n";
+    "  avd test [--transcript] DIR [KEYS ...]\n"
+    "                           checks the story in DIR as avd check does, then plays each\n"
+    "                           keys file (default: DIR/walkthroughs/*.keys) headless and\n"
+    "                           checks its comments \"# expect score N\", \"# expect line TEXT\",\n"
+    "                           \"# expect end exit N\", \"# expect room ROOM\", \"# expect flag\n"
+    "                           FLAG\", \"# expect not flag FLAG\", \"# expect carried OBJECT\";\n"
+    "                           a story folder (story.txt) is built first, a folder of data\n"
+    "                           files is played as it is; each keys file plays in a fresh copy;\n"
+    "                           one line KEYS:LINE: ... per failure, then where the play went\n"
+    "                           wrong and the window's last lines; --transcript prints each\n"
+    "                           play whole, as avd run does; exit status 1 when the check found\n"
+    "                           an error or a keys file failed\n";
 
 namespace {
 
@@ -35,6 +41,8 @@ namespace fs = std::filesystem;
 // The settings a keys file is played with when the story brings none.
 constexpr std::string_view kTestSettings =
     "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
+
+constexpr OptionSpec kTestOptions[] = {{"--transcript", false}};
 
 bool IsSourceFolder(const std::string& dir) {
   std::error_code error;
@@ -66,13 +74,15 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
 }
 
 // The data folder to play: the story built into DATA, or DIR's data files copied there. NAMES
-// learns the story's names when DIR is a source folder.
+// learns the story's names when DIR is a source folder. The source's mistakes were said by the
+// check; a story that has one is not built.
 bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
                  std::ostream& err) {
   std::error_code error;
   if (IsSourceFolder(dir)) {
     StorySource source;
-    if (!ReadStorySource(dir, source, err)) {
+    std::ostringstream saidByTheCheck;
+    if (!ReadStorySource(dir, source, saidByTheCheck)) {
       return false;
     }
     names = source.data.names;
@@ -115,47 +125,63 @@ bool FreshPlayFolder(const fs::path& data, const fs::path& play) {
 
 // ISSUES as "KEYS:LINE: MESSAGE" lines in the order of their lines, those of the keys file as
 // a whole first, as "KEYS: MESSAGE".
-std::vector<std::string> FailureLines(const std::string& keysFile, std::vector<LineIssue> issues) {
+std::vector<std::string> IssueLines(const std::string& keysFile, std::vector<LineIssue> issues) {
   std::stable_sort(issues.begin(), issues.end(),
                    [](const LineIssue& a, const LineIssue& b) { return a.line < b.line; });
-  std::vector<std::string> failures;
+  std::vector<std::string> lines;
   for (const LineIssue& issue : issues) {
-    failures.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") + ": " +
-                       issue.message);
+    lines.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") + ": " +
+                    issue.message);
   }
-  return failures;
+  return lines;
 }
 
-// The failures of one keys file, in the order of its lines (those of the file as a whole
-// first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
-std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::path& data,
-                                      const fs::path& play, const StoryNames& names) {
+// What one keys file came to: its failures (none: it passed), its warnings, and what is shown
+// after the failures to say where the play went wrong.
+struct KeysFileResult {
+  std::vector<std::string> failures;
+  std::vector<std::string> warnings;
+  std::vector<std::string> whereItWentWrong;
+  std::string transcript;  // the play as avd run writes it
+};
+
+KeysFileResult TestKeysFile(const std::string& keysFile, const fs::path& data, const fs::path& play,
+                            const StoryNames& names) {
+  KeysFileResult result;
   std::string text;
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(keysFile, text, keys, problem)) {
-    return {problem};
+    result.failures = {problem};
+    return result;
   }
   std::vector<LineIssue> issues;
-  std::vector<Expectation> expectations = ReadExpectations(text, issues);
+  std::vector<LineIssue> warnings;
+  std::vector<Expectation> expectations = ReadExpectations(text, issues, warnings);
+  result.warnings = IssueLines(keysFile, warnings);
   if (expectations.empty() && issues.empty()) {
     issues.push_back({0, "no \"# expect\" line: the play would check nothing"});
   }
   if (!FreshPlayFolder(data, play)) {
     issues.push_back({0, "cannot copy the story into a play folder"});
-    return FailureLines(keysFile, issues);
+    result.failures = IssueLines(keysFile, issues);
+    return result;
   }
   PlayOptions options;
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
-    return {problem};
+    result.failures = {problem};
+    return result;
   }
   PlayOutcome outcome;
   std::ostringstream said;
   auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
   if (!InDirectory(play.string(), playKeys, problem)) {
     issues.push_back({0, problem});
-    return FailureLines(keysFile, issues);
+    result.failures = IssueLines(keysFile, issues);
+    return result;
   }
+  WriteOutcome(outcome, said);
+  result.transcript = said.str();
   if (outcome.untakenKeys > 0) {
     issues.push_back({0, "the game ended with " + std::to_string(outcome.untakenKeys) +
                              " typed key codes not taken"});
@@ -163,21 +189,46 @@ std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::pat
   if (outcome.firstUnplayedLine) {
     issues.push_back({*outcome.firstUnplayedLine, "the game ended before this line"});
   }
+  PlayReport report{text, outcome, names};
   for (const LineIssue& unmet : UnmetExpectations(expectations, outcome, names)) {
-    issues.push_back(unmet);
+    issues.push_back(
+        {unmet.line, unmet.message + WhenItStoppedHolding(report, expectations, unmet.line)});
   }
-  return FailureLines(keysFile, issues);
+  result.failures = IssueLines(keysFile, issues);
+  if (!result.failures.empty()) {
+    result.whereItWentWrong = IssueLines(keysFile, FirstUnanswered(report));
+    for (const std::string& line : LastWindowLines(keysFile, outcome)) {
+      result.whereItWentWrong.push_back(line);
+    }
+  }
+  return result;
 }
 
 std::string KeysFiles(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " keys file" : " keys files");
 }
 
+std::string Errors(int count) {
+  return std::to_string(count) + (count == 1 ? " error" : " errors");
+}
+
+// The check's findings, as avd check prints them; the number of its errors.
+int PrintCheck(const std::string& dir, std::ostream& out, std::ostream& err, bool& readable) {
+  std::vector<Finding> findings;
+  readable = CheckStoryFolder(dir, {}, findings, err);
+  int errors = 0;
+  for (const Finding& finding : findings) {
+    out << FindingLine(dir, finding) << "\n";
+    errors += finding.error ? 1 : 0;
+  }
+  return errors;
+}
+
 }  // namespace
 
 int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   ParsedArguments parsed;
-  if (std::optional<std::string> problem = ParseArguments(arguments, {}, parsed)) {
+  if (std::optional<std::string> problem = ParseArguments(arguments, kTestOptions, parsed)) {
     err << "avd: " << *problem << "\n" << kTestUsage;
     return 2;
   }
@@ -185,6 +236,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     err << "avd: test takes a story folder and keys files\n" << kTestUsage;
     return 2;
   }
+  const bool transcript = !parsed.options.empty();
   const std::string& dir = parsed.positional.front();
   std::vector<std::string> keysFiles(parsed.positional.begin() + 1, parsed.positional.end());
   if (keysFiles.empty()) {
@@ -194,6 +246,11 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
       return 1;
     }
   }
+  bool readable = false;
+  int checkErrors = PrintCheck(dir, out, err, readable);
+  if (!readable) {
+    return 1;
+  }
   TemporaryFolder scratch("test");
   if (!scratch.Made()) {
     err << "avd: cannot make a temporary folder\n";
@@ -202,23 +259,33 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   StoryNames names;
   fs::path data = scratch.Path() / "data";
   if (!PrepareData(dir, data, names, err)) {
+    out << "avd test: the story cannot be built"
+        << (checkErrors > 0 ? " (the check found " + Errors(checkErrors) + ")" : "") << "\n";
     return 1;
   }
   int failed = 0;
   for (const std::string& keysFile : keysFiles) {
-    std::vector<std::string> failures =
-        TestKeysFile(keysFile, data, scratch.Path() / "play", names);
-    for (const std::string& failure : failures) {
-      out << failure << "\n";
+    KeysFileResult result = TestKeysFile(keysFile, data, scratch.Path() / "play", names);
+    if (transcript && !result.transcript.empty()) {
+      out << "== " << keysFile << "\n" << result.transcript;
     }
-    failed += failures.empty() ? 0 : 1;
+    for (const std::vector<std::string>* lines :
+         {&result.warnings, &result.failures, &result.whereItWentWrong}) {
+      for (const std::string& line : *lines) {
+        out << line << "\n";
+      }
+    }
+    failed += result.failures.empty() ? 0 : 1;
   }
-  if (failed > 0) {
-    out << "avd test: " << failed << " of " << KeysFiles(keysFiles.size()) << " failed\n";
+  std::string played =
+      failed > 0 ? std::to_string(failed) + " of " + KeysFiles(keysFiles.size()) + " failed"
+                 : KeysFiles(keysFiles.size()) + " passed";
+  if (checkErrors > 0) {
+    out << "avd test: the check found " << Errors(checkErrors) << "; " << played << "\n";
     return 1;
   }
-  out << "avd test: " << KeysFiles(keysFiles.size()) << " passed\n";
-  return 0;
+  out << "avd test: " << played << "\n";
+  return failed > 0 ? 1 : 0;
 }
 
 }  // namespace avd
