@@ -8,6 +8,7 @@
 
 #include "tools/avd/check/story_check_rules.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source.h"
 
 namespace avd {
@@ -121,7 +122,7 @@ int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, s
     problem = "check takes one folder";
   }
   if (problem) {
-    err << "avd: " << *problem << "\nusage:\n" << kCheckUsage;
+    err << ToolName() << ": " << *problem << "\nusage:\n" << WithToolName(kCheckUsage);
     return 2;
   }
   CheckOptions options;

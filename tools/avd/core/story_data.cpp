@@ -9,6 +9,7 @@
 #include "engine/game_state.h"
 #include "engine/text.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 
 namespace avd {
 
@@ -38,7 +39,7 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
     }
   }
   if (error) {
-    err << "avd: cannot read " << dir << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot read " << dir << ": " << error.message() << "\n";
     return false;
   }
   std::sort(names.begin(), names.end());
@@ -50,7 +51,7 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
     std::string bytes;
     std::string path = (std::filesystem::path(dir) / name).string();
     if (!ReadWholeFile(path, bytes)) {
-      err << "avd: cannot read " << path << "\n";
+      err << ToolName() << ": cannot read " << path << "\n";
       return false;
     }
     DataFile file;

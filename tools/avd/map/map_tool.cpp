@@ -9,6 +9,7 @@
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/map/map_dot.h"
 #include "tools/avd/map/story_map.h"
 #include "tools/avd/source/story_source.h"
@@ -55,7 +56,7 @@ bool ReadStory(const std::string& dir, StoryData& story, std::ostream& err) {
     return true;
   }
   if (!fs::is_directory(dir, error)) {
-    err << "avd: no story folder " << dir << "\n";
+    err << ToolName() << ": no story folder " << dir << "\n";
     return false;
   }
   return ReadStoryDataFolder(dir, story, err);
@@ -65,24 +66,25 @@ bool ReadStory(const std::string& dir, StoryData& story, std::ostream& err) {
 bool Draw(const std::string& dot, Format format, std::string& picture, std::ostream& err) {
   TemporaryFolder scratch("map");
   if (!scratch.Made()) {
-    err << "avd: cannot make a temporary folder\n";
+    err << ToolName() << ": cannot make a temporary folder\n";
     return false;
   }
   std::string source = (scratch.Path() / "map.dot").string();
   std::string drawn = (scratch.Path() / "map.out").string();
   if (!WriteWholeFile(source, dot)) {
-    err << "avd: cannot write " << source << "\n";
+    err << ToolName() << ": cannot write " << source << "\n";
     return false;
   }
   std::string type = format == Format::kSvg ? "-Tsvg" : "-Tpng";
   int status = RunChildProgram({"dot", type, "-o" + drawn, source});
   if (status == kProgramNotStarted) {
-    err << "avd: drawing the map needs Graphviz's dot, which is not installed (Debian: "
+    err << ToolName()
+        << ": drawing the map needs Graphviz's dot, which is not installed (Debian: "
            "apt-get install graphviz); OUT.dot needs none\n";
     return false;
   }
   if (status != 0 || !ReadWholeFile(drawn, picture)) {
-    err << "avd: Graphviz's dot could not draw the map\n";
+    err << ToolName() << ": Graphviz's dot could not draw the map\n";
     return false;
   }
   return true;
@@ -96,7 +98,7 @@ void Summary(const StoryMap& map, std::ostream& out) {
       unreached += (unreached.empty() ? "" : ", ") + room.name;
     }
   }
-  out << "avd map: " << map.rooms.size() << " rooms, " << map.moves.size() << " moves";
+  out << ToolName() << " map: " << map.rooms.size() << " rooms, " << map.moves.size() << " moves";
   if (!unreached.empty()) {
     out << "; never reached from room " << engine::kStartRoom << ": " << unreached;
   }
@@ -107,14 +109,16 @@ void Summary(const StoryMap& map, std::ostream& out) {
 
 int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
-    err << "avd: map takes a story folder and the picture to write\n" << kMapUsage;
+    err << ToolName() << ": map takes a story folder and the picture to write\n"
+        << WithToolName(kMapUsage);
     return 2;
   }
   const std::string& dir = arguments[0];
   const std::string& path = arguments[1];
   std::optional<Format> format = FormatOf(path);
   if (!format) {
-    err << "avd: " << path << ": the map is written as .svg, .png or .dot\n" << kMapUsage;
+    err << ToolName() << ": " << path << ": the map is written as .svg, .png or .dot\n"
+        << WithToolName(kMapUsage);
     return 2;
   }
   StoryData story;
@@ -132,7 +136,7 @@ int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     return 1;
   }
   if (!WriteWholeFile(path, picture)) {
-    err << "avd: cannot write " << path << "\n";
+    err << ToolName() << ": cannot write " << path << "\n";
     return 1;
   }
   Summary(map, out);

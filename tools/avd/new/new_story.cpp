@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/new/starter_files.h"
 
 namespace avd {
@@ -42,12 +43,14 @@ void RemoveWritten(const fs::path& dir, bool made) {
 
 int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() != 1 || arguments[0].starts_with("-")) {
-    err << "avd: new takes the folder to write the story into\n" << kNewUsage;
+    err << ToolName() << ": new takes the folder to write the story into\n"
+        << WithToolName(kNewUsage);
     return 2;
   }
   fs::path dir = arguments[0];
   if (!MissingOrEmpty(dir)) {
-    err << "avd: " << dir.string() << " is in the way: new writes into a missing or empty folder\n";
+    err << ToolName() << ": " << dir.string()
+        << " is in the way: new writes into a missing or empty folder\n";
     return 1;
   }
   std::error_code missing;
@@ -58,16 +61,17 @@ int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     fs::create_directories(path.parent_path(), error);
     std::string_view bytes(reinterpret_cast<const char*>(file.bytes), file.size);
     if (error || !WriteWholeFile(path.string(), bytes)) {
-      err << "avd: cannot write " << path.string() << "\n";
+      err << ToolName() << ": cannot write " << path.string() << "\n";
       RemoveWritten(dir, made);
       return 1;
     }
   }
   std::string name = dir.string();
   out << "The starter story is in " << name << ". Next:\n"
-      << "  avd check " << name << "\n"
-      << "  avd test " << name << "\n"
-      << "  avd build " << name << " OUT\n";
+      << "  " << ToolName() << " check " << name << "\n"
+      << "  " << ToolName() << " test " << name << "\n"
+      << "  " << ToolName() << " play " << name << "\n"
+      << "  " << ToolName() << " build " << name << " OUT\n";
   return 0;
 }
 

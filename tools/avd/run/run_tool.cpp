@@ -9,6 +9,7 @@
 
 #include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/story_run.h"
@@ -112,7 +113,7 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
     play.story = &source.data;
     std::string dir = options.dir.empty() ? "." : options.dir;
     if (std::optional<std::string> differs = DiffersFromSource(source.data, dir)) {
-      err << "avd: warning: " << dir << " is not what " << options.source
+      err << ToolName() << ": warning: " << dir << " is not what " << options.source
           << " builds as it stands (" << *differs << "): names and places may be wrong\n";
     }
   }
@@ -121,12 +122,12 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
   if (!options.state.empty()) {
     play.startState = ParseState(options.state, names, problem);
     if (!play.startState) {
-      err << "avd: --state " << options.state << ": " << problem << "\n";
+      err << ToolName() << ": --state " << options.state << ": " << problem << "\n";
       return false;
     }
   }
   if (!ResolveKeysStates(keys, options.keysFile, names, play.keysStates, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return false;
   }
   return true;
@@ -140,19 +141,20 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
   WriteOutcome(outcome, out);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
   if (outcome.untakenKeys > 0) {
-    err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
+    err << ToolName() << ": the game ended with " << outcome.untakenKeys
+        << " typed key codes not taken\n";
   }
   if (outcome.firstUnplayedLine) {
-    err << "avd: the game ended before line " << *outcome.firstUnplayedLine << " of the keys file"
-        << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
+    err << ToolName() << ": the game ended before line " << *outcome.firstUnplayedLine
+        << " of the keys file" << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
   }
   if (outcome.screenshotFailed) {
-    err << "avd: cannot write the screenshot " << screenshot
+    err << ToolName() << ": cannot write the screenshot " << screenshot
         << (outcome.nothingShown ? " (nothing was shown)" : "") << "\n";
   }
   out.flush();
   if (!out) {
-    err << "avd: cannot write the output\n";
+    err << ToolName() << ": cannot write the output\n";
     return false;
   }
   return outcome.shotsWritten && !outcome.screenshotFailed;
@@ -241,13 +243,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(options.keysFile, text, keys, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   // Paths of the command line name files relative to where avd was started, not to --dir.
   std::string screenshot = AbsolutePath(options.screenshot);
   if (!screenshot.empty() && !ParentDirectoryExists(screenshot)) {
-    err << "avd: no directory for the screenshot " << screenshot << "\n";
+    err << ToolName() << ": no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
   std::string dir = options.dir.empty() ? "." : options.dir;
@@ -255,9 +257,19 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto has = [&](const char* name) {
     return std::filesystem::exists(std::filesystem::path(dir) / name, error);
   };
+  const std::string& tool = ToolName();
+  // --source names where the names come from, not what is played: without --dir the current
+  // folder would be played, which is seldom the story built from SRC.
+  if (!options.source.empty() && options.dir.empty()) {
+    err << tool << ": --source " << options.source << " gives the names; --dir OUT names the "
+        << "data files to play (" << tool << " build " << options.source << " OUT first), or "
+        << tool << " play " << options.source << " plays the source in the window\n";
+    return 2;
+  }
   if (has("story.txt") && !has("komande.avd")) {
-    err << "avd: " << dir << " is a story's source folder: build it first (avd build " << dir
-        << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
+    err << tool << ": " << dir << " is a story's source folder: build it first (" << tool
+        << " build " << dir << " OUT, then " << tool << " run --dir OUT KEYS), or let " << tool
+        << " test " << dir << " KEYS play it\n";
     return 2;
   }
   PlayOptions play;
@@ -276,13 +288,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto run = [&] {
     allWritten = PlayAndReport(play, keys, out, err);
     if (!settings) {
-      err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
+      err << tool << ": " << dir << " has no config.avd: " << tool << " config SETTINGS " << dir
           << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
              "userName NAME, soundOn 0)\n";
     }
   };
   if (!InDirectory(options.dir, run, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   return allWritten ? 0 : 1;

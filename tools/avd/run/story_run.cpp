@@ -12,6 +12,7 @@
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/run_observer.h"
 #include "ui/console.h"
@@ -169,8 +170,8 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   }
   feeder.takeShot = [&](const KeyStep& step) {
     if (!WriteShownFrame(backend, step.shotPath)) {
-      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
-          << ")\n";
+      err << ToolName() << ": cannot write the screenshot " << step.shotPath << " (keys line "
+          << step.line << ")\n";
       outcome.shotsWritten = false;
     }
   };

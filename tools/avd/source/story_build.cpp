@@ -10,6 +10,7 @@
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/intro/picture_tool.h"
 
 namespace avd {
@@ -28,7 +29,7 @@ std::string PathIn(const std::string& folder, const std::string& name) {
 bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream& err) {
   for (const auto& [name, file] : data.files) {
     if (!WriteWholeFile(PathIn(out, name), StoredDataFile(file.lines))) {
-      err << "avd: cannot write " << PathIn(out, name) << "\n";
+      err << ToolName() << ": cannot write " << PathIn(out, name) << "\n";
       return false;
     }
   }
@@ -39,20 +40,21 @@ bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream&
 bool RenderSvg(const std::string& svg, const std::string& png, std::ostream& err) {
   int status = RunChildProgram({"rsvg-convert", "-o", png, svg});
   if (status == kProgramNotForked) {
-    err << "avd: cannot start rsvg-convert\n";
+    err << ToolName() << ": cannot start rsvg-convert\n";
     return false;
   }
   if (status == kProgramLost) {
-    err << "avd: lost rsvg-convert\n";
+    err << ToolName() << ": lost rsvg-convert\n";
     return false;
   }
   if (status == kProgramNotStarted) {
-    err << "avd: " << svg << ": an SVG picture needs rsvg-convert, which is not installed "
+    err << ToolName() << ": " << svg
+        << ": an SVG picture needs rsvg-convert, which is not installed "
         << "(Debian: apt-get install librsvg2-bin), or give a PNG\n";
     return false;
   }
   if (status != 0) {
-    err << "avd: rsvg-convert could not render " << svg << "\n";
+    err << ToolName() << ": rsvg-convert could not render " << svg << "\n";
     return false;
   }
   return true;
@@ -67,7 +69,7 @@ bool MakePictures(const std::string& src, const IntroPlan& intro, const std::str
     std::string image = PathIn(src, intro.pictures[i]);
     if (image.ends_with(".svg")) {
       if (!scratch.Made()) {
-        err << "avd: cannot make a temporary folder for the pictures\n";
+        err << ToolName() << ": cannot make a temporary folder for the pictures\n";
         return false;
       }
       std::string png = PathIn(scratch.Path().string(), "pic-" + std::to_string(i + 1) + ".png");
@@ -86,7 +88,7 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   // The signature was laid out when the source was read.
   if (!intro.signatureArguments.empty() &&
       !WriteWholeFile(PathIn(out, "potpis.avd"), intro.signatureBytes)) {
-    err << "avd: cannot write " << PathIn(out, "potpis.avd") << "\n";
+    err << ToolName() << ": cannot write " << PathIn(out, "potpis.avd") << "\n";
     return false;
   }
   if (!intro.pictures.empty() && !MakePictures(src, intro, out, err)) {
@@ -96,11 +98,11 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
     std::string bytes;
     std::string target = PathIn(out, std::filesystem::path(copy).filename().string());
     if (!ReadWholeFile(PathIn(src, copy), bytes)) {
-      err << "avd: cannot read " << PathIn(src, copy) << "\n";
+      err << ToolName() << ": cannot read " << PathIn(src, copy) << "\n";
       return false;
     }
     if (!WriteWholeFile(target, bytes)) {
-      err << "avd: cannot write " << target << "\n";
+      err << ToolName() << ": cannot write " << target << "\n";
       return false;
     }
   }
@@ -126,12 +128,12 @@ bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostrea
   for (const auto& entry : std::filesystem::directory_iterator(staging.Path(), error)) {
     const std::string target = PathIn(out, entry.path().filename().string());
     if (std::rename(entry.path().c_str(), target.c_str()) != 0) {
-      err << "avd: cannot write " << target << "\n";
+      err << ToolName() << ": cannot write " << target << "\n";
       return false;
     }
   }
   if (error) {
-    err << "avd: cannot write " << out << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot write " << out << ": " << error.message() << "\n";
     return false;
   }
   return true;
@@ -159,14 +161,14 @@ int BuildStory(const StorySource& story, const std::string& src, const std::stri
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    err << "avd: cannot make " << out << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot make " << out << ": " << error.message() << "\n";
     return 1;
   }
   // Everything is made first, so that a mistake found on the way leaves OUT as it was: in a
   // folder beside OUT, on the same disk, so that its files are moved into place by renames.
   TemporaryFolder staging(outPath.parent_path(), ".avd-build-XXXXXX");
   if (!staging.Made()) {
-    err << "avd: cannot make a folder beside " << out << "\n";
+    err << ToolName() << ": cannot make a folder beside " << out << "\n";
     return 1;
   }
   const std::string staged = staging.Path().string();

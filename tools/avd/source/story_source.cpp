@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/game_state.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -147,7 +148,7 @@ bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& e
   SourceReader reader(src, story);
   std::error_code error;
   if (!std::filesystem::is_directory(src, error)) {
-    err << "avd: " << src << " is not a story folder\n";
+    err << ToolName() << ": " << src << " is not a story folder\n";
     return false;
   }
   ReadDeclarations(reader);

@@ -12,6 +12,7 @@
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/text_lines.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -53,7 +54,7 @@ bool IsSourceFolder(const std::string& dir) {
 bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
   std::error_code error;
   if (!fs::is_directory(dir, error)) {
-    err << "avd: no story folder " << dir << "\n";
+    err << ToolName() << ": no story folder " << dir << "\n";
     return false;
   }
   fs::create_directories(data, error);
@@ -61,13 +62,13 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
     if (entry.is_regular_file(error)) {
       fs::copy_file(entry.path(), data / entry.path().filename(), error);
       if (error) {
-        err << "avd: cannot copy " << entry.path().string() << "\n";
+        err << ToolName() << ": cannot copy " << entry.path().string() << "\n";
         return false;
       }
     }
   }
   if (error) {
-    err << "avd: cannot read the folder " << dir << "\n";
+    err << ToolName() << ": cannot read the folder " << dir << "\n";
     return false;
   }
   return true;
@@ -95,7 +96,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
   if (!fs::exists(data / "config.avd", error)) {
     Conversion settings = SettingsFromDescription(kTestSettings);
     if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
-      err << "avd: cannot write the settings of the play\n";
+      err << ToolName() << ": cannot write the settings of the play\n";
       return false;
     }
   }
@@ -229,11 +230,11 @@ int PrintCheck(const std::string& dir, std::ostream& out, std::ostream& err, boo
 int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   ParsedArguments parsed;
   if (std::optional<std::string> problem = ParseArguments(arguments, kTestOptions, parsed)) {
-    err << "avd: " << *problem << "\n" << kTestUsage;
+    err << ToolName() << ": " << *problem << "\n" << WithToolName(kTestUsage);
     return 2;
   }
   if (parsed.positional.empty()) {
-    err << "avd: test takes a story folder and keys files\n" << kTestUsage;
+    err << ToolName() << ": test takes a story folder and keys files\n" << WithToolName(kTestUsage);
     return 2;
   }
   const bool transcript = !parsed.options.empty();
@@ -242,7 +243,8 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   if (keysFiles.empty()) {
     keysFiles = DefaultKeysFiles(dir);
     if (keysFiles.empty()) {
-      err << "avd: " << dir << " has no walkthroughs/*.keys; name the keys files to play\n";
+      err << ToolName() << ": " << dir
+          << " has no walkthroughs/*.keys; name the keys files to play\n";
       return 1;
     }
   }
@@ -253,13 +255,13 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   TemporaryFolder scratch("test");
   if (!scratch.Made()) {
-    err << "avd: cannot make a temporary folder\n";
+    err << ToolName() << ": cannot make a temporary folder\n";
     return 1;
   }
   StoryNames names;
   fs::path data = scratch.Path() / "data";
   if (!PrepareData(dir, data, names, err)) {
-    out << "avd test: the story cannot be built"
+    out << ToolName() << " test: the story cannot be built"
         << (checkErrors > 0 ? " (the check found " + Errors(checkErrors) + ")" : "") << "\n";
     return 1;
   }
@@ -281,10 +283,10 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
       failed > 0 ? std::to_string(failed) + " of " + KeysFiles(keysFiles.size()) + " failed"
                  : KeysFiles(keysFiles.size()) + " passed";
   if (checkErrors > 0) {
-    out << "avd test: the check found " << Errors(checkErrors) << "; " << played << "\n";
+    out << ToolName() << " test: the check found " << Errors(checkErrors) << "; " << played << "\n";
     return 1;
   }
-  out << "avd test: " << played << "\n";
+  out << ToolName() << " test: " << played << "\n";
   return failed > 0 ? 1 : 0;
 }
 
