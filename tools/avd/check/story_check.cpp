@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tools/avd/check/story_check_rules.h"
 #include "tools/avd/core/option_parser.h"
@@ -76,8 +78,14 @@ std::vector<Finding> CheckStoryData(const StoryData& story, const CheckOptions& 
   if (options.unanswered) {
     NoteUnansweredPairs(story, findings);
   }
-  std::erase_if(findings,
-                [&](const Finding& finding) { return FollowsFromMistake(story, finding); });
+  // A line written once may stand in many places (`on COMMAND *` in every pair it answers):
+  // what is wrong with it is said once.
+  std::set<std::tuple<std::string, int, bool, std::string>> said;
+  std::erase_if(findings, [&](const Finding& finding) {
+    return FollowsFromMistake(story, finding) ||
+           !said.insert({finding.origin.file, finding.origin.line, finding.error, finding.message})
+                .second;
+  });
   std::stable_sort(findings.begin(), findings.end(), ByPlace);
   return findings;
 }

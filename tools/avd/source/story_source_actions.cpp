@@ -23,10 +23,14 @@ struct ActionBlock {
   bool raw = false;
 };
 
-// The blocks of each command, by pair.
+// The blocks of each command, by pair; kDefaultPair holds the block of `on COMMAND *`.
 using ActionBlocks = std::map<int, std::map<int, ActionBlock>>;
 
-// `on COMMAND [OBJECT]`: the block it starts, or nothing after an error.
+// `on COMMAND *`: the answer of every object that no block of the command names.
+constexpr int kDefaultPair = 0;
+constexpr std::string_view kEveryObject = "*";
+
+// `on COMMAND [OBJECT|*]`: the block it starts, or nothing after an error.
 ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
                         const std::vector<Word>& words, ActionBlocks& blocks) {
   if (words.size() < 2 || words.size() > 3) {
@@ -36,7 +40,9 @@ ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
   std::optional<int> command = ResolveNumber(reader, line.origin, Kind::kCommand, words[1].text);
   std::optional<int> pair = engine::kNoObjectPair;
   if (words.size() == 3) {
-    pair = ResolveNumber(reader, line.origin, Kind::kObject, words[2].text);
+    pair = words[2].text == kEveryObject
+               ? kDefaultPair
+               : ResolveNumber(reader, line.origin, Kind::kObject, words[2].text);
   }
   if (!command || !pair) {
     return nullptr;
@@ -135,12 +141,19 @@ void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlo
   }
 }
 
-// The action file of a command: its 59 pairs, the ones without a block empty.
-DataFile ActionFile(const std::map<int, ActionBlock>& pairs, const Origin& origin) {
+// The action file of a command: its 59 pairs; those without a block of their own have the
+// block of `on COMMAND *` when they are declared objects, and are empty otherwise.
+DataFile ActionFile(const SourceReader& reader, const std::map<int, ActionBlock>& pairs,
+                    const Origin& origin) {
   DataFile file;
   file.origin = origin;
+  const std::map<int, NamedThing>& objects = reader.story.data.names.objects;
+  auto everyObject = pairs.find(kDefaultPair);
   for (int pair = 1; pair <= engine::kNoObjectPair; ++pair) {
     auto found = pairs.find(pair);
+    if (found == pairs.end() && everyObject != pairs.end() && objects.contains(pair)) {
+      found = everyObject;
+    }
     if (found == pairs.end()) {
       file.lines.push_back({"", origin, {}});
       file.lines.push_back({"", origin, {}});
@@ -162,6 +175,21 @@ Origin FirstWritten(const std::map<int, ActionBlock>& pairs) {
     }
   }
   return first;
+}
+
+// `on COMMAND *` when every declared object has a block of its own: it answers nothing.
+void WarnOfAnAnswerForNoObject(SourceReader& reader, const std::map<int, ActionBlock>& pairs) {
+  auto everyObject = pairs.find(kDefaultPair);
+  if (everyObject == pairs.end()) {
+    return;
+  }
+  for (const auto& [object, declared] : reader.story.data.names.objects) {
+    if (!pairs.contains(object)) {
+      return;
+    }
+  }
+  reader.Warning(everyObject->second.origin,
+                 "every object has a block of its own: this answer is never given");
 }
 
 }  // namespace
@@ -188,7 +216,9 @@ void ReadActionFiles(SourceReader& reader) {
     auto declared = reader.story.data.names.commands.find(command);
     Origin origin = declared != reader.story.data.names.commands.end() ? declared->second.origin
                                                                        : FirstWritten(pairs);
-    reader.story.data.files[std::to_string(command) + "obj.avd"] = ActionFile(pairs, origin);
+    reader.story.data.files[std::to_string(command) + "obj.avd"] =
+        ActionFile(reader, pairs, origin);
+    WarnOfAnAnswerForNoObject(reader, pairs);
   }
 }
 
