@@ -10,6 +10,7 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/tool_name.h"
+#include "tools/avd/map/compass_layout.h"
 #include "tools/avd/map/map_dot.h"
 #include "tools/avd/map/story_map.h"
 #include "tools/avd/source/story_source.h"
@@ -29,6 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Format { kDot, kSvg, kPng };
+
+// The most rooms a map is drawn of: Graphviz draws 5,000 rooms in seconds, and a picture of
+// more is no map to read. Its DOT text is written for any number.
+constexpr std::size_t kLargestDrawnMap = 5000;
+
+// A PNG is at most this many inches (at 96 pixels each) on its longer side: a map of thousands
+// of rooms is scaled down rather than made a picture of gigabytes.
+constexpr std::string_view kLargestPicture = "-Gsize=40,40";
 
 std::optional<Format> FormatOf(const std::string& path) {
   std::string extension = fs::path(path).extension().string();
@@ -76,7 +85,11 @@ bool Draw(const std::string& dot, Format format, std::string& picture, std::ostr
     return false;
   }
   std::string type = format == Format::kSvg ? "-Tsvg" : "-Tpng";
-  int status = RunChildProgram({"dot", type, "-o" + drawn, source});
+  std::vector<std::string> command = {"dot", type, "-o" + drawn, source};
+  if (format == Format::kPng) {
+    command.insert(command.begin() + 1, std::string(kLargestPicture));
+  }
+  int status = RunChildProgram(command);
   if (status == kProgramNotStarted) {
     err << ToolName()
         << ": drawing the map needs Graphviz's dot, which is not installed (Debian: "
@@ -126,11 +139,17 @@ int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     return 1;
   }
   StoryMap map = BuildStoryMap(story);
+  if (*format != Format::kDot && map.rooms.size() > kLargestDrawnMap) {
+    err << ToolName() << ": " << map.rooms.size() << " rooms are more than a map is drawn of ("
+        << kLargestDrawnMap << "); OUT.dot writes the map as Graphviz's text\n";
+    return 1;
+  }
+  MapLayout layout = LayOutMap(map);
   std::string name = fs::path(dir).lexically_normal().filename().string();
   if (name.empty() || name == ".") {
     name = fs::path(dir).lexically_normal().parent_path().filename().string();
   }
-  std::string dot = MapDot(map, name);
+  std::string dot = MapDot(map, layout, name);
   std::string picture = dot;
   if (*format != Format::kDot && !Draw(dot, *format, picture, err)) {
     return 1;
@@ -140,6 +159,9 @@ int MapCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     return 1;
   }
   Summary(map, out);
+  for (const std::string& contradiction : layout.contradictions) {
+    out << ToolName() << " map: the compass does not hold: " << contradiction << "\n";
+  }
   return 0;
 }
 
