@@ -78,6 +78,10 @@ void CheckPassage(const StoryData& story, const XItem& x,
              what + "runs past the end of " + fileName + " (" + std::to_string(size) + " lines)");
   }
   std::set<int>& lines = shown[fileName];
+  // The lines past the sixth of a range too long are said with it, not again as never shown.
+  for (int line = end + 1; line <= std::min(start + count - 1, size); ++line) {
+    lines.insert(line - 1);
+  }
   for (int line = start; line <= std::min(end, size); ++line) {
     if (file->lines[static_cast<std::size_t>(line - 1)].text.empty()) {
       for (int after = line + 1; after <= std::min(end, size); ++after) {

@@ -89,7 +89,9 @@ void CheckRoomsDeclared(const StoryData& story, const Clause& clause,
         continue;
       }
       int number = engine::ItemNumber(item.digits, clause.dialect);
-      if (!story.names.rooms.contains(number)) {
+      // Digits that read as room 0 without saying 0 are an error of the item already.
+      bool readAsZero = number == 0 && item.digits.find_first_not_of('0') != std::string::npos;
+      if (!story.names.rooms.contains(number) && !readAsZero) {
         AddWarning(findings, origin,
                    Quoted(story.names, item, clause.dialect) + " names room " +
                        std::to_string(number) + ", which story.txt does not declare");

@@ -161,6 +161,7 @@ bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& e
   story.data.files["poeni.avd"] = PointsFile(reader);
   ApplyLinesDirectives(reader);
   CheckCopies(reader);
+  CountOtherUses(reader);
   for (const SourceMessage& message : story.messages) {
     err << MessageLine(src, message) << "\n";
   }

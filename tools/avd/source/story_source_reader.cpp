@@ -318,6 +318,13 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
     reader.Unknown(kind);
     return std::nullopt;
   }
+  auto [use, first] = reader.unknownUses.insert({{kind, std::string(word)}, {}});
+  if (!first) {
+    ++use->second.otherLines;
+    reader.Doubt(origin);
+    return std::nullopt;
+  }
+  use->second.message = reader.story.messages.size();
   std::optional<std::string> meant = NearestName(word, DeclaredNames(reader, kind));
   if (meant) {
     reader.Error(origin, "no " + what + " is named " + std::string(word) + " (did you mean " +
@@ -328,6 +335,16 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
     reader.Unknown(kind);
   }
   return std::nullopt;
+}
+
+void CountOtherUses(SourceReader& reader) {
+  for (const auto& [name, use] : reader.unknownUses) {
+    if (use.otherLines > 0) {
+      reader.story.messages[use.message].text +=
+          " (" + std::to_string(use.otherLines) +
+          (use.otherLines == 1 ? " more line uses it)" : " more lines use it)");
+    }
+  }
 }
 
 std::optional<int> ResolveNumber(SourceReader& reader, const Origin& origin, Kind kind,

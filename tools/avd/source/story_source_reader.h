@@ -64,6 +64,13 @@ struct SourceReader {
   // The names of rooms, flags, objects and commands whose declaration had a mistake (indexed
   // by Kind): their uses were said with the declaration and are not said again.
   std::set<std::string> brokenNames[4];
+  // Each name that names nothing, by kind and word: the message said at its first use, and the
+  // other lines that use it, which get no message of their own.
+  struct UnknownUse {
+    std::size_t message = 0;  // in the story's messages
+    int otherLines = 0;
+  };
+  std::map<std::pair<Kind, std::string>, UnknownUse> unknownUses;
 
   // Keeps the error at ORIGIN among the story's messages; the line is a mistaken one.
   void Error(const Origin& origin, const std::string& message);
@@ -127,6 +134,9 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
 // The number of a name or number of a room, flag, object or command, checked for its range.
 std::optional<int> ResolveNumber(SourceReader& reader, const Origin& origin, Kind kind,
                                  std::string_view word);
+
+// Adds to the message of each name that names nothing how many other lines use it.
+void CountOtherUses(SourceReader& reader);
 
 // The parts of the reading, in the order ReadStorySource runs them.
 void ReadDeclarations(SourceReader& reader);

@@ -260,8 +260,8 @@ std::vector<Case> PassageCases() {
       {"PassageOfSevenLines",
        Both(Lines("01txt.avd", {"#Soba", "a", "b", "c", "d", "e", "f"}),
             ActionLine(2, "X010107F1F2;")),
-       {{"01txt.avd", 7, kWarning, "this line is never shown"},
-        {"1obj.avd", 2, kError, "7 lines; an answer holds at most 6"}}},
+       // The seventh line, never shown, is said with the range.
+       {{"1obj.avd", 2, kError, "7 lines; an answer holds at most 6"}}},
       // 00 reads like 01 but takes one line more: X010001 shows both lines, X010002 three.
       {"PassageFromLineZero",
        ActionLine(2, "X010001F1F2;"),
