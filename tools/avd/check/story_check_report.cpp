@@ -108,9 +108,29 @@ std::string CommandText(const StoryNames& names, int number) {
   return Named("command", names.commands, number);
 }
 
+// "R a b": an R item's flags by their names, when the story names them all.
+std::optional<std::string> RandomFlagsAsWritten(const StoryNames& names, const Item& item) {
+  std::size_t count = engine::RandomFlagCount(item.digits);
+  if (count == 0 || item.digits.size() != count * engine::kRandomFlagDigits) {
+    return std::nullopt;
+  }
+  std::string text = "R";
+  for (std::size_t k = 0; k < count; ++k) {
+    auto found = names.flags.find(engine::RandomFlag(item.digits, k));
+    if (found == names.flags.end() || found->second.name.empty()) {
+      return std::nullopt;
+    }
+    text += " " + found->second.name;
+  }
+  return text;
+}
+
 std::string AsWritten(const StoryNames& names, const Item& item, Dialect dialect) {
+  if (item.letter == 'R') {
+    return RandomFlagsAsWritten(names, item).value_or(std::string(ItemText(item)));
+  }
   std::optional<std::string> name = OperandName(names, item, dialect);
-  return name ? std::string(1, item.letter) + " " + *name : ItemText(item);
+  return name ? std::string(1, item.letter) + " " + *name : std::string(ItemText(item));
 }
 
 std::string Quoted(const StoryNames& names, const Item& item, Dialect dialect) {
