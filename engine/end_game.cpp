@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/game_state.h"
+#include "engine/play_watcher.h"
 #include "engine/score_gauge.h"
 #include "screens/wireframe.h"
 #include "ui/graph.h"
@@ -121,12 +123,19 @@ void EndGame(Game& game) {
   ui::SetTextJustify(ui::kCenterText, ui::kCenterText);
   DrawVerdictPage(0, band);
   DrawVerdictPage(1, band);
+  std::vector<std::string> verdict{std::string(kFinaleOpeningLine)};
+  for (const VerdictLine& line : VerdictLines(band)) {
+    verdict.emplace_back(line.text);
+  }
+  Watcher().FinaleLines(verdict);
 
   screens::RunWireframe(game.wireframe, true, mono);
 
   ui::SetVisualPage(1);
   DrawBottomPanel(0, score, percentage, mono);
   DrawBottomPanel(1, score, percentage, mono);
+  const std::string panel[] = {ScoreLine(score), PercentageLine(percentage)};
+  Watcher().FinaleLines(panel);
   // Clears the middle band between the verdict and the panel for the second part.
   for (int page = 0; page <= 1; ++page) {
     ui::SetActivePage(page);
@@ -136,7 +145,9 @@ void EndGame(Game& game) {
 
   screens::RunWireframe(game.wireframe, false, mono);
 
+  Watcher().PauseStarts(KeyPause::kFinale);
   ui::ReadKey();
+  Watcher().PauseEnds(KeyPause::kFinale);
   ui::CloseGraph();
   throw ui::ProgramEnd{0};
 }

@@ -4,7 +4,8 @@
 namespace engine {
 
 const std::string_view kGameUsage =
-    "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber] [--fullscreen]\n"
+    "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber]\n"
+    "            [--palette original|contrast] [--fullscreen]\n"
     "\n"
     "Plays the story in the current directory; its settings are in \"config.avd\" (made by\n"
     "install).\n"
@@ -14,6 +15,9 @@ const std::string_view kGameUsage =
     "                    monochrome monitor) at 640x350, herc (Hercules) at 720x348\n"
     "  --phosphor NAME   the colour of a monochrome display: white (the default), green or\n"
     "                    amber\n"
+    "  --palette NAME    the colours of the message window on a colour display: original\n"
+    "                    (the default) or contrast (white, yellow and light cyan on blue,\n"
+    "                    easier to read); a monochrome display is dark on lit either way\n"
     "  --fullscreen      starts in fullscreen; Alt+Enter switches back and forth\n"
     "  --help            prints this and ends\n";
 
@@ -66,6 +70,16 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
         return false;
       }
       options.display.phosphor = *phosphor;
+    } else if (name == "--palette") {
+      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+        return false;
+      }
+      std::optional<ui::Palette> palette = ui::PaletteNamed(value);
+      if (!palette) {
+        error = "unknown palette \"" + value + "\" (original or contrast)";
+        return false;
+      }
+      options.display.palette = *palette;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--help") {

@@ -19,7 +19,7 @@ struct GameOptions {
 extern const std::string_view kGameUsage;
 
 // Reads the arguments after the program's name:
-//   { "--adapter" NAME | "--phosphor" NAME | "--fullscreen" | "--help" }
+//   { "--adapter" NAME | "--phosphor" NAME | "--palette" NAME | "--fullscreen" | "--help" }
 // An option's value may also follow it after "=". Returns false with a message on the first
 // argument it cannot take.
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,

@@ -10,6 +10,7 @@
 
 #include "engine/data_file.h"
 #include "engine/function_keys.h"
+#include "engine/play_watcher.h"
 #include "engine/text_window.h"
 #include "engine/word_list.h"
 #include "ui/dos_error.h"
@@ -226,6 +227,7 @@ void EditLine(TextWindow& window, Text& lastCommand) {
     BlinkCursor(window.visiblePage, window.mono);
     const Key key = ReadEditKey(window.lowercaseInput);
     ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
+    Watcher().InputEdited(window.input.View());
     ui::SetColor(window.mono ? 0 : kTypedColour);
     ClearField(window);
     ui::MoveTo(TextX(window), TextY(window));
@@ -244,6 +246,7 @@ void GetInput(const TextWindow& window, Text& line, std::uint8_t& key) {
 void ClearInput(TextWindow& window) {
   UseWindowViewport(window);
   window.input.Clear();
+  Watcher().InputEdited(window.input.View());
   ClearField(window);
   UseScreenViewport();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game.h"
+#include "engine/play_watcher.h"
 #include "engine/score_gauge.h"
 #include "ui/graph.h"
 
@@ -79,6 +80,7 @@ void DrawScoreGauge(Game& game) {
   ui::OutTextXY(40, 82, "MRAK");
   ui::OutTextXY(120, 82, "VRAN");
   ui::SetViewPort(0, 0, ui::GetMaxX(), ui::GetMaxY(), true);
+  Watcher().GaugeShown(TenthsLabel(mrak), TenthsLabel(vran));
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// The player's choice of display: adapter names, phosphor colours, and detection under the choice.
+// The player's choice of display: adapter names, phosphor colours, palettes, and detection under
+// the choice.
 #include "ui/display_choice.h"
 
 #include "ui/palette.h"
@@ -27,6 +28,14 @@ struct PhosphorName {
 constexpr PhosphorName kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
                                        {"green", Phosphor::kGreen, kGreenPhosphor},
                                        {"amber", Phosphor::kAmber, kAmberPhosphor}};
+
+struct PaletteName {
+  std::string_view name;
+  Palette palette;
+};
+
+constexpr PaletteName kPalettes[] = {{"original", Palette::kOriginal},
+                                     {"contrast", Palette::kContrast}};
 
 }  // namespace
 
@@ -68,6 +77,15 @@ std::optional<Phosphor> PhosphorNamed(std::string_view name) {
   for (const PhosphorName& entry : kPhosphors) {
     if (entry.name == name) {
       return entry.phosphor;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Palette> PaletteNamed(std::string_view name) {
+  for (const PaletteName& entry : kPalettes) {
+    if (entry.name == name) {
+      return entry.palette;
     }
   }
   return std::nullopt;

@@ -1,6 +1,6 @@
 // avd: the story tools. Scrambles and descrambles data files, writes settings files, builds,
-// unpacks, checks, tests and maps stories, makes the intro's signature and picture files, runs
-// a story headless from a file of keys and plays a story's source in the game's window.
+// unpacks, packs, checks, tests and maps stories, makes the intro's signature and picture files,
+// runs a story headless from a file of keys and plays a story's source in the game's window.
 #include <iostream>
 #include <new>
 #include <string>
@@ -17,6 +17,9 @@
 #include "tools/avd/launch/play_tool.h"
 #include "tools/avd/map/map_tool.h"
 #include "tools/avd/new/new_story.h"
+#include "tools/avd/pack/pack_tool.h"
+#include "tools/avd/pack/package_unpack.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/test/test_tool.h"
@@ -48,6 +51,7 @@ int New(const Arguments& arguments);
 int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
+int Pack(const Arguments& arguments);
 int Play(const Arguments& arguments);
 int Help(const Arguments& arguments);
 int Version(const Arguments& arguments);
@@ -64,6 +68,7 @@ const Command kCommands[] = {
     {"new", avd::kNewUsage, New},
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
+    {"pack", avd::kPackUsage, Pack},
     {"check", avd::kCheckUsage, Check},
     {"map", avd::kMapUsage, Map},
     {"signature", avd::kSignatureUsage, Signature},
@@ -127,11 +132,15 @@ int Build(const Arguments& arguments) {
 }
 
 int Unpack(const Arguments& arguments) {
-  return FolderCommand("unpack", arguments, avd::UnpackStory);
+  return FolderCommand("unpack", arguments, avd::UnpackStoryOrPackage);
 }
 
 int Check(const Arguments& arguments) {
   return avd::CheckCommand(arguments, std::cout, std::cerr);
+}
+
+int Pack(const Arguments& arguments) {
+  return avd::PackCommand(arguments, std::cerr);
 }
 
 int Signature(const Arguments& arguments) {
@@ -152,6 +161,13 @@ int Run(const Arguments& arguments) {
   if (!avd::ParseRunArguments(arguments, options, error)) {
     return BadCommandLine(error);
   }
+  // A package is played from its files unpacked, with avd's settings.
+  avd::OpenedStory story;
+  if (!avd::OpenStory(options.dir, story, std::cerr) ||
+      !avd::GiveAuthorSettings(story, std::cerr)) {
+    return 2;
+  }
+  options.dir = story.dir;
   return avd::RunStory(options, std::cout, std::cerr);
 }
 

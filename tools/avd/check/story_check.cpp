@@ -1,16 +1,19 @@
-// `avd check DIR`: reads a story from its source folder or its data files, runs every rule
-// on it and prints the findings in the order of their files and lines.
+// `avd check DIR`: reads a story from its source folder, its data files or its package, runs
+// every rule on it and on what it says of its package, and prints the findings in the order of
+// their files and lines.
 #include "tools/avd/check/story_check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "tools/avd/check/story_check_package.h"
 #include "tools/avd/check/story_check_rules.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/tool_name.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/source/story_source.h"
 
 namespace avd {
@@ -18,8 +21,9 @@ namespace avd {
 const std::string_view kCheckUsage =
     "  avd check [--unanswered] DIR\n"
     "                           the mistakes in the story in DIR (a story folder with\n"
-    "                           story.txt, or a folder of data files) that the game never\n"
-    "                           reports, as DIR/FILE:LINE: error|warning: MESSAGE; exit status 1\n"
+    "                           story.txt, a folder of data files or a story package .vran)\n"
+    "                           that the game never reports, as DIR/FILE:LINE: error|warning:\n"
+    "                           MESSAGE, and what the story's package lacks; exit status 1\n"
     "                           when there was an error; --unanswered adds a note for each\n"
     "                           command whose pairs with some objects no line answers (the game\n"
     "                           says \"Tu nesto ne stima, zar ne?\")\n";
@@ -42,11 +46,10 @@ bool FollowsFromMistake(const StoryData& story, const Finding& finding) {
 }
 
 // A story folder holds story.txt; anything else is taken for a folder of data files. The
-// source reader's messages become findings.
+// source reader's messages become findings, and so does what is said of the story's package.
 bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& findings,
                std::ostream& err) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "story.txt", error)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     std::ostringstream said;
     ReadStorySource(dir, source, said);
@@ -54,9 +57,14 @@ bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& f
       findings.push_back({message.origin, message.error, message.text, false, {}});
     }
     story = std::move(source.data);
+    CheckPackagePlan(dir, source.packagePlan, findings);
     return true;
   }
-  return ReadStoryDataFolder(dir, story, err);
+  if (!ReadStoryDataFolder(dir, story, err)) {
+    return false;
+  }
+  CheckStoryRecord(dir, findings);
+  return true;
 }
 
 }  // namespace
@@ -109,14 +117,15 @@ std::string FindingLine(const std::string& dir, const Finding& finding) {
   return PlaceIn(dir, finding.origin) + kind + Printable(finding.message);
 }
 
-int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options) {
+int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options,
+               const std::string& shownAs) {
   std::vector<Finding> findings;
   if (!CheckStoryFolder(dir, options, findings, out)) {
     return 1;
   }
   bool error = false;
   for (const Finding& finding : findings) {
-    out << FindingLine(dir, finding) << "\n";
+    out << FindingLine(shownAs.empty() ? dir : shownAs, finding) << "\n";
     error = error || finding.error;
   }
   return error ? 1 : 0;
@@ -127,7 +136,7 @@ int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, s
   ParsedArguments parsed;
   std::optional<std::string> problem = ParseArguments(arguments, kOptions, parsed);
   if (!problem && parsed.positional.size() != 1) {
-    problem = "check takes one folder";
+    problem = "check takes one folder or package";
   }
   if (problem) {
     err << ToolName() << ": " << *problem << "\nusage:\n" << WithToolName(kCheckUsage);
@@ -135,7 +144,13 @@ int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, s
   }
   CheckOptions options;
   options.unanswered = !parsed.options.empty();
-  return CheckStory(parsed.positional.front(), out, options);
+  // A package is checked from its files unpacked, its places named inside it ("x.vran/...").
+  const std::string& named = parsed.positional.front();
+  OpenedStory story;
+  if (!OpenStory(named, story, err)) {
+    return 1;
+  }
+  return CheckStory(story.dir, out, options, story.unpacked ? named : "");
 }
 
 }  // namespace avd

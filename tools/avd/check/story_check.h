@@ -40,9 +40,11 @@ bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
 // quotes from a data file is written as '?', so that it cannot break the line.
 std::string FindingLine(const std::string& dir, const Finding& finding);
 
-// Checks the story in DIR and writes a FindingLine for each finding to OUT; returns 1 when
-// there was an error, else 0.
-int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options = {});
+// Checks the story in DIR and writes a FindingLine for each finding to OUT, its places in
+// SHOWN_AS (the story as the user named it) when given, else in DIR; returns 1 when there was
+// an error, else 0.
+int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options = {},
+               const std::string& shownAs = "");
 
 // The arguments after "check": [--unanswered] DIR. Returns the exit status (2 for a bad
 // command line).

@@ -46,17 +46,11 @@ bool ShotReady(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
 
 }  // namespace
 
-int LinePlayed(const KeyFeeder& feeder, const ui::HeadlessBackend& backend) {
-  std::size_t waiting = backend.PendingKeys() + ui::WaitingKeyCodes();
-  std::size_t taken = feeder.queuedLines.size() - std::min(waiting, feeder.queuedLines.size());
-  return taken == 0 ? 0 : feeder.queuedLines[taken - 1];
-}
-
 void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   feeder.next = 0;
-  feeder.queuedLines.clear();
   feeder.heldBackMicros = 0;
   feeder.settling = false;
+  feeder.queuedLines.clear();
   const std::vector<KeyStep>& steps = feeder.script->steps;
   if (!steps.empty() && steps.front().kind == KeyStep::Kind::kKeys) {
     QueueCodes(feeder, steps.front(), backend, 0);
@@ -77,6 +71,12 @@ std::vector<const KeyStep*> TakeStates(KeyFeeder& feeder, ui::HeadlessBackend& b
     ++feeder.next;
   }
   return states;
+}
+
+int LineOfLastKeyTaken(const KeyFeeder& feeder, const ui::HeadlessBackend& backend) {
+  const std::size_t queued = feeder.queuedLines.size();
+  const std::size_t untaken = std::min(queued, backend.PendingKeys() + ui::WaitingKeyCodes());
+  return queued == untaken ? 0 : feeder.queuedLines[queued - untaken - 1];
 }
 
 void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend) {

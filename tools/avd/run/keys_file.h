@@ -16,7 +16,7 @@ struct KeyStep {
   enum class Kind { kKeys, kWait, kShot, kState };
   Kind kind = Kind::kKeys;
   std::vector<std::uint8_t> codes;  // kKeys: key codes, an extended key as 0 then its scan code
-  std::vector<int> codeLines;       // kKeys: the keys file's line of each code
+  std::vector<int> codeLines;       // kKeys: the keys file line of each code, in step with them
   std::uint64_t waitMillis = 0;     // kWait
   std::string shotPath;             // kShot
   std::string state;                // kState: "room NAME; flags A B; carried C"
@@ -37,6 +37,7 @@ struct KeysError {
 //   comment = "#" anything              (ignored)
 //   tokens  = token { token }           (just those keys, no Enter)
 //   typed   = { character | token }     (in order, then Enter; an empty line is Enter alone)
+//   character = a UTF-8 character, typed as the window takes it: "č" as c, "љ" as lj
 //   token   = "{" name "}" | "{Wait " digits "}" | "{Shot " file "}" | "{State " state "}"
 // Lines end in LF or CR LF. Returns false with the line and a message on the first error.
 bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error);

@@ -42,7 +42,7 @@ void RunObserver::TurnStarts(engine::Game& game) {
   }
   ++turn_;
   before_ = game.state;
-  outcome_.turns.push_back({LinePlayed(feeder_, backend_), game.state});
+  outcome_.turns.push_back({LineOfLastKeyTaken(feeder_, backend_), game.state});
 }
 
 void RunObserver::PlayEnds(const engine::GameState& state) {
@@ -89,7 +89,7 @@ void RunObserver::AnswerPrinting(const engine::CommandParser& record) {
     if (!record.noun.Empty()) {
       command += " " + std::string(record.noun.View());
     }
-    outcome_.firstUnanswered = {LinePlayed(feeder_, backend_), command,
+    outcome_.firstUnanswered = {LineOfLastKeyTaken(feeder_, backend_), command,
                                 std::string(record.responseLines[1].View())};
   }
   defaulted_ = false;

@@ -20,8 +20,8 @@ namespace avd {
 
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
-    "          [--phosphor white|green|amber] [--seed N] [--tones] [--screenshot FILE.png]\n"
-    "          [--source SRC] [--state STATE] [--trace] KEYS\n"
+    "          [--phosphor white|green|amber] [--palette original|contrast] [--seed N]\n"
+    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
@@ -39,6 +39,8 @@ const std::string_view kRunUsage =
     "                           after each turn \"@ turn N: CHANGES\"\n"
     "                           --source SRC: the story folder DIR was built from, for names\n"
     "                           and source lines\n"
+    "                           --dir STORY.vran: a story package, played unpacked, with the\n"
+    "                           settings of avd test\n"
     "\n"
     "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
     "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
@@ -56,9 +58,9 @@ const std::string_view kRunUsage =
 namespace {
 
 constexpr OptionSpec kRunOptions[] = {
-    {"--dir", true},    {"--adapter", true}, {"--phosphor", true},
-    {"--seed", true},   {"--tones", false},  {"--screenshot", true},
-    {"--source", true}, {"--state", true},   {"--trace", false}};
+    {"--dir", true},   {"--adapter", true}, {"--phosphor", true},   {"--palette", true},
+    {"--seed", true},  {"--tones", false},  {"--screenshot", true}, {"--source", true},
+    {"--state", true}, {"--trace", false}};
 
 // The adapters a player can choose, and none: a machine without graphics.
 std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
@@ -176,6 +178,12 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
       return "unknown phosphor \"" + option.value + "\" (white, green or amber)";
     }
     options.phosphor = *phosphor;
+  } else if (option.name == "--palette") {
+    std::optional<ui::Palette> palette = ui::PaletteNamed(option.value);
+    if (!palette) {
+      return "unknown palette \"" + option.value + "\" (original or contrast)";
+    }
+    options.palette = *palette;
   } else if (option.name == "--seed") {
     std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
     if (!seed) {
@@ -275,6 +283,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   PlayOptions play;
   play.adapter = options.adapter;
   play.phosphor = options.phosphor;
+  play.palette = options.palette;
   play.seed = options.seed;
   play.tones = options.tones;
   play.screenshot = screenshot;

@@ -22,6 +22,7 @@ namespace avd {
 struct PlayOptions {
   ui::Adapter adapter = ui::Adapter::kVga;
   ui::Phosphor phosphor = ui::Phosphor::kWhite;  // of a monochrome display's shots
+  ui::Palette palette = ui::Palette::kOriginal;  // the message window's colours
   std::uint32_t seed = 1;
   bool tones = false;
   // The story's source, for names and the places of lines (none: the data files alone).
@@ -31,6 +32,15 @@ struct PlayOptions {
   // After each window line "@ WHERE" (who wrote it), after each turn "@ turn N: CHANGES".
   bool trace = false;
   std::string screenshot;  // the screen as the game left it, as a PNG file; empty: none
+  // When not empty, every file the play writes (a position, a shot) lies inside one of these
+  // folders; a write anywhere else is refused and kept in the outcome.
+  std::vector<std::string> writableFolders;
+};
+
+// A file the play was kept from writing, and the keys line the game had taken its keys from.
+struct RefusedWrite {
+  std::string path;
+  int line = 0;
 };
 
 // A turn as it began: the keys file's line last played, and the state the turn started from.
@@ -52,16 +62,17 @@ struct PlayOutcome {
   std::string end;              // "exit N" or "out of keys"
   std::optional<int> exitCode;  // N of "exit N"
   engine::GameState state;
-  std::optional<int> score;              // none when "poeni.avd" is missing
-  std::vector<std::string> window;       // every line added to the message window, in order
-  std::vector<std::string> finale;       // the finale's texts, when the game reached it
-  std::size_t untakenKeys = 0;           // typed key codes the game never took
-  std::optional<int> firstUnplayedLine;  // the keys line of the first step never reached
-  bool shotsWritten = true;              // false when a {Shot} could not be written
-  bool screenshotFailed = false;         // the final screenshot could not be written
-  bool nothingShown = false;             // the game never showed a screen
-  std::vector<TurnStart> turns;          // every turn, in order
-  int lastKeysLine = 0;                  // the keys file's line last played when it ended
+  std::optional<int> score;                 // none when "poeni.avd" is missing
+  std::vector<std::string> window;          // every line added to the message window, in order
+  std::vector<std::string> finale;          // the finale's texts, when the game reached it
+  std::size_t untakenKeys = 0;              // typed key codes the game never took
+  std::optional<int> firstUnplayedLine;     // the keys line of the first step never reached
+  bool shotsWritten = true;                 // false when a {Shot} could not be written
+  bool screenshotFailed = false;            // the final screenshot could not be written
+  bool nothingShown = false;                // the game never showed a screen
+  std::vector<RefusedWrite> refusedWrites;  // outside the writable folders
+  std::vector<TurnStart> turns;             // every turn, in order
+  int lastKeysLine = 0;                     // the keys file's line last played when it ended
   std::optional<UnansweredCommand> firstUnanswered;
 };
 
@@ -77,10 +88,12 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
                       std::ostream& err);
 
 // Reads and parses the keys file PATH into KEYS (its text into TEXT). {Shot} paths are made
-// absolute against the current directory, and their directories must exist. False with a
-// message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when it cannot be played.
+// absolute against the current directory, or with SHOTS given, against the folder SHOTS, which
+// they must then stay inside (relative, no ".." or link out of it); their directories must
+// exist. False with a message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when
+// it cannot be played.
 bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
-                  std::string& problem);
+                  std::string& problem, const std::string& shots = "");
 
 // The states of the keys' {State} steps, by the steps' indexes; false with a message
 // ("K:5: {State room nigde}: the story names no room nigde") when one names nothing.

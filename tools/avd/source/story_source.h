@@ -1,5 +1,5 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt) into the lines of its data files.
+// intro.txt) into the lines of its data files, and what story.txt says of its package.
 #pragma once
 
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/avd/core/story_data.h"
+#include "tools/avd/source/package_plan.h"
 
 namespace avd {
 
@@ -32,7 +33,12 @@ struct StorySource {
   StoryData data;
   IntroPlan intro;
   std::vector<SourceMessage> messages;  // in the order they were found
+  PackagePlan packagePlan;
 };
+
+// Whether DIR is a story's source folder: it holds story.txt, of whatever kind (one that is no
+// regular file is an error of the source, never a reason to take DIR for data files).
+bool IsStorySourceFolder(const std::string& dir);
 
 // Reads the story folder SRC. Every mistake that stops a build, and every warning, is kept in
 // STORY's messages and written to ERR as "SRC/FILE:LINE: error: MESSAGE" (or "warning:");

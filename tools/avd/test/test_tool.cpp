@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "tools/avd/check/story_check.h"
 #include "tools/avd/core/config_tool.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
-#include "tools/avd/core/text_lines.h"
 #include "tools/avd/core/tool_name.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -22,33 +24,35 @@
 namespace avd {
 
 const std::string_view kTestUsage =
-    "  avd test [--transcript] DIR [KEYS ...]\n"
+    "  avd test [--transcript] [--shots SHOTS] DIR [KEYS ...]\n"
     "                           checks the story in DIR as avd check does, then plays each\n"
     "                           keys file (default: DIR/walkthroughs/*.keys) headless and\n"
     "                           checks its comments \"# expect score N\", \"# expect line TEXT\",\n"
     "                           \"# expect end exit N\", \"# expect room ROOM\", \"# expect flag\n"
     "                           FLAG\", \"# expect not flag FLAG\", \"# expect carried OBJECT\";\n"
     "                           a story folder (story.txt) is built first, a folder of data\n"
-    "                           files is played as it is; each keys file plays in a fresh copy;\n"
-    "                           one line KEYS:LINE: ... per failure, then where the play went\n"
-    "                           wrong and the window's last lines; --transcript prints each\n"
-    "                           play whole, as avd run does; exit status 1 when the check found\n"
-    "                           an error or a keys file failed\n";
+    "                           files or a story package (.vran, KEYS named) is played as it\n"
+    "                           is; each keys file plays in a fresh copy; one line KEYS:LINE:\n"
+    "                           ... per failure, then where the play went wrong and the\n"
+    "                           window's last lines; --transcript prints each play whole, as\n"
+    "                           avd run does; exit status 1 when the check found an error or a\n"
+    "                           keys file failed. A play writes only inside the test's\n"
+    "                           temporary folder: its positions in its copy, its\n"
+    "                           {Shot FILE.png} into SHOTS (default: the temporary folder); a\n"
+    "                           path that leads out fails the keys file at its line\n";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The settings a keys file is played with when the story brings none.
-constexpr std::string_view kTestSettings =
-    "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
+constexpr OptionSpec kTestOptions[] = {{"--shots", true}, {"--transcript", false}};
 
-constexpr OptionSpec kTestOptions[] = {{"--transcript", false}};
-
-bool IsSourceFolder(const std::string& dir) {
-  std::error_code error;
-  return fs::is_regular_file(fs::path(dir) / "story.txt", error);
-}
+// Where the plays of one test may write: the copy of the story each plays in, and the shots.
+struct TestFolders {
+  fs::path data;
+  fs::path play;
+  std::string shots;
+};
 
 // The files of a folder of data files, its config.avd included.
 bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
@@ -59,6 +63,11 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
   }
   fs::create_directories(data, error);
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    // Folders are no data files; a FIFO or a device is no file to copy.
+    if (!entry.is_regular_file(error) && !entry.is_directory(error)) {
+      err << ToolName() << ": " << entry.path().string() << " is not a regular file\n";
+      return false;
+    }
     if (entry.is_regular_file(error)) {
       fs::copy_file(entry.path(), data / entry.path().filename(), error);
       if (error) {
@@ -80,7 +89,7 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
 bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
                  std::ostream& err) {
   std::error_code error;
-  if (IsSourceFolder(dir)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     std::ostringstream saidByTheCheck;
     if (!ReadStorySource(dir, source, saidByTheCheck)) {
@@ -94,7 +103,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
     return false;
   }
   if (!fs::exists(data / "config.avd", error)) {
-    Conversion settings = SettingsFromDescription(kTestSettings);
+    Conversion settings = SettingsFromDescription(kAuthorSettings);
     if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
       err << ToolName() << ": cannot write the settings of the play\n";
       return false;
@@ -103,16 +112,24 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
   return true;
 }
 
-std::vector<std::string> DefaultKeysFiles(const std::string& dir) {
-  std::vector<std::string> found;
+// A keys file of the story folder, read only as a regular file inside it; one named on the
+// command line may be anything that can be read, a pipe too.
+struct KeysFile {
+  std::string path;
+  std::optional<std::string> storyFile;  // its path in the story folder, when it is the story's
+};
+
+std::vector<KeysFile> DefaultKeysFiles(const std::string& dir) {
+  std::vector<KeysFile> found;
   std::error_code error;
   for (const fs::directory_entry& entry :
        fs::directory_iterator(fs::path(dir) / "walkthroughs", error)) {
     if (entry.path().extension() == ".keys") {
-      found.push_back(entry.path().string());
+      found.push_back({entry.path().string(), "walkthroughs/" + entry.path().filename().string()});
     }
   }
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin(), found.end(),
+            [](const KeysFile& a, const KeysFile& b) { return a.path < b.path; });
   return found;
 }
 
@@ -137,6 +154,15 @@ std::vector<std::string> IssueLines(const std::string& keysFile, std::vector<Lin
   return lines;
 }
 
+// The writes a play was kept from, as failures at the lines that asked for them.
+void AddRefusedWrites(const PlayOutcome& outcome, std::vector<LineIssue>& issues) {
+  for (const RefusedWrite& write : outcome.refusedWrites) {
+    issues.push_back({write.line, "writes " + write.path +
+                                      " outside the test's folders; a play under avd test saves "
+                                      "its positions in its own copy of the story"});
+  }
+}
+
 // What one keys file came to: its failures (none: it passed), its warnings, and what is shown
 // after the failures to say where the play went wrong.
 struct KeysFileResult {
@@ -146,13 +172,22 @@ struct KeysFileResult {
   std::string transcript;  // the play as avd run writes it
 };
 
-KeysFileResult TestKeysFile(const std::string& keysFile, const fs::path& data, const fs::path& play,
-                            const StoryNames& names) {
+// The failures of one keys file, in the order of its lines (those of the file as a whole
+// first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines, and what goes with them.
+KeysFileResult TestKeysFile(const std::string& dir, const KeysFile& file,
+                            const TestFolders& folders, const StoryNames& names) {
   KeysFileResult result;
+  const std::string& keysFile = file.path;
+  if (file.storyFile) {
+    if (std::optional<std::string> mistake = StoryFileMistake(dir, *file.storyFile)) {
+      result.failures = {keysFile + ": " + *mistake};
+      return result;
+    }
+  }
   std::string text;
   KeysScript keys;
   std::string problem;
-  if (!LoadKeysFile(keysFile, text, keys, problem)) {
+  if (!LoadKeysFile(keysFile, text, keys, problem, folders.shots)) {
     result.failures = {problem};
     return result;
   }
@@ -163,12 +198,13 @@ KeysFileResult TestKeysFile(const std::string& keysFile, const fs::path& data, c
   if (expectations.empty() && issues.empty()) {
     issues.push_back({0, "no \"# expect\" line: the play would check nothing"});
   }
-  if (!FreshPlayFolder(data, play)) {
+  if (!FreshPlayFolder(folders.data, folders.play)) {
     issues.push_back({0, "cannot copy the story into a play folder"});
     result.failures = IssueLines(keysFile, issues);
     return result;
   }
   PlayOptions options;
+  options.writableFolders = {folders.play.string(), folders.shots};
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
     result.failures = {problem};
     return result;
@@ -176,7 +212,7 @@ KeysFileResult TestKeysFile(const std::string& keysFile, const fs::path& data, c
   PlayOutcome outcome;
   std::ostringstream said;
   auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
-  if (!InDirectory(play.string(), playKeys, problem)) {
+  if (!InDirectory(folders.play.string(), playKeys, problem)) {
     issues.push_back({0, problem});
     result.failures = IssueLines(keysFile, issues);
     return result;
@@ -190,6 +226,7 @@ KeysFileResult TestKeysFile(const std::string& keysFile, const fs::path& data, c
   if (outcome.firstUnplayedLine) {
     issues.push_back({*outcome.firstUnplayedLine, "the game ended before this line"});
   }
+  AddRefusedWrites(outcome, issues);
   PlayReport report{text, outcome, names};
   for (const LineIssue& unmet : UnmetExpectations(expectations, outcome, names)) {
     issues.push_back(
@@ -213,13 +250,15 @@ std::string Errors(int count) {
   return std::to_string(count) + (count == 1 ? " error" : " errors");
 }
 
-// The check's findings, as avd check prints them; the number of its errors.
-int PrintCheck(const std::string& dir, std::ostream& out, std::ostream& err, bool& readable) {
+// The check's findings, as avd check prints them (places in SHOWN, the story as named); the
+// number of its errors.
+int PrintCheck(const std::string& dir, const std::string& shown, std::ostream& out,
+               std::ostream& err, bool& readable) {
   std::vector<Finding> findings;
   readable = CheckStoryFolder(dir, {}, findings, err);
   int errors = 0;
   for (const Finding& finding : findings) {
-    out << FindingLine(dir, finding) << "\n";
+    out << FindingLine(shown, finding) << "\n";
     errors += finding.error ? 1 : 0;
   }
   return errors;
@@ -237,9 +276,32 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     err << ToolName() << ": test takes a story folder and keys files\n" << WithToolName(kTestUsage);
     return 2;
   }
-  const bool transcript = !parsed.options.empty();
-  const std::string& dir = parsed.positional.front();
-  std::vector<std::string> keysFiles(parsed.positional.begin() + 1, parsed.positional.end());
+  bool transcript = false;
+  std::optional<std::string> shots;
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--transcript") {
+      transcript = true;
+    } else {
+      shots = option.value;
+    }
+  }
+  // A package is played from its files unpacked; it holds no walkthroughs.
+  const std::string& named = parsed.positional.front();
+  if (parsed.positional.size() == 1 && IsPackagePath(named)) {
+    err << ToolName() << ": " << named
+        << " is a package, which holds no walkthroughs: name the keys files "
+        << "to play\n";
+    return 1;
+  }
+  OpenedStory story;
+  if (!OpenStory(named, story, err)) {
+    return 1;
+  }
+  const std::string& dir = story.dir;
+  std::vector<KeysFile> keysFiles;
+  for (auto named = parsed.positional.begin() + 1; named != parsed.positional.end(); ++named) {
+    keysFiles.push_back({*named, std::nullopt});
+  }
   if (keysFiles.empty()) {
     keysFiles = DefaultKeysFiles(dir);
     if (keysFiles.empty()) {
@@ -249,27 +311,38 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     }
   }
   bool readable = false;
-  int checkErrors = PrintCheck(dir, out, err, readable);
+  int checkErrors = PrintCheck(dir, story.unpacked ? named : dir, out, err, readable);
   if (!readable) {
     return 1;
   }
   TemporaryFolder scratch("test");
-  if (!scratch.Made()) {
+  if (!scratch.Made() || !scratch.RemoveWhenKilled()) {
     err << ToolName() << ": cannot make a temporary folder\n";
     return 1;
   }
+  // Absolute: the plays run in their own folder.
+  std::error_code error;
+  const fs::path temporary = fs::absolute(scratch.Path(), error);
+  TestFolders folders{temporary / "data", temporary / "play", (temporary / "shots").string()};
+  if (shots) {
+    folders.shots = fs::absolute(*shots, error).string();
+  }
+  fs::create_directories(folders.shots, error);
+  if (!fs::is_directory(folders.shots, error)) {
+    err << ToolName() << ": cannot make the folder of the shots " << folders.shots << "\n";
+    return 1;
+  }
   StoryNames names;
-  fs::path data = scratch.Path() / "data";
-  if (!PrepareData(dir, data, names, err)) {
+  if (!PrepareData(dir, folders.data, names, err)) {
     out << ToolName() << " test: the story cannot be built"
         << (checkErrors > 0 ? " (the check found " + Errors(checkErrors) + ")" : "") << "\n";
     return 1;
   }
   int failed = 0;
-  for (const std::string& keysFile : keysFiles) {
-    KeysFileResult result = TestKeysFile(keysFile, data, scratch.Path() / "play", names);
+  for (const KeysFile& keysFile : keysFiles) {
+    KeysFileResult result = TestKeysFile(dir, keysFile, folders, names);
     if (transcript && !result.transcript.empty()) {
-      out << "== " << keysFile << "\n" << result.transcript;
+      out << "== " << keysFile.path << "\n" << result.transcript;
     }
     for (const std::vector<std::string>* lines :
          {&result.warnings, &result.failures, &result.whereItWentWrong}) {

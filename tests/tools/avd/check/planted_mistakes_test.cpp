@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "story/actions-2-stvari.txt:23: error: no object is named fenjer (2 more lines "
                 "use it)\n"},
         Mistake{"a flag number out of range", "story.txt", "flag 7 kraj ", "flag 77 kraj ",
-                "story/story.txt:33: error: flag number 77 is out of range 1..61\n"},
+                "story/story.txt:51: error: flag number 77 is out of range 1..61\n"},
         Mistake{"points out of range", "story.txt", "sibice_uzete      points 10",
                 "sibice_uzete      points 100",
-                "story/story.txt:25: error: points 100 is out of range -9..99\n"},
+                "story/story.txt:43: error: points 100 is out of range -9..99\n"},
         Mistake{"points that add up to another sum, said at a line", "story.txt",
                 "flag 7 kraj              points 10", "flag 7 kraj              points 9",
-                "story/story.txt:25: error: the positive points of the flags add up to 107; a "
+                "story/story.txt:43: error: the positive points of the flags add up to 107; a "
                 "full score is 108 (negative points are penalties a full playthrough avoids)\n"},
         Mistake{"an alternative without its arrow", "actions-2-stvari.txt",
                 "  N sibice -> X vec.imas\n", "  N sibice X vec.imas\n",
@@ -97,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "story/text/02-odgovori.txt:24: error: line of 72 characters: the message "
                 "window shows 70\n"},
         Mistake{"a command synonym with a blank", "story.txt", "UPALI;ZAPALI;", "UPALI;ZA PALI;",
-                "story/story.txt:59: error: command synonym \"ZA PALI\" holds a blank: a verb "
+                "story/story.txt:77: error: command synonym \"ZA PALI\" holds a blank: a verb "
                 "never does\n"},
         Mistake{"a synonym another object has", "story.txt", "KUTIJU SIBICA;SIBICU;",
                 "KUTIJU SIBICA;SAT;",
-                "story/story.txt:43: error: synonym \"SAT\" is already object sat: this one "
+                "story/story.txt:61: error: synonym \"SAT\" is already object sat: this one "
                 "never matches\n"},
         Mistake{"a passage no X item shows, a warning", "text/02-odgovori.txt", "= vec.imas\n",
                 "= nikad\nNikad.\n= vec.imas\n",

@@ -72,7 +72,7 @@ TEST_F(DefaultAnswersTest, TheCheckNotesThePairsStillUnansweredOnRequest) {
   EXPECT_EQ(Avd("check story").out, "");
   RunResult noted = Avd("check --unanswered story");
   EXPECT_EQ(noted.status, 0);
-  EXPECT_NE(noted.out.find("story/story.txt:52: note: no line answers uzmi with sat: the game "
+  EXPECT_NE(noted.out.find("story/story.txt:70: note: no line answers uzmi with sat: the game "
                            "says \"Tu nesto ne stima, zar ne?\" (`on uzmi *` answers every object "
                            "no block names)\n"),
             std::string::npos)

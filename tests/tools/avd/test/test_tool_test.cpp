@@ -174,7 +174,7 @@ TEST_F(TestToolTest, AStoryThatDoesNotBuildIsReported) {
   EXPECT_EQ(result.status, 1);
   // The mistake is said once, by the check, in the place avd check gives it.
   EXPECT_EQ(result.out,
-            "story/story.txt:62: error: the name is followed by \"= SYNONYMS\"\n"
+            "story/story.txt:80: error: the name is followed by \"= SYNONYMS\"\n"
             "avd test: the story cannot be built (the check found 1 error)\n");
   EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), Avd("check story").out);
   EXPECT_EQ(result.err, "");
