@@ -56,8 +56,9 @@ std::map<int, Compass> CompassCommands(const StoryData& story) {
     return commands;
   }
   for (const auto& [scanCode, way] : kArrows) {
+    const std::uint8_t arrow = scanCode;
     auto key = std::find_if(std::begin(engine::kFunctionKeys), std::end(engine::kFunctionKeys),
-                            [&](const engine::FunctionKey& k) { return k.scanCode == scanCode; });
+                            [arrow](const engine::FunctionKey& k) { return k.scanCode == arrow; });
     std::string verb = key->text;
     std::transform(verb.begin(), verb.end(), verb.begin(), [](char c) {
       return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -70,14 +70,14 @@ void WarnAboutIgnoredPoints(SourceReader& reader) {
 Origin PointsOrigin(const SourceReader& reader) {
   std::optional<Origin> pointed;
   std::optional<Origin> any;
+  auto earlier = [](const Origin& origin, const std::optional<Origin>& soFar) {
+    return !soFar || origin.line < soFar->line;
+  };
   for (const auto& [flag, thing] : reader.story.data.names.flags) {
-    auto earlier = [&](const std::optional<Origin>& soFar) {
-      return !soFar || thing.origin.line < soFar->line;
-    };
-    if (reader.points.contains(flag) && earlier(pointed)) {
+    if (reader.points.contains(flag) && earlier(thing.origin, pointed)) {
       pointed = thing.origin;
     }
-    if (earlier(any)) {
+    if (earlier(thing.origin, any)) {
       any = thing.origin;
     }
   }
