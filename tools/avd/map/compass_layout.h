@@ -2,7 +2,7 @@
 // goes one place up, down, right or left, the rooms that only other moves reach set down near
 // the room they are reached from, and the rooms whose compass moves contradict the others set
 // apart. Its work grows with the number of rooms and moves, so that a map of the format's
-// 32,767 rooms is laid out in moments.
+// 32,767 rooms is laid out in seconds.
 #pragma once
 
 #include <compare>
