@@ -48,5 +48,10 @@ constexpr std::uint8_t kScanDown = 80;
 constexpr std::uint8_t kScanPgDn = 81;
 constexpr std::uint8_t kScanIns = 82;
 constexpr std::uint8_t kScanDel = 83;
+constexpr std::uint8_t kScanF11 = 133;
+constexpr std::uint8_t kScanF12 = 134;
+
+// Ctrl+Z arrives as the plain code 26, as it did on DOS; the game's own keys never use it.
+constexpr std::uint8_t kUndoKey = 26;
 
 }  // namespace ui
