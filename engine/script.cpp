@@ -105,6 +105,9 @@ void ShowBusMap(Game& game, const TakenItem&) {
   ui::GetImage(100, 75, 460, 300, saved);
   screens::DrawBusMap(100, 75, game.monoDisplay);
   ui::SetVisualPage(hidden);
+  if (game.session != nullptr) {
+    game.session->PauseForKey(game, KeyPause::kBusMap, {});
+  }
   ui::ReadKey();
   ui::SetVisualPage(visible);
   ui::PutImage(100, 75, saved, ui::kCopyPut);

@@ -110,6 +110,9 @@ void StartUp(Game& game) {
   game.lastCommand.Clear();
   RegisterPieces();
   StartGraphics(game);
+  if (game.session != nullptr) {
+    game.session->IntroStarts(game);
+  }
   screens::RunIntro(game.monoDisplay);
   game.settings = ReadSettings();
   // The intro's last picture stays until the game's screen is complete: the window, the gauge,
@@ -277,11 +280,14 @@ void RunTurn(Game& game) {
   game.roomChanged = false;
   RedrawLines(game.window);
   RefreshScoreGauge(game);
+  if (game.session != nullptr) {
+    game.session->PromptReached(game);
+  }
 
   Text line;
   std::uint8_t key = 0;
   do {
-    EditLine(game.window, game.lastCommand);
+    EditLine(game.window, game.lastCommand, game.session);
     GetInput(game.window, line, key);
   } while (key != kEnterKey);
   ClearInput(game.window);
@@ -291,6 +297,9 @@ void RunTurn(Game& game) {
   Text verb;
   Text noun;
   SplitCommand(view, verb, noun);
+  if (game.session != nullptr) {
+    game.session->CommandRead(game);
+  }
 
   if (game.settings.echoCommands) {
     std::string echo = "$ <";
@@ -319,6 +328,9 @@ int GameMain(Game& game) {
   } catch (const ui::ProgramEnd& end) {
     ui::NoSound();
     ui::CloseGraph();
+    if (game.session != nullptr) {
+      game.session->SessionEnds(game, SessionEnd{end.exitCode});
+    }
     // Errors reach a player who started the game from the desktop; the farewell of a quit
     // carries no error text and stays on the console.
     if (!end.errorText.empty() && ui::AttachedBackend() != nullptr) {

@@ -33,8 +33,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"F8", true, ui::kScanF1 + 7},
     {"F9", true, ui::kScanF1 + 8},
     {"F10", true, ui::kScanF1 + 9},
-    {"F11", true, ui::kScanF11},
-    {"F12", true, ui::kScanF12},
     {"Up", true, ui::kScanUp},
     {"Down", true, ui::kScanDown},
     {"Left", true, ui::kScanLeft},

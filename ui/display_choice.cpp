@@ -8,25 +8,25 @@ namespace {
 
 DisplayChoice chosen;
 
-struct AdapterName {
+struct AdapterEntry {
   std::string_view name;
   Adapter adapter;
 };
 
-constexpr AdapterName kAdapterNames[] = {{"vga", Adapter::kVga},
-                                         {"ega", Adapter::kEga},
-                                         {"egamono", Adapter::kEgaMono},
-                                         {"herc", Adapter::kHercules}};
+constexpr AdapterEntry kAdapterNames[] = {{"vga", Adapter::kVga},
+                                          {"ega", Adapter::kEga},
+                                          {"egamono", Adapter::kEgaMono},
+                                          {"herc", Adapter::kHercules}};
 
-struct PhosphorName {
+struct PhosphorEntry {
   std::string_view name;
   Phosphor phosphor;
   std::uint32_t colour;
 };
 
-constexpr PhosphorName kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
-                                       {"green", Phosphor::kGreen, kGreenPhosphor},
-                                       {"amber", Phosphor::kAmber, kAmberPhosphor}};
+constexpr PhosphorEntry kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
+                                        {"green", Phosphor::kGreen, kGreenPhosphor},
+                                        {"amber", Phosphor::kAmber, kAmberPhosphor}};
 
 }  // namespace
 
@@ -47,7 +47,7 @@ Adapter DetectedAdapter(Backend& backend) {
 }
 
 std::uint32_t PhosphorColour(Phosphor phosphor) {
-  for (const PhosphorName& entry : kPhosphors) {
+  for (const PhosphorEntry& entry : kPhosphors) {
     if (entry.phosphor == phosphor) {
       return entry.colour;
     }
@@ -56,7 +56,7 @@ std::uint32_t PhosphorColour(Phosphor phosphor) {
 }
 
 std::optional<Adapter> AdapterNamed(std::string_view name) {
-  for (const AdapterName& entry : kAdapterNames) {
+  for (const AdapterEntry& entry : kAdapterNames) {
     if (entry.name == name) {
       return entry.adapter;
     }
@@ -65,12 +65,30 @@ std::optional<Adapter> AdapterNamed(std::string_view name) {
 }
 
 std::optional<Phosphor> PhosphorNamed(std::string_view name) {
-  for (const PhosphorName& entry : kPhosphors) {
+  for (const PhosphorEntry& entry : kPhosphors) {
     if (entry.name == name) {
       return entry.phosphor;
     }
   }
   return std::nullopt;
+}
+
+std::string_view AdapterName(Adapter adapter) {
+  for (const AdapterEntry& entry : kAdapterNames) {
+    if (entry.adapter == adapter) {
+      return entry.name;
+    }
+  }
+  return {};
+}
+
+std::string_view PhosphorName(Phosphor phosphor) {
+  for (const PhosphorEntry& entry : kPhosphors) {
+    if (entry.phosphor == phosphor) {
+      return entry.name;
+    }
+  }
+  return kPhosphors[0].name;
 }
 
 }  // namespace ui

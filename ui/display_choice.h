@@ -33,5 +33,8 @@ std::uint32_t PhosphorColour(Phosphor phosphor);
 // The names a player gives: "vga", "ega", "egamono", "herc"; "white", "green", "amber".
 std::optional<Adapter> AdapterNamed(std::string_view name);
 std::optional<Phosphor> PhosphorNamed(std::string_view name);
+// The name of an adapter a player can choose ("" for the others), and of a phosphor.
+std::string_view AdapterName(Adapter adapter);
+std::string_view PhosphorName(Phosphor phosphor);
 
 }  // namespace ui

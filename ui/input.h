@@ -48,6 +48,8 @@ constexpr std::uint8_t kScanDown = 80;
 constexpr std::uint8_t kScanPgDn = 81;
 constexpr std::uint8_t kScanIns = 82;
 constexpr std::uint8_t kScanDel = 83;
+// F11 and F12 as the keyboards of their time sent them; the game never reads them (speech
+// takes them, when it speaks).
 constexpr std::uint8_t kScanF11 = 133;
 constexpr std::uint8_t kScanF12 = 134;
 

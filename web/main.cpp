@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/session.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "install/settings_file.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
   static engine::Game game;
+  // Looking back (PgUp, PgDn) and undo (Ctrl+Z) on the page as in the window.
+  static engine::Session session;
+  session.Attach(game);
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
   vran_page_sync();

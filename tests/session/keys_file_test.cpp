@@ -61,8 +61,6 @@ TEST(KeysFileTest, EveryNamedKeySendsItsCode) {
       {"{Bksp}", {8}},
       {"{Enter}", {13}},
       {"{Space}", {32}},
-      {"{F11}", {0, 133}},
-      {"{F12}", {0, 134}},
       {"{Undo}", {26}},
       {"{Code 0}{Code 73}", {0, 73}},
       {"{Code 123}", {123}},
@@ -132,7 +130,7 @@ TEST(KeysFileTest, BadTokensAreErrorsWithTheirLine) {
   };
   const Case cases[] = {
       {"ok\n{Foo}\n", 2, "unknown key {Foo}"},
-      {"a\nb\nsnimi{F13}\n", 3, "unknown key {F13}"},
+      {"a\nb\nsnimi{F11}\n", 3, "unknown key {F11}"},
       {"{f1}\n", 1, "unknown key {f1}"},
       {"\n\nab{cd\n", 3, "\"{\" without \"}\""},
       {"{Wait}\n", 1, "unknown key {Wait}"},

@@ -351,6 +351,8 @@ TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
       {nullptr, SDLK_a, 0, {}},            // its letter comes as text
       {nullptr, SDLK_SPACE, 0, {}},
       {nullptr, SDLK_F11, 0, {}},
+      {nullptr, SDLK_z, KMOD_LCTRL, {26}},  // Ctrl+Z, undo
+      {nullptr, SDLK_z, KMOD_RCTRL | KMOD_RALT, {}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.text != nullptr ? std::string("text ") + c.text : SDL_GetKeyName(c.key));

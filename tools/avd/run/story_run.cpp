@@ -9,6 +9,7 @@
 #include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/score_gauge.h"
+#include "engine/session.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
@@ -74,7 +75,7 @@ struct PlayHooks {
   PlayHooks& operator=(const PlayHooks&) = delete;
 };
 
-// Runs the game until it ends or runs out of keys.
+// Runs the game until it ends or runs out of keys, and tells its session how it ended.
 void PlayGame(engine::Game& game, PlayOutcome& outcome) {
   try {
     engine::RunGame(game);
@@ -83,6 +84,9 @@ void PlayGame(engine::Game& game, PlayOutcome& outcome) {
     outcome.exitCode = end.exitCode;
   } catch (const ui::OutOfKeys&) {
     outcome.end = "out of keys";
+  }
+  if (game.session != nullptr) {
+    game.session->SessionEnds(game, engine::SessionEnd{outcome.exitCode});
   }
 }
 
@@ -107,14 +111,7 @@ std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& con
   }
   console.muted = true;
   try {
-    std::int16_t score = engine::ComputeScore(game.state);
-    double percentage = engine::ScorePercentage(score);
-    texts.emplace_back(engine::kFinaleOpeningLine);
-    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
-      texts.emplace_back(line.text);
-    }
-    texts.push_back(engine::ScoreLine(score));
-    texts.push_back(engine::PercentageLine(percentage));
+    texts = engine::FinaleTexts(engine::ComputeScore(game.state));
   } catch (const ui::ProgramEnd&) {
   }
   console.muted = false;
@@ -155,6 +152,9 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
 
   auto game = std::make_unique<engine::Game>();
   game->observer = &observer;
+  // Looking back and undo answer their keys in a scripted play as in the window.
+  engine::Session session;
+  session.Attach(*game);
   PlayGame(*game, outcome);
   observer.PlayEnds(game->state);
   ui::CloseGraph();
