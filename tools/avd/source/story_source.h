@@ -1,5 +1,5 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt) into the lines of its data files.
+// intro.txt, izgovor.txt) into the lines of its data files.
 #pragma once
 
 #include <ostream>
