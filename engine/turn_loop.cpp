@@ -115,6 +115,9 @@ void StartUp(Game& game) {
   }
   screens::RunIntro(game.monoDisplay);
   game.settings = ReadSettings();
+  if (game.observer != nullptr) {
+    game.observer->SettingsRead(game);
+  }
   // The intro's last picture stays until the game's screen is complete: the window, the gauge,
   // the title and the status line are built on both pages out of sight.
   ui::HoldDisplay(true);

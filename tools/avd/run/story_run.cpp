@@ -10,11 +10,13 @@
 #include "engine/game.h"
 #include "engine/score_gauge.h"
 #include "engine/session.h"
+#include "engine/session_recorder.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/run_observer.h"
+#include "ui/backend_tap.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
@@ -59,7 +61,7 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the play onto the layer and takes them off again however the play ends.
 struct PlayHooks {
-  PlayHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor) {
+  PlayHooks(ui::Backend& backend, ui::Phosphor phosphor) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
@@ -125,7 +127,9 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   PlayOutcome outcome;
   ui::HeadlessBackend backend(options.adapter);
   backend.SetTimeOfDaySeed(options.seed);
-  PlayHooks hooks(backend, options.phosphor);
+  // The game sees the backend through the tap, which a recording listens at.
+  ui::BackendTap tap(backend);
+  PlayHooks hooks(tap, options.phosphor);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
@@ -155,6 +159,21 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   // Looking back and undo answer their keys in a scripted play as in the window.
   engine::Session session;
   session.Attach(*game);
+  std::optional<engine::SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(options.record, tap, [&](std::string_view problem) {
+      err << "avd: " << problem << "\n";
+      outcome.recordWritten = false;
+    });
+    std::string problem;
+    if (!recorder->Start(problem)) {
+      err << "avd: " << problem << "\n";
+      outcome.recordWritten = false;
+      recorder.reset();
+    } else {
+      session.Listen(*recorder);
+    }
+  }
   PlayGame(*game, outcome);
   observer.PlayEnds(game->state);
   ui::CloseGraph();

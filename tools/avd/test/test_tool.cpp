@@ -10,6 +10,7 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -129,7 +130,8 @@ std::vector<std::string> FailureLines(const std::string& keysFile, std::vector<L
 // The failures of one keys file, in the order of its lines (those of the file as a whole
 // first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
 std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::path& data,
-                                      const fs::path& play, const StoryNames& names) {
+                                      const fs::path& play, const StoryNames& names,
+                                      std::ostream& err) {
   std::string text;
   KeysScript keys;
   std::string problem;
@@ -148,6 +150,12 @@ std::vector<std::string> TestKeysFile(const std::string& keysFile, const fs::pat
   PlayOptions options;
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
     return {problem};
+  }
+  // A recording plays with its own seed, settings and display.
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(recorded, {}, options);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, data.string())) {
+    err << "avd: warning: " << keysFile << ": " << *warning << "\n";
   }
   PlayOutcome outcome;
   std::ostringstream said;
@@ -207,7 +215,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   int failed = 0;
   for (const std::string& keysFile : keysFiles) {
     std::vector<std::string> failures =
-        TestKeysFile(keysFile, data, scratch.Path() / "play", names);
+        TestKeysFile(keysFile, data, scratch.Path() / "play", names, err);
     for (const std::string& failure : failures) {
       out << failure << "\n";
     }
