@@ -62,8 +62,12 @@ mergeInto(LibraryManager['library'], {
         return [0, 58 + Number(functionKey[1])];
       }
       // Ctrl and the system key combine with letters into shortcuts, not text (AltGr, which
-      // some systems report as Ctrl with Alt, types).
+      // some systems report as Ctrl with Alt, types); Ctrl+Z is the game's undo, code 26.
       var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if (event.ctrlKey && !altGraph && !event.altKey && !event.metaKey &&
+          (key === 'z' || key === 'Z')) {
+        return [26];
+      }
       if ((event.ctrlKey && !altGraph) || event.metaKey || (event.altKey && !altGraph)) {
         return null;
       }

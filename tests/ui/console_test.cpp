@@ -40,7 +40,10 @@ TEST_F(ConsoleTest, Utf8TextBecomesCodePage437OneByteACharacter) {
   };
   for (Case c : {Case{"igrac", "igrac"}, Case{"M\xC3\xBCller", "M\x81ller"},
                  Case{"\xC4\x90uro", "?uro"}, Case{"\xE2\x96\x91\xCE\xB1", "\xB0\xE0"},
-                 Case{"a\xF0\x9F\x98\x80" "b", "a?b"}, Case{"\xFF", "?"}}) {
+                 Case{"a\xF0\x9F\x98\x80"
+                      "b",
+                      "a?b"},
+                 Case{"\xFF", "?"}}) {
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.bytes) << c.utf8;
   }
   EXPECT_EQ(Utf8ToCp437("\xC4\x8D!", '\0'), std::string("\0!", 2));
