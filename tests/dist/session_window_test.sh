@@ -80,7 +80,10 @@ check "a replay on a changed story warns" grep -q "recorded on another story" "$
 silent=$tmp/silent
 fresh_folder "$silent"
 status=0
+# Under AddressSanitizer the stack of what speech-dispatcher's library keeps is taken whole,
+# so that its suppression finds it.
 (cd "$silent" && SPEECHD_ADDRESS="unix_socket:$tmp/no-server" \
+   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
    play_window "$tmp/silent" "$game" --speak -- "{Space}" "{Key F11}" "gledaj" "kraj") ||
   status=$?
 check "without a speech server the game plays (status $status)" test "$status" -eq 0
