@@ -27,7 +27,9 @@ const std::string_view kTestUsage =
     "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
     "                           data files is played as it is; each keys file plays in a fresh\n"
     "                           copy; one line KEYS:LINE: ... per failure; exit status 1 when\n"
-    "                           one failed\n";
+    "                           one failed; a recording (game --record) plays with its own\n"
+    "                           seed, settings and display, with a warning when the story is\n"
+    "                           not the one it was recorded on\n";
 
 namespace {
 
