@@ -365,6 +365,18 @@ TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
   }
 }
 
+// F11 and F12 come as keys only for speech, which takes them before the game reads keys.
+TEST_F(SdlBackendTest, TheSpeechKeysArriveOnlyWhenAskedFor) {
+  backend.reset();
+  SdlOptions options{1000, 600};
+  options.speechKeys = true;
+  backend = std::make_unique<SdlBackend>(options);
+  backend->OpenScreen(640, 350);
+  PushKey(SDLK_F11);
+  PushKey(SDLK_F12);
+  EXPECT_EQ(TakeKeys(), (std::vector<int>{0, kScanF11, 0, kScanF12}));
+}
+
 TEST_F(SdlBackendTest, AltEnterTogglesFullscreenAndIsNoKey) {
   PushKey(SDLK_RETURN, KMOD_LALT);
   EXPECT_EQ(TakeKeys(), std::vector<int>{});
