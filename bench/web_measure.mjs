@@ -60,6 +60,7 @@ try {
   const page = await h.freshPage(browser);
   await page.goto(site.base);
   await h.answerSettings(page, h.kAnswers);
+  await h.waitUntilStored(page);
   const firstFrames = [];
   for (let run = 0; run < 7; ++run) {
     await page.reload();

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/game_state.h"
+#include "engine/play_watcher.h"
 #include "engine/score_gauge.h"
 #include "screens/wireframe.h"
 #include "ui/graph.h"
@@ -132,15 +134,19 @@ void EndGame(Game& game) {
   ui::SetTextJustify(ui::kCenterText, ui::kCenterText);
   DrawVerdictPage(0, band);
   DrawVerdictPage(1, band);
-  if (game.session != nullptr) {
-    game.session->PauseForKey(game, KeyPause::kFinale, FinaleTexts(score));
+  std::vector<std::string> verdict{std::string(kFinaleOpeningLine)};
+  for (const VerdictLine& line : VerdictLines(band)) {
+    verdict.emplace_back(line.text);
   }
+  Watcher().FinaleLines(verdict);
 
   screens::RunWireframe(game.wireframe, true, mono);
 
   ui::SetVisualPage(1);
   DrawBottomPanel(0, score, percentage, mono);
   DrawBottomPanel(1, score, percentage, mono);
+  const std::string panel[] = {ScoreLine(score), PercentageLine(percentage)};
+  Watcher().FinaleLines(panel);
   // Clears the middle band between the verdict and the panel for the second part.
   for (int page = 0; page <= 1; ++page) {
     ui::SetActivePage(page);
@@ -150,7 +156,9 @@ void EndGame(Game& game) {
 
   screens::RunWireframe(game.wireframe, false, mono);
 
+  Watcher().PauseStarts(KeyPause::kFinale);
   ui::ReadKey();
+  Watcher().PauseEnds(KeyPause::kFinale);
   ui::CloseGraph();
   throw ui::ProgramEnd{0};
 }

@@ -4,8 +4,9 @@
 namespace engine {
 
 const std::string_view kGameUsage =
-    "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber] [--fullscreen]\n"
-    "            [--record FILE] [--transcript FILE] [--speak]\n"
+    "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber]\n"
+    "            [--palette original|contrast] [--fullscreen] [--record FILE]\n"
+    "            [--transcript FILE] [--speak]\n"
     "\n"
     "Plays the story in the current directory; its settings are in \"config.avd\" (made by\n"
     "install).\n"
@@ -15,6 +16,9 @@ const std::string_view kGameUsage =
     "                    monochrome monitor) at 640x350, herc (Hercules) at 720x348\n"
     "  --phosphor NAME   the colour of a monochrome display: white (the default), green or\n"
     "                    amber\n"
+    "  --palette NAME    the colours of the message window on a colour display: original\n"
+    "                    (the default) or contrast (white, yellow and light cyan on blue,\n"
+    "                    easier to read); a monochrome display is dark on lit either way\n"
     "  --fullscreen      starts in fullscreen; Alt+Enter switches back and forth\n"
     "  --record FILE     writes the session into FILE as a keys file, written anew at each\n"
     "                    prompt: its seed, settings and keys and where it ended, which avd run\n"
@@ -90,6 +94,16 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
       (name == "--record" ? options.record : options.transcript) = value;
     } else if (argument == "--speak") {
       options.speak = true;
+    } else if (name == "--palette") {
+      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+        return false;
+      }
+      std::optional<ui::Palette> palette = ui::PaletteNamed(value);
+      if (!palette) {
+        error = "unknown palette \"" + value + "\" (original or contrast)";
+        return false;
+      }
+      options.display.palette = *palette;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--help") {

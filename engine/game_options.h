@@ -23,8 +23,8 @@ struct GameOptions {
 extern const std::string_view kGameUsage;
 
 // Reads the arguments after the program's name:
-//   { "--adapter" NAME | "--phosphor" NAME | "--fullscreen" | "--record" FILE
-//   | "--transcript" FILE | "--speak" | "--help" }
+//   { "--adapter" NAME | "--phosphor" NAME | "--palette" NAME | "--fullscreen"
+//   | "--record" FILE | "--transcript" FILE | "--speak" | "--help" }
 // An option's value may also follow it after "=". Returns false with a message on the first
 // argument it cannot take.
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,

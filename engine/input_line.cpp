@@ -10,6 +10,7 @@
 
 #include "engine/data_file.h"
 #include "engine/function_keys.h"
+#include "engine/play_watcher.h"
 #include "engine/text_window.h"
 #include "engine/word_list.h"
 #include "ui/dos_error.h"
@@ -235,6 +236,7 @@ void EditLine(TextWindow& window, Text& lastCommand, LineKeyAid* aid) {
     if (aid == nullptr || !aid->TakeKey(key.code, key.extended)) {
       ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
     }
+    Watcher().InputEdited(window.input.View());
     ui::SetColor(window.mono ? 0 : kTypedColour);
     ClearField(window);
     ui::MoveTo(TextX(window), TextY(window));
@@ -253,6 +255,7 @@ void GetInput(const TextWindow& window, Text& line, std::uint8_t& key) {
 void ClearInput(TextWindow& window) {
   UseWindowViewport(window);
   window.input.Clear();
+  Watcher().InputEdited(window.input.View());
   ClearField(window);
   UseScreenViewport();
 }

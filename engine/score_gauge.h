@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/game_state.h"
 
@@ -19,11 +18,5 @@ int PairPoints(char first, char second);
 void DrawScoreGauge(Game& game);
 void PlayRisingJingle(bool soundOn);
 void PlayFallingJingle(bool soundOn);
-
-// The gauge's two values for a score, in tenths of millions of copies (they add up to 106), and
-// a value as its label shows it: "4.6".
-int VranSales(std::int16_t score);
-int MrakSales(std::int16_t score);
-std::string SalesLabel(int value);
 
 }  // namespace engine

@@ -3,11 +3,22 @@
 #include <string>
 
 #include "engine/game.h"
+#include "engine/play_watcher.h"
 #include "engine/score_gauge.h"
 #include "ui/graph.h"
 
 namespace engine {
 namespace {
+
+// The value in tenths with exactly one decimal and no leading blanks: 46 is "4.6".
+std::string TenthsLabel(int value) {
+  int magnitude = std::abs(value);
+  std::string label = value < 0 ? "-" : "";
+  label += std::to_string(magnitude / 10);
+  label += '.';
+  label += std::to_string(magnitude % 10);
+  return label;
+}
 
 // The bars stand on row 72 of the panel; the label floats 10 pixels above a bar's top.
 void DrawSalesBar(int left, int value, int fillColour) {
@@ -17,7 +28,7 @@ void DrawSalesBar(int left, int value, int fillColour) {
 }
 
 void DrawSalesLabel(int centre, int value) {
-  ui::OutTextXY(centre, 62 - value / 3, SalesLabel(value));
+  ui::OutTextXY(centre, 62 - value / 3, TenthsLabel(value));
 }
 
 // Sound before drawing: at most one jingle, and only when the score moved since the last time.
@@ -46,29 +57,12 @@ void DrawPanelBackground(bool mono) {
 
 }  // namespace
 
-int VranSales(std::int16_t score) {
-  return score / 2 + 46;  // the half truncates toward zero, as the 16-bit division does
-}
-
-int MrakSales(std::int16_t score) {
-  return 60 - score / 2;
-}
-
-// The value in tenths with exactly one decimal and no leading blanks: 46 is "4.6".
-std::string SalesLabel(int value) {
-  int magnitude = std::abs(value);
-  std::string label = value < 0 ? "-" : "";
-  label += std::to_string(magnitude / 10);
-  label += '.';
-  label += std::to_string(magnitude % 10);
-  return label;
-}
-
 void DrawScoreGauge(Game& game) {
   std::int16_t score = ComputeScore(game.state);
   SoundScoreChange(game, score);
-  int vran = VranSales(score);
-  int mrak = MrakSales(score);
+  int half = score / 2;  // truncates toward zero, as the 16-bit division does
+  int vran = half + 46;
+  int mrak = 60 - half;
 
   DrawPanelBackground(game.monoDisplay);
   ui::SetViewPort(10, 10, 170, 100, true);
@@ -86,6 +80,7 @@ void DrawScoreGauge(Game& game) {
   ui::OutTextXY(40, 82, "MRAK");
   ui::OutTextXY(120, 82, "VRAN");
   ui::SetViewPort(0, 0, ui::GetMaxX(), ui::GetMaxY(), true);
+  Watcher().GaugeShown(TenthsLabel(mrak), TenthsLabel(vran));
 }
 
 }  // namespace engine

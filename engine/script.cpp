@@ -10,6 +10,7 @@
 #include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/passage.h"
+#include "engine/play_watcher.h"
 #include "engine/script_items.h"
 #include "screens/bus_map.h"
 #include "ui/graph.h"
@@ -105,10 +106,9 @@ void ShowBusMap(Game& game, const TakenItem&) {
   ui::GetImage(100, 75, 460, 300, saved);
   screens::DrawBusMap(100, 75, game.monoDisplay);
   ui::SetVisualPage(hidden);
-  if (game.session != nullptr) {
-    game.session->PauseForKey(game, KeyPause::kBusMap, {});
-  }
+  Watcher().PauseStarts(KeyPause::kBusMap);
   ui::ReadKey();
+  Watcher().PauseEnds(KeyPause::kBusMap);
   ui::SetVisualPage(visible);
   ui::PutImage(100, 75, saved, ui::kCopyPut);
 }

@@ -29,13 +29,6 @@ void Session::Listen(SessionObserver& listener) {
   listeners_.push_back(&listener);
 }
 
-void Session::IntroStarts(Game& game) {
-  ForgetCommands(undo_);
-  for (SessionObserver* listener : listeners_) {
-    listener->IntroStarts(game);
-  }
-}
-
 void Session::PromptReached(Game& game) {
   NoteCommandDone(undo_, game);
   // The turn's redraw shows the window's own lines.
@@ -56,12 +49,6 @@ void Session::PositionLoaded(Game& game) {
   ForgetCommands(undo_);
   for (SessionObserver* listener : listeners_) {
     listener->PositionLoaded(game);
-  }
-}
-
-void Session::PauseForKey(Game& game, KeyPause pause, std::span<const std::string> texts) {
-  for (SessionObserver* listener : listeners_) {
-    listener->PauseForKey(game, pause, texts);
   }
 }
 

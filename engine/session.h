@@ -24,11 +24,9 @@ class Session : public SessionObserver {
   // An aid that hears of the play too, in the order added; it must outlive the run.
   void Listen(SessionObserver& listener);
 
-  void IntroStarts(Game& game) override;
   void PromptReached(Game& game) override;
   void CommandRead(Game& game) override;
   void PositionLoaded(Game& game) override;
-  void PauseForKey(Game& game, KeyPause pause, std::span<const std::string> texts) override;
   void SessionEnds(Game& game, const SessionEnd& end) override;
   // PgUp and PgDn look back and forward, Ctrl+Z takes back a command; any other key first
   // brings back the window's own lines and is then the editor's.

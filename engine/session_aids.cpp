@@ -26,6 +26,8 @@ bool StartSessionAids(const GameOptions& options, ui::BackendTap& tap, ui::Speec
     tap.SetKeyTaker(
         [&feed](std::uint8_t code, bool extended) { return feed.TakeSpeechKey(code, extended); });
     session.Listen(feed);
+    // What the screen shows besides the window's lines comes to it as the play's watcher.
+    SetPlayWatcher(&feed);
   }
   return true;
 }

@@ -71,6 +71,9 @@ void SessionRecorder::NoteHowPlayed(const Game& game) {
   if (game.monoDisplay) {
     play_.phosphor = std::string(ui::PhosphorName(chosen.phosphor));
   }
+  if (chosen.palette != ui::Palette::kOriginal) {
+    play_.palette = std::string(ui::PaletteName(chosen.palette));
+  }
 }
 
 std::vector<session::KeyRun> SessionRecorder::TakenRuns(std::size_t unread) const {

@@ -1,21 +1,25 @@
-// What speech says, taken from the window's history and the session's pauses.
+// What speech says, taken from the window's history, the session and the play's watcher.
 #include "engine/speech_feed.h"
 
 #include <algorithm>
 
 #include "engine/data_file.h"
+#include "engine/end_game.h"
 #include "engine/game.h"
-#include "engine/score_gauge.h"
 #include "ui/input.h"
 
 namespace engine {
 namespace {
 
-// The sales value as speech says it, with the decimal comma of the game's language.
-std::string SpokenSales(int value) {
-  std::string label = SalesLabel(value);
-  std::replace(label.begin(), label.end(), '.', ',');
-  return label;
+constexpr std::string_view kGone =
+    "speech-dispatcher stopped answering: the game goes on without speech";
+
+// A gauge figure as speech says it ("4.6" as "4,6"), with the decimal comma of the game's
+// language.
+std::string SpokenFigure(std::string_view figure) {
+  std::string spoken(figure);
+  std::replace(spoken.begin(), spoken.end(), '.', ',');
+  return spoken;
 }
 
 // The story's pronunciation list, when the story folder has one.
@@ -37,19 +41,25 @@ std::vector<session::Pronunciation> ReadPronunciations() {
 
 }  // namespace
 
-std::string GaugeSpeech(std::int16_t score) {
-  return "Prodaja: VRAN " + SpokenSales(VranSales(score)) + ", MRAK " +
-         SpokenSales(MrakSales(score)) + " miliona primeraka.";
+std::string GaugeSpeech(std::string_view mrak, std::string_view vran) {
+  return "Prodaja: VRAN " + SpokenFigure(vran) + ", MRAK " + SpokenFigure(mrak) +
+         " miliona primeraka.";
 }
 
 SpeechFeed::SpeechFeed(ui::Speech* speech, std::function<void(std::string_view)> complain)
     : speech_(speech), complain_(std::move(complain)), failed_(speech == nullptr) {}
 
+SpeechFeed::~SpeechFeed() {
+  if (&Watcher() == this) {
+    SetPlayWatcher(nullptr);
+  }
+}
+
 bool SpeechFeed::Speak(std::string_view text) {
   if (!failed_ && !speech_->Say(session::SpokenText(text, words_))) {
     failed_ = true;
     if (complain_) {
-      complain_("speech-dispatcher stopped answering: the game goes on without speech");
+      complain_(kGone);
     }
   }
   return !failed_;
@@ -59,18 +69,21 @@ bool SpeechFeed::Silence() {
   if (!failed_ && !speech_->Silence()) {
     failed_ = true;
     if (complain_) {
-      complain_("speech-dispatcher stopped answering: the game goes on without speech");
+      complain_(kGone);
     }
   }
   return !failed_;
 }
 
 void SpeechFeed::SayAnswer(std::vector<std::string> texts) {
-  lastAnswer_ = std::move(texts);
-  for (const std::string& text : lastAnswer_) {
-    if (!Speak(text)) {
-      return;
-    }
+  lastAnswer_.clear();
+  SayMore(std::move(texts));
+}
+
+void SpeechFeed::SayMore(std::vector<std::string> texts) {
+  for (std::string& text : texts) {
+    Speak(text);
+    lastAnswer_.push_back(std::move(text));
   }
 }
 
@@ -109,20 +122,19 @@ std::vector<std::string> SpeechFeed::NewLines(const Game& game) {
   return lines;
 }
 
-void SpeechFeed::IntroStarts(Game& game) {
-  words_ = ReadPronunciations();
-  spoken_ = game.window.history.added;
-  gauge_.reset();
-  SayAnswer({std::string(kIntroSpeech)});
+std::vector<std::string> SpeechFeed::NewAnswer(const Game& game) {
+  std::vector<std::string> answer = NewLines(game);
+  if (gauge_ != spokenGauge_) {
+    spokenGauge_ = gauge_;
+    const std::size_t blank = gauge_.find(' ');
+    answer.push_back(GaugeSpeech(std::string_view(gauge_).substr(0, blank),
+                                 std::string_view(gauge_).substr(blank + 1)));
+  }
+  return answer;
 }
 
 void SpeechFeed::PromptReached(Game& game) {
-  std::vector<std::string> answer = NewLines(game);
-  if (gauge_ != game.lastScore) {
-    gauge_ = game.lastScore;
-    answer.push_back(GaugeSpeech(game.lastScore));
-  }
-  SayAnswer(std::move(answer));
+  SayAnswer(NewAnswer(game));
 }
 
 // A new command: what is still said of the last answer stops, and the command's echo, added
@@ -132,21 +144,40 @@ void SpeechFeed::CommandRead(Game& game) {
   echo_ = game.window.history.added;
 }
 
-void SpeechFeed::PauseForKey(Game& /*game*/, KeyPause pause, std::span<const std::string> texts) {
-  Silence();
-  std::vector<std::string> answer(texts.begin(), texts.end());
-  answer.emplace_back(pause == KeyPause::kBusMap ? kBusMapSpeech : kFinaleKeySpeech);
-  SayAnswer(std::move(answer));
-}
-
 void SpeechFeed::Undone(Game& game) {
   Silence();
-  std::vector<std::string> answer = NewLines(game);
-  if (gauge_ != game.lastScore) {
-    gauge_ = game.lastScore;
-    answer.push_back(GaugeSpeech(game.lastScore));
+  SayAnswer(NewAnswer(game));
+}
+
+void SpeechFeed::GaugeShown(std::string_view mrak, std::string_view vran) {
+  gauge_ = std::string(mrak) + " " + std::string(vran);
+}
+
+void SpeechFeed::PauseStarts(KeyPause pause) {
+  switch (pause) {
+    case KeyPause::kIntro:
+      // The story's folder is the current one from the start.
+      words_ = ReadPronunciations();
+      SayAnswer({std::string(kIntroSpeech)});
+      break;
+    case KeyPause::kBusMap:
+      SayAnswer({std::string(kBusMapSpeech)});
+      break;
+    case KeyPause::kFinale:
+      SayMore({std::string(kFinaleKeySpeech)});
+      break;
   }
-  SayAnswer(std::move(answer));
+}
+
+// The verdict comes first, a new answer; the bottom panel's lines follow it.
+void SpeechFeed::FinaleLines(std::span<const std::string> lines) {
+  std::vector<std::string> texts(lines.begin(), lines.end());
+  if (lastAnswer_.empty() || lastAnswer_.front() != kFinaleOpeningLine) {
+    Silence();
+    SayAnswer(std::move(texts));
+  } else {
+    SayMore(std::move(texts));
+  }
 }
 
 }  // namespace engine

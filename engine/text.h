@@ -17,7 +17,7 @@ class Text {
 
   Text() = default;
   Text(std::string_view text) { Assign(text); }  // NOLINT: texts convert freely
-  Text(const char* text) { Assign(text); }       // NOLINT
+  Text(const char* text) { Assign(text); }        // NOLINT
 
   void Assign(std::string_view text) {
     size_ = static_cast<std::uint8_t>(text.size() < kCapacity ? text.size() : kCapacity);

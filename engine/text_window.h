@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/text.h"
+#include "ui/display_choice.h"
 
 namespace engine {
 
@@ -57,12 +58,19 @@ struct TextWindow {
   std::uint8_t headingColour = 3;
   std::uint8_t echoColour = 1;
   bool mono = false;
+  // The message area's fill and border, which the contrast palette changes with the lines'.
+  std::uint8_t lineAreaColour = 6;
+  std::uint8_t lineAreaBorderColour = 14;
   LineHistory history;
 };
 
 // Sets every field for a window at this place and size; draws nothing.
 void Init(TextWindow& window, int left, int top, int width, int height, bool lowercaseInput,
           bool mono);
+// Draws the message area and its lines in the palette's colours on a colour display: the
+// original's, or the contrast palette's light lines on blue, each at 4.5:1 or more against
+// it. A monochrome display keeps its dark lines on the lit field whatever the palette.
+void UsePalette(TextWindow& window, ui::Palette palette);
 void SetTitle(TextWindow& window, std::string_view title);
 // Appends one line to the message buffer (scrolling after eleven); draws nothing.
 void AddLine(TextWindow& window, std::string_view text);

@@ -34,7 +34,20 @@ void Init(TextWindow& window, int left, int top, int width, int height, bool low
     window.textColour = 0;
     window.headingColour = 0;
     window.echoColour = 0;
+    window.lineAreaBorderColour = 0;
   }
+}
+
+void UsePalette(TextWindow& window, ui::Palette palette) {
+  if (palette != ui::Palette::kContrast || window.mono) {
+    return;
+  }
+  // White lines, yellow headings and light cyan echoes on the blue of the window's inside,
+  // at 13.3, 12.5 and 10.8 to 1; the yellow border keeps the area apart from the inside.
+  window.lineAreaColour = 1;
+  window.textColour = 15;
+  window.headingColour = 14;
+  window.echoColour = 11;
 }
 
 void SetTitle(TextWindow& window, std::string_view title) {

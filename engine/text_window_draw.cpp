@@ -25,8 +25,6 @@ constexpr int kOddRingColour = 2;
 constexpr int kEvenRingMonoColour = 15;
 constexpr int kOddRingMonoColour = 0;
 constexpr int kInteriorColour = 1;
-constexpr int kLineAreaColour = 6;
-constexpr int kLineAreaBorderColour = 14;
 constexpr int kRaisedFaceColour = 7;
 constexpr int kRaisedOutlineColour = 8;
 constexpr int kSunkenFaceColour = 8;
@@ -40,17 +38,18 @@ void FillQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
   ui::FillPoly(corners);
 }
 
-// The message area: a brown field with a yellow border (dark border on the mono display).
+// The message area: a field with a border, brown and yellow in the original palette (a dark
+// border on the mono display).
 void ClearLineArea(const TextWindow& window) {
   UseWindowViewport(window);
   const int x1 = window.lineLeft - 4;
   const int y1 = window.lineTop - 4;
   const int x2 = window.width - window.lineLeft + 4;
   const int y2 = window.lineTop - 4 + window.lineAreaHeight;
-  ui::SetFillStyle(ui::kSolidFill, kLineAreaColour);
+  ui::SetFillStyle(ui::kSolidFill, window.lineAreaColour);
   ui::Bar(x1, y1, x2, y2);
   ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
-  ui::SetColor(window.mono ? 0 : kLineAreaBorderColour);
+  ui::SetColor(window.lineAreaBorderColour);
   ui::Rectangle(x1, y1, x2, y2);
   UseScreenViewport();
 }

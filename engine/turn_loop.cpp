@@ -6,6 +6,7 @@
 #include "engine/command_parser.h"
 #include "engine/data_file.h"
 #include "engine/input_line.h"
+#include "engine/play_watcher.h"
 #include "engine/save_load.h"
 #include "engine/score_gauge.h"
 #include "engine/script.h"
@@ -14,6 +15,7 @@
 #include "screens/intro.h"
 #include "ui/backend.h"
 #include "ui/console.h"
+#include "ui/display_choice.h"
 #include "ui/graph.h"
 #include "ui/input.h"
 #include "ui/program_end.h"
@@ -110,10 +112,9 @@ void StartUp(Game& game) {
   game.lastCommand.Clear();
   RegisterPieces();
   StartGraphics(game);
-  if (game.session != nullptr) {
-    game.session->IntroStarts(game);
-  }
+  Watcher().PauseStarts(KeyPause::kIntro);
   screens::RunIntro(game.monoDisplay);
+  Watcher().PauseEnds(KeyPause::kIntro);
   game.settings = ReadSettings();
   if (game.observer != nullptr) {
     game.observer->SettingsRead(game);
@@ -124,6 +125,7 @@ void StartUp(Game& game) {
   ClearBothPages();
   Init(game.window, 10, 110, ui::GetMaxX() - 20, ui::GetMaxY() - 120, game.settings.lowercaseInput,
        game.monoDisplay);
+  UsePalette(game.window, ui::ChosenDisplay().palette);
   SetTitle(game.window, game.settings.userName);
   Show(game.window);
   ui::Randomize();
@@ -304,6 +306,7 @@ void RunTurn(Game& game) {
     game.session->CommandRead(game);
   }
 
+  Watcher().CommandTaken(view);
   if (game.settings.echoCommands) {
     std::string echo = "$ <";
     echo += view;

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the web build and its tests need when it is missing: Debian's emscripten (the
-# compiler) and chromium (the browser the tests drive). A machine that cannot have them still
-# builds and tests everything else; scripts/test-web.sh then reports the web tests as skipped.
+# Installs what the web build needs when it is missing: Debian's emscripten (the compiler);
+# with --tests also chromium, the browser the web tests drive. A machine that cannot have them
+# still builds and tests everything else; scripts/test-web.sh then reports the web tests as
+# skipped.
+# Usage: scripts/setup-web.sh [--tests]
 set -uo pipefail
 
-packages=(emscripten chromium)
+packages=(emscripten)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(chromium)
+fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds VRAN 4.
-# Usage: scripts/setup.sh [--sanitize | --fuzz | --package]   (the sanitizer build goes to
-#        build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --package also
-#        installs what building the Debian package needs, and builds nothing)
+# Usage: scripts/setup.sh [--sanitize | --fuzz | --package | --page]   (the sanitizer build goes
+#        to build-sanitize/, the clang build of the fuzz targets to build-fuzz/; --package also
+#        installs what building the Debian package needs, and builds nothing; --page builds in
+#        build/ only what the web page takes from it: the font tables and the bundled story)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,15 +18,18 @@ elif [[ "${1:-}" == "--fuzz" ]]; then
                 -DCMAKE_CXX_COMPILER=clang++)
 fi
 
-packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libgtest-dev
-          libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin graphviz xvfb xauth clang
-          libclang-rt-dev
+packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libzip-dev
+          libgtest-dev libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin graphviz xvfb
+          xauth clang libclang-rt-dev
           # The game's speech (--speak), through speech-dispatcher.
           libspeechd-dev
           # The small font's bitmap faces.
           xfonts-75dpi
           # The validators of the desktop files and the install test's key typing.
-          desktop-file-utils appstream man-db xdotool)
+          desktop-file-utils appstream man-db xdotool
+          # The install test's look-up of a story package's type (xdg-mime asks mimetype, of
+          # libfile-mimeinfo-perl, outside a desktop session).
+          shared-mime-info xdg-utils libfile-mimeinfo-perl)
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper lintian)
 fi
@@ -49,4 +53,8 @@ if [[ "${1:-}" == "--package" ]]; then
   exit 0
 fi
 cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_flags[@]}" > /dev/null
-cmake --build "$build_dir"
+if [[ "${1:-}" == "--page" ]]; then
+  cmake --build "$build_dir" --target font_tables story
+else
+  cmake --build "$build_dir"
+fi

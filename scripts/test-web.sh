@@ -6,13 +6,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/setup-web.sh"
+"$root/scripts/setup-web.sh" --tests
 
 skip() {
   echo
   echo "=================================================================="
   echo "  WEB TESTS SKIPPED: $1"
-  echo "  (scripts/setup-web.sh installs emscripten and chromium)"
+  echo "  (scripts/setup-web.sh --tests installs emscripten and chromium)"
   echo "=================================================================="
   echo
   exit 0
@@ -23,6 +23,8 @@ command -v node > /dev/null || skip "node is missing"
 command -v npm > /dev/null || skip "npm is missing"
 
 VRAN_SET_UP=1 "$root/scripts/web.sh" --build-only
+# The page-flip benchmark's page too (bench/web_measure.mjs).
+NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build "$root/build-web"
 cd "$root/tests/web"
 # The test tools as the lock file pins them, fetched once.
 if [[ ! -f node_modules/.package-lock.json ]] ||

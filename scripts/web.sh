@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the web page of VRAN 4 into build-web/ and serves it on http://localhost:8000 (the
-# game in the browser; the play folder is kept in the browser's storage).
+# Builds the web page of VRAN 4 into build-web/ and serves it compressed on
+# http://localhost:8000 (the game in the browser; the play folder is kept in the browser's
+# storage).
 # Usage: scripts/web.sh [--build-only] [PORT]
-#   The native build in build/ comes first (scripts/setup.sh): its fontgen makes the font
-#   tables and its avd the bundled story, which the web build takes.
+#   The port is checked first: when it is taken nothing is built. From the native build in
+#   build/ the page needs only the font tables (fontgen) and the bundled story (avd build),
+#   which the web build takes; only those are built there.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,10 +15,13 @@ if [[ "${1:-}" == "--build-only" ]]; then
   shift
 fi
 port=${1:-8000}
+if ((serve)) && ! python3 "$root/scripts/web-serve.py" --check "$port" "$root/build-web/site"; then
+  exit 1
+fi
 
 # A caller that has set up already (scripts/test-web.sh) says so with VRAN_SET_UP=1.
 if [[ "${VRAN_SET_UP:-}" != 1 ]]; then
-  "$root/scripts/setup.sh"
+  "$root/scripts/setup.sh" --page
   "$root/scripts/setup-web.sh"
 fi
 if ! command -v emcmake > /dev/null; then
@@ -27,9 +32,8 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVRAN_HOST_BUILD="$root/build" > /dev/null
-cmake --build "$root/build-web"
+cmake --build "$root/build-web" --target game
 
 if ((serve)); then
-  echo "VRAN 4 is served on http://localhost:$port/ (Ctrl+C ends it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/site"
+  exec python3 "$root/scripts/web-serve.py" "$port" "$root/build-web/site"
 fi

@@ -2,11 +2,13 @@
 // runs of keys a recording keeps.
 #include "session/keys_file.h"
 
+#include <deque>
 #include <optional>
 
 #include "session/text_lines.h"
 #include "session/whole_number.h"
 #include "ui/input.h"
+#include "ui/typed_letters.h"
 
 namespace session {
 
@@ -65,13 +67,21 @@ struct StepBuilder {
   KeysScript& script;
 
   void AddCodes(int line, std::initializer_list<std::uint8_t> codes) {
-    if (script.steps.empty() || script.steps.back().kind != KeyStep::Kind::kKeys) {
-      KeyStep step;
-      step.line = line;
-      script.steps.push_back(step);
-    }
-    std::vector<std::uint8_t>& target = script.steps.back().codes;
-    target.insert(target.end(), codes);
+    Append(line, codes.begin(), codes.end());
+  }
+  // Typed characters as the window takes them: UTF-8, its letters folded (ui/typed_letters.h).
+  void AddTyped(int line, std::string_view utf8) {
+    std::deque<std::uint8_t> codes;
+    ui::AppendTypedText(utf8, codes);
+    Append(line, codes.begin(), codes.end());
+  }
+  // Codes of this line at the end of the keys step, each with its line.
+  template <typename Iterator>
+  void Append(int line, Iterator first, Iterator last) {
+    KeyStep& step = KeysStep(line);
+    const std::size_t before = step.codes.size();
+    step.codes.insert(step.codes.end(), first, last);
+    step.codeLines.insert(step.codeLines.end(), step.codes.size() - before, line);
   }
   void AddWait(int line, std::uint64_t millis) {
     AddStep(line, KeyStep::Kind::kWait).waitMillis = millis;
@@ -81,6 +91,14 @@ struct StepBuilder {
   }
   void AddShot(int line, std::string_view path) {
     AddStep(line, KeyStep::Kind::kShot).shotPath = path;
+  }
+
+  // The keys step at the end, started on this line unless the last step is one already.
+  KeyStep& KeysStep(int line) {
+    if (script.steps.empty() || script.steps.back().kind != KeyStep::Kind::kKeys) {
+      AddStep(line, KeyStep::Kind::kKeys);
+    }
+    return script.steps.back();
   }
 
   // A step of its own, never merged with the one before.
@@ -204,8 +222,13 @@ bool ParseLine(std::string_view text, int line, StepBuilder& builder, KeysError&
     }
     if (text[at] != '{') {
       onlyTokens = false;
-      builder.AddCodes(line, {static_cast<std::uint8_t>(text[at])});
-      ++at;
+      std::size_t end = at;
+      while (end < text.size() && text[end] != '{' && static_cast<unsigned char>(text[end]) >= 32 &&
+             text[end] != 127) {
+        ++end;
+      }
+      builder.AddTyped(line, text.substr(at, end - at));
+      at = end;
       continue;
     }
     Token token;

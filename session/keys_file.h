@@ -17,6 +17,7 @@ struct KeyStep {
   enum class Kind { kKeys, kWait, kShot, kState };
   Kind kind = Kind::kKeys;
   std::vector<std::uint8_t> codes;  // kKeys: key codes, an extended key as 0 then its scan code
+  std::vector<int> codeLines;       // kKeys: the keys file line of each code, in step with them
   std::uint64_t waitMillis = 0;     // kWait
   std::string shotPath;             // kShot
   std::string state;                // kState: "room NAME; flags A B; carried C"
@@ -41,6 +42,7 @@ constexpr std::uint64_t kLongestWaitMillis = 3'600'000;
 //   comment = "#" anything              (no key; a recording's own lines are comments too)
 //   tokens  = token { token }           (just those keys, no Enter)
 //   typed   = { character | token }     (in order, then Enter; an empty line is Enter alone)
+//   character = a UTF-8 character, typed as the window takes it: "č" as c, "љ" as lj
 //   token   = "{" name "}" | "{Code " digits "}" | "{Wait " digits "}" | "{Shot " file "}"
 //           | "{State " state "}"
 // {Code N} is the one key code N (0 to 255), for keys that have no name and characters that a

@@ -20,6 +20,21 @@ std::string SmallLetters(std::string_view word) {
   return small;
 }
 
+// The spoken text with its first letter a capital, for a word written with one: an ASCII letter,
+// or a letter of Latin Extended-A (č, ć, š, ž, đ), whose capital is the code point before it.
+std::string Capitalised(std::string spoken) {
+  if (!spoken.empty() && spoken[0] >= 'a' && spoken[0] <= 'z') {
+    spoken[0] = static_cast<char>(spoken[0] - 'a' + 'A');
+  } else if (spoken.size() >= 2 && (static_cast<unsigned char>(spoken[0]) & 0xE0) == 0xC0) {
+    const unsigned point = ((static_cast<unsigned char>(spoken[0]) & 0x1F) << 6) |
+                           (static_cast<unsigned char>(spoken[1]) & 0x3F);
+    if (point >= 0x100 && point <= 0x17F && point % 2 == 1) {
+      spoken[1] = static_cast<char>(0x80 | ((point - 1) & 0x3F));
+    }
+  }
+  return spoken;
+}
+
 const Pronunciation* Find(std::span<const Pronunciation> words, std::string_view word) {
   const std::string small = SmallLetters(word);
   for (const Pronunciation& entry : words) {
@@ -72,7 +87,13 @@ std::string SpokenText(std::string_view text, std::span<const Pronunciation> wor
     }
     const std::string_view word = text.substr(at, end - at);
     const Pronunciation* entry = Find(words, word);
-    spoken += entry != nullptr ? entry->spoken : std::string(word);
+    if (entry == nullptr) {
+      spoken += word;
+    } else if (word[0] >= 'A' && word[0] <= 'Z') {
+      spoken += Capitalised(entry->spoken);
+    } else {
+      spoken += entry->spoken;
+    }
     at = end;
   }
   return spoken;

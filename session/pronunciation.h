@@ -26,7 +26,8 @@ std::optional<Pronunciation> ReadPronunciationLine(std::string_view line);
 std::string PronunciationLine(const Pronunciation& entry);
 
 // The text (code page 437, as the game shows it) as speech is to say it, in UTF-8: each whole
-// word that the list names, in whatever letter case, replaced by its spoken text.
+// word that the list names, in whatever letter case, replaced by its spoken text, with a capital
+// first where the word has one.
 std::string SpokenText(std::string_view text, std::span<const Pronunciation> words);
 
 }  // namespace session

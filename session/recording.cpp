@@ -59,6 +59,9 @@ std::string RecordedPlayLines(const RecordedPlay& play) {
   if (play.phosphor) {
     lines += "# phosphor " + *play.phosphor + "\n";
   }
+  if (play.palette) {
+    lines += "# palette " + *play.palette + "\n";
+  }
   return lines;
 }
 
@@ -77,6 +80,8 @@ RecordedPlay ReadRecordedPlay(std::string_view keysText) {
       play.adapter = line.substr(10);
     } else if (line.starts_with("# phosphor ")) {
       play.phosphor = line.substr(11);
+    } else if (line.starts_with("# palette ")) {
+      play.palette = line.substr(10);
     }
   }
   return play;

@@ -4,7 +4,8 @@
 //   "# story FINGERPRINT"   the story's data files (StoryFingerprint)
 //   "# seed N"              what the random generator was seeded with
 //   "# settings lowercaseInput 0|1 echoCommands 0|1 soundOn 0|1 userName NAME"
-//   "# adapter NAME", "# phosphor NAME"   the display chosen (game --adapter, --phosphor)
+//   "# adapter NAME", "# phosphor NAME", "# palette NAME"   the display chosen (game --adapter,
+//                           --phosphor, --palette)
 //   "# expect ..."          where the session ended, as avd test reads it
 #pragma once
 
@@ -31,6 +32,7 @@ struct RecordedPlay {
   std::optional<RecordedSettings> settings;
   std::optional<std::string> adapter;
   std::optional<std::string> phosphor;
+  std::optional<std::string> palette;
 };
 
 // The lines saying how the session was played, each ended by a line feed.

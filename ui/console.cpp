@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "ui/typed_letters.h"
+
 namespace ui {
 namespace {
 
@@ -67,17 +69,6 @@ void WriteToStdout(std::string_view bytes) {
   std::fflush(stdout);
 }
 
-// The byte length of the UTF-8 character that starts with `lead` (1 for stray bytes).
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return lead < 0xF0 ? 3 : 1;
-  }
-  return lead >= 0xC0 ? 2 : 1;
-}
-
 }  // namespace
 
 std::string_view Cp437ToUtf8(unsigned char byte) {
@@ -104,27 +95,7 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp437(std::string_view text, char missing) {
-  std::string bytes;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-      bytes += static_cast<char>(lead);
-      ++at;
-      continue;
-    }
-    const std::string_view character = text.substr(at, Utf8Length(lead));
-    char code = missing;
-    for (int candidate = 128; candidate < 256; ++candidate) {
-      if (Cp437ToUtf8(static_cast<unsigned char>(candidate)) == character) {
-        code = static_cast<char>(candidate);
-        break;
-      }
-    }
-    bytes += code;
-    at += character.size();
-  }
-  return bytes;
+  return TypedTextToCp437(text, std::string::npos, missing);
 }
 
 bool LocaleSpeaksUtf8() {

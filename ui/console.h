@@ -21,8 +21,9 @@ void SetConsoleSink(std::function<void(std::string_view)> sink);
 std::string_view Cp437ToUtf8(unsigned char byte);
 // Code page 437 text as UTF-8.
 std::string Cp437TextToUtf8(std::string_view bytes);
-// UTF-8 text as code page 437 bytes: ASCII as it is, other characters where the code page has
-// them, the rest as `missing` (one byte for each character, so a name keeps its length).
+// UTF-8 text a player typed (a name) as code page 437 bytes: TypedTextToCp437 of
+// ui/typed_letters.h, its letters folded as typed commands fold them ("Igrač Đurić" is "Igrac
+// Djuric"), other characters where the code page has them, the rest as `missing`.
 std::string Utf8ToCp437(std::string_view text, char missing = '?');
 
 // Whether the locale's character set (LC_ALL, else LC_CTYPE, else LANG) is UTF-8.

@@ -1,4 +1,5 @@
-// The player's choice of display: adapter names, phosphor colours, and detection under the choice.
+// The player's choice of display: adapter names, phosphor colours, palettes, and detection under
+// the choice.
 #include "ui/display_choice.h"
 
 #include "ui/palette.h"
@@ -27,6 +28,14 @@ struct PhosphorEntry {
 constexpr PhosphorEntry kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
                                         {"green", Phosphor::kGreen, kGreenPhosphor},
                                         {"amber", Phosphor::kAmber, kAmberPhosphor}};
+
+struct PaletteEntry {
+  std::string_view name;
+  Palette palette;
+};
+
+constexpr PaletteEntry kPalettes[] = {{"original", Palette::kOriginal},
+                                     {"contrast", Palette::kContrast}};
 
 }  // namespace
 
@@ -89,6 +98,24 @@ std::string_view PhosphorName(Phosphor phosphor) {
     }
   }
   return kPhosphors[0].name;
+}
+
+std::optional<Palette> PaletteNamed(std::string_view name) {
+  for (const PaletteEntry& entry : kPalettes) {
+    if (entry.name == name) {
+      return entry.palette;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view PaletteName(Palette palette) {
+  for (const PaletteEntry& entry : kPalettes) {
+    if (entry.palette == palette) {
+      return entry.name;
+    }
+  }
+  return kPalettes[0].name;
 }
 
 }  // namespace ui

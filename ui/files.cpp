@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -33,6 +35,12 @@ char unfinishedName[4096];
 
 // Fresh temporary names are tried this many times before the folder counts as full of them.
 constexpr int kTemporaryNameTries = 64;
+
+// What replacements may write; empty: anything.
+std::function<bool(const std::string&)>& Fence() {
+  static std::function<bool(const std::string&)> fence;
+  return fence;
+}
 
 void MarkUnfinished(const std::string& temporary) {
   if (temporary.size() < sizeof unfinishedName) {
@@ -184,16 +192,71 @@ std::uint64_t FreshBits() {
                (static_cast<std::uint64_t>(::getpid()) << 40) + ++count * 0x9E3779B97F4A7C15ULL);
 }
 
+constexpr std::string_view kTemporaryPrefix = "vr";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr int kTemporaryLetters = 6;
+
+bool IsTemporaryLetter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
 // "vrXXXXXX.tmp" in the folder: short enough beside any name, and never one that exists.
 std::string FreshTemporaryName(const std::string& folder) {
   constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::uint64_t bits = FreshBits();
-  std::string name = folder + "vr";
-  for (int i = 0; i < 6; ++i) {
+  std::string name = folder + std::string(kTemporaryPrefix);
+  for (int i = 0; i < kTemporaryLetters; ++i) {
     name += kLetters[bits % 36];
     bits /= 36;
   }
-  return name + ".tmp";
+  return name + std::string(kTemporarySuffix);
+}
+
+// Whether FreshTemporaryName could have made this name.
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view letters = name.substr(kTemporaryPrefix.size(), kTemporaryLetters);
+  return std::all_of(letters.begin(), letters.end(), IsTemporaryLetter);
+}
+
+// Removes the temporary file when it was left behind: a regular file (never a link), unchanged
+// for kStaleTemporaryMinutes, and not held by a replacement under way, which keeps a lock on
+// its file for as long as it has it open.
+void RemoveIfStale(const std::string& path, std::time_t now) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      now - named.st_mtim.tv_sec < kStaleTemporaryMinutes * 60) {
+    return;
+  }
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return;
+  }
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) == 0 && opened.st_ino == named.st_ino &&
+      opened.st_dev == named.st_dev && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    ::unlink(path.c_str());
+  }
+  ::close(descriptor);
+}
+
+// Replacements killed before their end leave their temporary files; the next replacement in the
+// folder takes them away, so that they never pile up.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (directory == nullptr) {
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (IsTemporaryName(entry->d_name)) {
+      RemoveIfStale(folder + entry->d_name, now);
+    }
+  }
+  ::closedir(directory);
 }
 
 // Creates the temporary file exclusively (O_EXCL never follows a link); returns its descriptor,
@@ -206,6 +269,9 @@ int CreateTemporary(Replacement& file) {
     const int descriptor =
         ::open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
+      // Held until the file is closed: tells a replacement that looks for leftovers that this
+      // one is under way, however long it takes.
+      ::flock(descriptor, LOCK_EX | LOCK_NB);
       return descriptor;
     }
     const int error = errno;
@@ -232,6 +298,14 @@ void SyncFolder(const std::string& target) {
 ReplaceResult Failed(Replacement& file, int error, ReplaceStep step) {
   AbandonReplacement(file);
   return {DosErrorFromErrno(error), step};
+}
+
+// Whether the process may write a file out to this length: past the limit a write would stop
+// halfway, which must not happen to a file written over in place.
+bool WithinFileSizeLimit(std::int64_t length) {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+         static_cast<std::uint64_t>(length) <= limit.rlim_cur;
 }
 
 }  // namespace
@@ -337,10 +411,16 @@ ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
   file.temporary.clear();
   file.descriptor = -1;
   file.temporaryExists = false;
+  file.written = 0;
+  if (Fence() && !Fence()(file.target)) {
+    errno = EACCES;
+    return {DosErrorFromErrno(EACCES), ReplaceStep::kCreate};
+  }
   bool exists = false;
   if (const int code = CheckWritable(file.target, exists); code != 0) {
     return {code, ReplaceStep::kCreate};
   }
+  RemoveStaleTemporaries(FolderOf(file.target));
   file.descriptor = CreateTemporary(file);
   if (file.descriptor >= 0) {
     file.temporaryExists = true;
@@ -349,8 +429,9 @@ ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
   const int error = errno;
   file.temporary.clear();
   if (exists && (error == EACCES || error == EPERM)) {
-    // Nothing can be created in the folder, but the file itself can be written: write it over.
-    file.descriptor = ::open(file.target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // Nothing can be created in the folder, but the file itself can be written: write it over,
+    // cut to its new length only once the new bytes are in.
+    file.descriptor = ::open(file.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (file.descriptor >= 0) {
       return {};
     }
@@ -359,6 +440,10 @@ ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
 }
 
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes) {
+  const auto end = file.written + static_cast<std::int64_t>(bytes.size());
+  if (!file.temporaryExists && !WithinFileSizeLimit(end)) {
+    return Failed(file, EFBIG, ReplaceStep::kWrite);
+  }
   while (!bytes.empty()) {
     const ssize_t count = ::write(file.descriptor, bytes.data(), bytes.size());
     if (count < 0 && errno == EINTR) {
@@ -368,11 +453,15 @@ ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes) {
       return Failed(file, count < 0 ? errno : ENOSPC, ReplaceStep::kWrite);
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));
+    file.written += count;
   }
   return {};
 }
 
 ReplaceResult CommitReplacement(Replacement& file) {
+  if (!file.temporaryExists && ::ftruncate(file.descriptor, file.written) != 0) {
+    return Failed(file, errno, ReplaceStep::kClose);
+  }
   // The new file reaches the disk before it takes the old one's place.
   if (::fsync(file.descriptor) != 0 && errno != EINVAL) {
     return Failed(file, errno, ReplaceStep::kClose);
@@ -479,6 +568,10 @@ std::vector<std::string> FileNamesIn(std::string_view folder) {
   ::closedir(directory);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void FenceReplacements(std::function<bool(const std::string& target)> allows) {
+  Fence() = std::move(allows);
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -77,13 +78,15 @@ struct ReplaceResult {
 // A file being replaced: its new bytes go to a temporary file of a fresh short name beside it,
 // which takes the target's place only when complete, so a failure never destroys the file as it
 // was. Where no file can be created beside an existing target (a write-protected folder), the
-// target itself is written over, as a direct write would. Abandoned when it goes unfinished,
-// also when the program ends meanwhile.
+// target itself is written over from its start, as a direct write would, but never cut short
+// before the new bytes are in: a failure before the write leaves it whole. Abandoned when it
+// goes unfinished, also when the program ends meanwhile.
 struct Replacement {
   std::string target;
   std::string temporary;  // empty when the target is written over in place
   int descriptor = -1;
   bool temporaryExists = false;
+  std::int64_t written = 0;  // bytes written so far; an in-place target is cut to them at the end
 
   Replacement() = default;
   Replacement(const Replacement&) = delete;
@@ -94,13 +97,18 @@ struct Replacement {
 // Starts replacing the file `name`. A link is followed: the file it names is replaced and the
 // link stays. The temporary file is created exclusively, never through a link. An existing file
 // that could not be written over (a write-protected file, a directory, anything but a regular
-// file) fails here, as a direct create would. Nothing is left behind when this fails.
+// file) fails here, as a direct create would, and so does a target the fence refuses. Nothing
+// is left behind when this fails. Temporary files of the folder that earlier replacements,
+// killed before their end, left behind are removed first (ours by their name, unused for
+// kStaleTemporaryMinutes).
 ReplaceResult BeginReplacement(std::string_view name, Replacement& file);
-// Writes the bytes at the end of the new file at once, nothing held back in memory. This and
-// CommitReplacement abandon the replacement when they fail.
+// Writes the bytes at the end of the new file at once, in one write where the system allows,
+// nothing held back in memory. This and CommitReplacement abandon the replacement when they
+// fail.
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes);
 // Puts the new file, flushed to the disk and closed, in the target's place, and flushes the
-// folder so that the rename lasts too.
+// folder so that the rename lasts too. A target written over in place loses what lay past the
+// new bytes, then is flushed.
 ReplaceResult CommitReplacement(Replacement& file);
 // Closes and removes the temporary file; the target stays as it was.
 void AbandonReplacement(Replacement& file);
@@ -124,5 +132,14 @@ int AppendToFile(std::string_view name, std::string_view bytes);
 // The names of the regular files in `folder` ("" for the current one), in byte order; none when
 // it cannot be read.
 std::vector<std::string> FileNamesIn(std::string_view folder);
+
+// A temporary file of ours that no replacement has touched for this long is taken as left
+// behind by one that was killed: longer than any replacement takes between its writes.
+constexpr int kStaleTemporaryMinutes = 10;
+
+// Sets what replacements may write: every target (a link's resolved, as it would be written) is
+// asked of `allows` first, and one it refuses fails as access denied. An empty function lifts
+// the fence. For a front door that plays what it does not trust, such as a story's own tests.
+void FenceReplacements(std::function<bool(const std::string& target)> allows);
 
 }  // namespace ui

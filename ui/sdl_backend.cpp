@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/input.h"
-#include "ui/latin_letters.h"
+#include "ui/typed_letters.h"
 
 namespace ui {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "ui/console.h"
 #include "ui/input.h"
+#include "ui/typed_letters.h"
 
 namespace ui {
 namespace {
@@ -406,7 +407,7 @@ bool TerminalReadLine(std::string& line, std::size_t longest) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    line = LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+    line = LocaleSpeaksUtf8() ? TypedTextToCp437(line, longest) : line;
     return byte >= 0;
   }
   // The line is edited here, in key mode, so that keys typed ahead of the prompt are read the
@@ -443,7 +444,7 @@ bool TerminalReadLine(std::string& line, std::size_t longest) {
       ConsoleEcho(std::string_view(&echoed, 1));
     }
   }
-  line = LocaleSpeaksUtf8() ? Utf8ToCp437(line) : line;
+  line = LocaleSpeaksUtf8() ? TypedTextToCp437(line, longest) : line;
   return true;
 }
 

@@ -25,10 +25,11 @@ void RestoreTerminal();
 int TerminalReadKey();
 // One line without its line end, with the ordinary editing of a console line: what is typed
 // echoes, Backspace takes back a character, Ctrl+U the line, Enter ends it (keys typed ahead
-// count the same). On a UTF-8 locale its characters are turned into code page 437, those the
-// code page lacks into '?'. From input that is no terminal only the first `longest` characters
-// are kept (the rest of the line is read past). False when the input ended first (Ctrl+D on an
-// empty line, or the end of a pipe); later reads then find the end too.
+// count the same). On a UTF-8 locale it is taken as a player's typed text (TypedTextToCp437:
+// letters folded, the rest in code page 437 or '?') of at most `longest` characters; from input
+// that is no terminal only as many characters are read (the rest of the line is read past). False
+// when the input ended first (Ctrl+D on an empty line, or the end of a pipe); later reads then find
+// the end too.
 bool TerminalReadLine(std::string& line, std::size_t longest);
 
 }  // namespace ui

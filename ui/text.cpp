@@ -1,7 +1,12 @@
 // Text on the graphics device: the 8x8 bitmap font, the two stroked fonts and the small font's
 // bitmap faces, in both directions.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -93,14 +98,89 @@ const StrokeGlyph& AdvanceGlyphOf(const StrokeFont& strokes, unsigned char code)
                           : strokes.glyphs[static_cast<std::size_t>(' ' - strokes.firstChar)];
 }
 
+// Where the glyphs of a face's text stand: each at the pen position the advances before it
+// give, moved on where its ink would touch the ink before it. A glyph keeps one clear column
+// from the ink of the glyphs before it, diagonal neighbours included ("F2" stays two glyphs);
+// after a blank, the gap between the inks is at least the blank's width and one column more, so
+// a letter that reaches past its advance (the tail of "a") narrows no word space.
+class FaceLayout {
+ public:
+  explicit FaceLayout(const BitmapFace& face) : face_(face) { rightmost_.fill(kNoInk); }
+
+  // The pen position of the glyph, which is then passed.
+  int Place(const FaceGlyph& glyph) {
+    const std::span<const std::uint16_t> rows = face_.rows.subspan(glyph.first, glyph.height);
+    int at = pen_;
+    int leftmost = kNoInk;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      if (rows[row] == 0) {
+        continue;
+      }
+      const int left = glyph.left + std::countl_zero(rows[row]);
+      leftmost = leftmost == kNoInk ? left : std::min(leftmost, left);
+      const int line = static_cast<int>(row) - glyph.ascent;
+      for (int near = line - 1; near <= line + 1; ++near) {
+        if (const int right = Rightmost(near); right != kNoInk) {
+          at = std::max(at, right + 2 - left);
+        }
+      }
+    }
+    if (leftmost == kNoInk) {
+      blanks_ += glyph.advance;
+    } else {
+      if (blanks_ > 0 && inkRight_ != kNoInk) {
+        at = std::max(at, inkRight_ + blanks_ + 2 - leftmost);
+      }
+      blanks_ = 0;
+      Mark(glyph, rows, at);
+    }
+    pen_ = at + glyph.advance;
+    return at;
+  }
+
+  // The pen position after the last glyph placed: the text's width.
+  int Pen() const { return pen_; }
+
+ private:
+  static constexpr int kNoInk = INT_MIN;
+  // Rows from 64 above the baseline to 63 below it, as a glyph's ascent and height allow.
+  static constexpr int kRowOffset = 64;
+  static constexpr int kRows = 128;
+
+  int Rightmost(int line) const {
+    const int index = line + kRowOffset;
+    return index >= 0 && index < kRows ? rightmost_[static_cast<std::size_t>(index)] : kNoInk;
+  }
+
+  // Takes in the glyph's ink at its pen position `at`.
+  void Mark(const FaceGlyph& glyph, std::span<const std::uint16_t> rows, int at) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const int index = static_cast<int>(row) - glyph.ascent + kRowOffset;
+      if (rows[row] == 0 || index < 0 || index >= kRows) {
+        continue;
+      }
+      const int right = at + glyph.left + 15 - std::countr_zero(rows[row]);
+      int& stored = rightmost_[static_cast<std::size_t>(index)];
+      stored = std::max(stored, right);
+      inkRight_ = std::max(inkRight_, right);
+    }
+  }
+
+  const BitmapFace& face_;
+  int pen_ = 0;
+  int blanks_ = 0;                      // the advance of the blanks since the last glyph with ink
+  int inkRight_ = kNoInk;               // the rightmost ink column so far
+  std::array<int, kRows> rightmost_{};  // the rightmost ink column of each row so far
+};
+
 int Width(const GraphicsState& g, std::string_view text) {
   text = Limited(text);
   if (const BitmapFace* face = FaceOf(g)) {
-    int width = 0;
+    FaceLayout layout(*face);
     for (char c : text) {
-      width += FaceGlyphOf(*face, static_cast<unsigned char>(c)).advance;
+      layout.Place(FaceGlyphOf(*face, static_cast<unsigned char>(c)));
     }
-    return width;
+    return layout.Pen();
   }
   const StrokeFont* strokes = StrokeFontOf(g.font);
   if (strokes == nullptr) {
@@ -302,22 +382,23 @@ void DrawStrokedText(const TextCanvas& canvas, const StrokeFont& strokes, std::s
 void DrawFaceText(const TextCanvas& canvas, const BitmapFace& face, std::string_view text, int left,
                   int top) {
   const int baseline = top + face.capHeight;
-  int pen = left;
+  FaceLayout layout(face);
   if (!canvas.upwards) {
     GraphicsState& g = canvas.g;
     GlyphPen glyphs = StartGlyphs(g, StoredColour(g, g.colour));
     for (char c : text) {
       const FaceGlyph& glyph = FaceGlyphOf(face, static_cast<unsigned char>(c));
+      const int pen = left + layout.Place(glyph);
       DrawGlyphRows(glyphs, face.rows.subspan(glyph.first, glyph.height), glyph.width,
                     g.viewPort.x1 + canvas.x + pen + glyph.left,
                     g.viewPort.y1 + canvas.y + baseline - glyph.ascent);
-      pen += glyph.advance;
     }
     FinishGlyphs(glyphs);
     return;
   }
   for (char c : text) {
     const FaceGlyph& glyph = FaceGlyphOf(face, static_cast<unsigned char>(c));
+    const int pen = left + layout.Place(glyph);
     for (int row = 0; row < glyph.height; ++row) {
       const std::uint16_t bits = face.rows[glyph.first + static_cast<std::size_t>(row)];
       for (int column = 0; column < glyph.width; ++column) {
@@ -326,7 +407,6 @@ void DrawFaceText(const TextCanvas& canvas, const BitmapFace& face, std::string_
         }
       }
     }
-    pen += glyph.advance;
   }
 }
 

@@ -1,9 +1,13 @@
 // The web backend's page half (an emscripten library): the canvas, the keyboard, the clock,
 // the waits and the speaker of the page that runs the game.
 //
-// The page sets Module.canvas before the program starts, and may set Module.vranOptions
-// ({fastClock, seed, muted}) and Module.vranKeysPaused (a function; true while a form of the
-// page takes the keys). What the program did is kept in Module.vran for the page and its tests.
+// The page sets Module.canvas before the program starts (the picture in its own pixels), and may
+// set Module.vranView (the canvas shown, which gets the picture sharply scaled to its size),
+// Module.vranOptions ({fastClock, seed, muted}) and Module.vranKeysPaused (a function; true
+// while the keys are not the game's: a form of the page has them). Module.vranPress(KEY) and
+// Module.vranType(TEXT) give the game keys that came another way than a key press (a key bar,
+// text a keyboard inserted): KEY as a key event names it. What the program did is kept in
+// Module.vran for the page and its tests.
 
 mergeInto(LibraryManager['library'], {
   $VranWeb__postset: 'VranWeb.start();',
@@ -21,6 +25,11 @@ mergeInto(LibraryManager['library'], {
     audio: null,
     oscillator: null,
     gain: null,
+    // The canvas shown, and the whole factors its pixels enlarge the picture's by.
+    view: null,
+    viewContext: null,
+    scaleX: 1,
+    scaleY: 1,
     state: {
       keysReceived: 0,    // key presses taken from the page
       idleAfterKeys: -1,  // keysReceived when the program last waited for a key with none waiting
@@ -32,7 +41,85 @@ mergeInto(LibraryManager['library'], {
 
     start: function() {
       Module['vran'] = VranWeb.state;
+      Module['vranPress'] = function(key) {
+        VranWeb.give(VranWeb.keyBytes({key: key}));
+      };
+      Module['vranType'] = function(text) {
+        Array.from(text).forEach(function(character) {
+          VranWeb.give(VranWeb.keyBytes({key: character}));
+        });
+      };
       document.addEventListener('keydown', VranWeb.onKeyDown);
+      VranWeb.watchView();
+    },
+
+    // The picture is shown sharp at every size, as in the window: each of its pixels enlarged
+    // by whole factors to at least the size the view takes on the screen (device pixels), and
+    // the browser shrinks that smoothly to the view's size. No column is lost; only where two
+    // pixels meet is a screen pixel blended.
+    watchView: function() {
+      var view = Module['vranView'];
+      if (!view) {
+        return;
+      }
+      VranWeb.view = view;
+      var measured = function(width, height) {
+        VranWeb.fitView(width, height);
+      };
+      if (window.ResizeObserver) {
+        var observer = new ResizeObserver(function(entries) {
+          var entry = entries[entries.length - 1];
+          var device = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+          if (device) {
+            measured(device.inlineSize, device.blockSize);
+          } else {
+            var ratio = window.devicePixelRatio || 1;
+            measured(entry.contentRect.width * ratio, entry.contentRect.height * ratio);
+          }
+        });
+        try {
+          observer.observe(view, {box: 'device-pixel-content-box'});
+        } catch (error) {
+          observer.observe(view);
+        }
+      }
+      measured(view.clientWidth * (window.devicePixelRatio || 1),
+               view.clientHeight * (window.devicePixelRatio || 1));
+    },
+
+    // The whole factor that makes `size` source pixels at least `shown` screen pixels (at most
+    // 8, which a 4K screen needs).
+    wholeFactor: function(shown, size) {
+      return Math.min(8, Math.max(1, Math.ceil(shown / size - 1e-6)));
+    },
+
+    fitView: function(shownWidth, shownHeight) {
+      var source = Module['canvas'];
+      var scaleX = VranWeb.wholeFactor(shownWidth, source.width);
+      var scaleY = VranWeb.wholeFactor(shownHeight, source.height);
+      var view = VranWeb.view;
+      if (view.width === source.width * scaleX && view.height === source.height * scaleY &&
+          VranWeb.viewContext) {
+        return;
+      }
+      VranWeb.scaleX = scaleX;
+      VranWeb.scaleY = scaleY;
+      view.width = source.width * scaleX;
+      view.height = source.height * scaleY;
+      VranWeb.viewContext = view.getContext('2d', {alpha: false});
+      VranWeb.showRows(0, source.height);
+    },
+
+    // Copies source rows into the view, each pixel a block of the whole factors.
+    showRows: function(firstRow, rows) {
+      var context = VranWeb.viewContext;
+      if (!context) {
+        return;
+      }
+      var source = Module['canvas'];
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, 0, firstRow, source.width, rows, 0, firstRow * VranWeb.scaleY,
+                        source.width * VranWeb.scaleX, rows * VranWeb.scaleY);
     },
 
     options: function() {
@@ -43,14 +130,29 @@ mergeInto(LibraryManager['library'], {
       return performance.now() * 1000 + VranWeb.skippedMicros;
     },
 
-    // The stream bytes of a key press, or null for keys the game does not take.
+    // The stream bytes of a key press, or null for keys the game does not take. Only keys
+    // without Ctrl, Alt or the system key are the game's: with them they are the browser's
+    // (Alt+Left goes back, Ctrl+PgDn to the next tab); AltGr, which some systems report as Ctrl
+    // with Alt, types. Shift+Tab leaves the game for the page's buttons. Ctrl+Z alone is the
+    // game's, its undo, code 26 as in the window.
     keyBytes: function(event) {
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if (event.ctrlKey && !altGraph && !event.altKey && !event.metaKey &&
+          (event.key === 'z' || event.key === 'Z')) {
+        return [26];
+      }
+      if ((event.ctrlKey && !altGraph) || event.metaKey || (event.altKey && !altGraph)) {
+        return null;
+      }
       var plain = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
       var extended = {
         ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
         PageUp: 73, PageDown: 81, Insert: 82, Delete: 83
       };
       var key = event.key;
+      if (key === 'Tab' && event.shiftKey) {
+        return null;
+      }
       if (key in plain) {
         return [plain[key]];
       }
@@ -60,16 +162,6 @@ mergeInto(LibraryManager['library'], {
       var functionKey = /^F([1-9]|10)$/.exec(key);
       if (functionKey) {
         return [0, 58 + Number(functionKey[1])];
-      }
-      // Ctrl and the system key combine with letters into shortcuts, not text (AltGr, which
-      // some systems report as Ctrl with Alt, types); Ctrl+Z is the game's undo, code 26.
-      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
-      if (event.ctrlKey && !altGraph && !event.altKey && !event.metaKey &&
-          (key === 'z' || key === 'Z')) {
-        return [26];
-      }
-      if ((event.ctrlKey && !altGraph) || event.metaKey || (event.altKey && !altGraph)) {
-        return null;
       }
       // One character (a name such as "Shift" or "Dead" is longer).
       if (key.length === 0 || Array.from(key).length !== 1 || key.codePointAt(0) < 32) {
@@ -93,6 +185,14 @@ mergeInto(LibraryManager['library'], {
         return;
       }
       event.preventDefault();
+      VranWeb.give(bytes);
+    },
+
+    // One key for the game (the stream bytes of ui/web_keys.h); null is none.
+    give: function(bytes) {
+      if (bytes === null) {
+        return;
+      }
       VranWeb.startAudio();
       VranWeb.queue.push(bytes);
       VranWeb.state.keysReceived++;
@@ -151,6 +251,11 @@ mergeInto(LibraryManager['library'], {
     VranWeb.context.fillRect(0, 0, width, height);
     VranWeb.image = null;
     VranWeb.state.screenOpen = true;
+    if (VranWeb.view) {
+      VranWeb.viewContext = null;
+      VranWeb.fitView(VranWeb.view.clientWidth * (window.devicePixelRatio || 1),
+                      VranWeb.view.clientHeight * (window.devicePixelRatio || 1));
+    }
   },
 
   vran_screen_close__deps: ['$VranWeb'],
@@ -159,6 +264,7 @@ mergeInto(LibraryManager['library'], {
     if (VranWeb.context) {
       VranWeb.context.fillStyle = '#000';
       VranWeb.context.fillRect(0, 0, Module['canvas'].width, Module['canvas'].height);
+      VranWeb.showRows(0, Module['canvas'].height);
     }
     VranWeb.state.screenOpen = false;
   },
@@ -174,6 +280,7 @@ mergeInto(LibraryManager['library'], {
       VranWeb.image = image;
     }
     VranWeb.context.putImageData(image, 0, 0, 0, firstRow, width, rows);
+    VranWeb.showRows(firstRow, rows);
     var state = VranWeb.state;
     if (state.frames++ === 0) {
       state.firstFrameMs = performance.now();

@@ -1,7 +1,7 @@
 // Decoding of the web page's key stream into the game's key codes.
 #include "ui/web_keys.h"
 
-#include "ui/latin_letters.h"
+#include "ui/typed_letters.h"
 
 namespace ui {
 

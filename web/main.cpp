@@ -7,9 +7,12 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/function_keys.h"
+#include "engine/play_watcher.h"
 #include "engine/session.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
@@ -34,7 +37,18 @@ void vran_page_console(const char* utf8, int length);
 void vran_page_over(int exitCode);
 // Writes the names of the display chosen, as the game's options name them, into the buffers
 // of `capacity` bytes each; an empty name is none.
-void vran_page_display(char* adapter, char* phosphor, int capacity);
+void vran_page_display(char* adapter, char* phosphor, char* palette, int capacity);
+}
+
+// Implemented in web/play_library.js; every text is UTF-8, ended by a zero unless its length is
+// given.
+extern "C" {
+void vran_play_line(const char* utf8, int length);
+void vran_play_gauge(const char* mrak, const char* vran);
+void vran_play_pause(const char* pause, int started);
+void vran_play_finale(const char* utf8, int length);
+void vran_play_command(const char* utf8);
+void vran_play_input(const char* utf8);
 }
 
 namespace {
@@ -64,12 +78,49 @@ fs::path PreparePlayFolder(bool own) {
 ui::DisplayChoice PageDisplay() {
   std::array<char, 16> adapter{};
   std::array<char, 16> phosphor{};
-  vran_page_display(adapter.data(), phosphor.data(), static_cast<int>(adapter.size()));
+  std::array<char, 16> palette{};
+  vran_page_display(adapter.data(), phosphor.data(), palette.data(),
+                    static_cast<int>(adapter.size()));
   ui::DisplayChoice choice;
   choice.adapter = ui::AdapterNamed(adapter.data());
   choice.phosphor = ui::PhosphorNamed(phosphor.data()).value_or(ui::Phosphor::kWhite);
+  choice.palette = ui::PaletteNamed(palette.data()).value_or(ui::Palette::kOriginal);
   return choice;
 }
+
+// Hands what the game shows besides its pixels to the page, as text.
+struct PageWatcher : engine::PlayWatcher {
+  static const char* Name(engine::KeyPause pause) {
+    switch (pause) {
+      case engine::KeyPause::kIntro:
+        return "intro";
+      case engine::KeyPause::kBusMap:
+        return "busMap";
+      case engine::KeyPause::kFinale:
+        return "finale";
+    }
+    return "";
+  }
+  void GaugeShown(std::string_view mrak, std::string_view vran) override {
+    vran_play_gauge(std::string(mrak).c_str(), std::string(vran).c_str());
+  }
+  void PauseStarts(engine::KeyPause pause) override { vran_play_pause(Name(pause), 1); }
+  void PauseEnds(engine::KeyPause pause) override { vran_play_pause(Name(pause), 0); }
+  void FinaleLines(std::span<const std::string> lines) override {
+    std::string text;
+    for (const std::string& line : lines) {
+      text += ui::Cp437TextToUtf8(line);
+      text += '\n';
+    }
+    vran_play_finale(text.data(), static_cast<int>(text.size()));
+  }
+  void CommandTaken(std::string_view line) override {
+    vran_play_command(ui::Cp437TextToUtf8(line).c_str());
+  }
+  void InputEdited(std::string_view line) override {
+    vran_play_input(ui::Cp437TextToUtf8(line).c_str());
+  }
+};
 
 }  // namespace
 
@@ -83,6 +134,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vran_settings_bytes(int lowercase, int echo
   bytes += install::UserNameField(ui::Utf8ToCp437(name));
   bytes += static_cast<char>(sound != 0 ? 1 : 0);
   bytes.copy(out, bytes.size());
+}
+
+// The status line's text, which names the function keys, for the page's key bar.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_status_line() {
+  static const std::string text(engine::kStatusLineText);
+  return text.c_str();
 }
 
 // Code page 437 bytes as UTF-8 text, for the form that shows the settings' name.
@@ -109,8 +166,13 @@ int main(int argc, char** argv) {
 
   ui::SetConsoleSink(
       [](std::string_view text) { vran_page_console(text.data(), static_cast<int>(text.size())); });
-  engine::SetLineListener(
-      [](std::string_view line) { vran_page_line(line.data(), static_cast<int>(line.size())); });
+  engine::SetLineListener([](std::string_view line) {
+    vran_page_line(line.data(), static_cast<int>(line.size()));
+    const std::string text = ui::Cp437TextToUtf8(line);
+    vran_play_line(text.data(), static_cast<int>(text.size()));
+  });
+  static PageWatcher watcher;
+  engine::SetPlayWatcher(&watcher);
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
   static engine::Game game;

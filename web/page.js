@@ -1,12 +1,18 @@
-// The page's behaviour: starts the game on the canvas, keeps the keys with it, offers
-// fullscreen, the settings, a story of one's own, and a new start after the game's end.
+// The page's behaviour: starts the game on the canvas, keeps the keys with it (through its input
+// line, a real text field), tells it in text for a screen reader, gives touch screens a key bar,
+// offers fullscreen, the settings, a story of one's own, and a new start after the game's end.
 //
 // Page parameters: story=own plays the story the player brought; clock=fast lets the game's
 // time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
-// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc and
-// phosphor=white|green|amber choose the display for this visit over the one stored.
-import {askSettings, kAdapters, knownName, kPhosphors, readDisplay} from './settings_form.js';
+// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc,
+// phosphor=white|green|amber and palette=original|contrast choose the display for this visit
+// over the one stored.
+import {askSettings, kAdapters, knownName, kPalettes, kPhosphors, readDisplay}
+    from './settings_form.js';
 import {installStory, pickStoryFiles, readFolder, readZip} from './story_import.js';
+import {attachGameInput} from './game_input.js';
+import {loadDescriptions, makeTextTwin} from './text_twin.js';
+import {makeTouchKeys, touchScreen} from './touch_keys.js';
 
 const kBundledPlay = '/vran/play';
 const kOwnPlay = '/vran/own';
@@ -17,6 +23,10 @@ const playFolder = own ? kOwnPlay : kBundledPlay;
 const seedText = parameters.get('seed');
 
 const canvas = document.getElementById('screen');
+const view = document.getElementById('view');
+const field = document.getElementById('command');
+const keyBar = document.getElementById('keys');
+const toolButtons = document.getElementById('tools');
 const settingsForm = document.getElementById('settings');
 const storyPanel = document.getElementById('story');
 const overPanel = document.getElementById('over');
@@ -26,11 +36,21 @@ function panelOpen() {
   return panels.some((panel) => !panel.hidden);
 }
 
-// The keys belong to the game unless a panel is open; every click elsewhere gives them back.
+// The keys belong to the game unless a panel is open or the player went to the page's buttons;
+// every click elsewhere gives them back.
 function focusGame() {
   if (!panelOpen()) {
-    canvas.focus({preventScroll: true});
+    field.focus({preventScroll: true});
   }
+}
+
+function keysArePages() {
+  if (panelOpen()) {
+    return true;
+  }
+  const focused = document.activeElement;
+  return focused !== null && focused !== document.body && focused !== field &&
+         !keyBar.contains(focused);
 }
 
 const Module = {
@@ -41,26 +61,48 @@ const Module = {
     seed: seedText !== null && /^\d+$/.test(seedText) ? Number(seedText) >>> 0 : null,
     muted: parameters.get('muted') === '1',
   },
-  vranKeysPaused: panelOpen,
+  vranView: view,
+  vranKeysPaused: keysArePages,
   // The display to play on, asked once the settings are there: names the game knows, or null.
   vranDisplay: () => {
     const stored = readDisplay(Module);
     return {
       adapter: knownName(parameters.get('adapter'), kAdapters) ?? stored.adapter,
       phosphor: knownName(parameters.get('phosphor'), kPhosphors) ?? stored.phosphor,
+      palette: knownName(parameters.get('palette'), kPalettes) ?? stored.palette,
     };
   },
   vranAskSettings: (folder) => askSettings(settingsForm, Module, folder, {firstTime: true})
                                    .then(focusGame),
   vranOnOver: (code, text) => {
+    twin.pause = null;
     document.getElementById('console').textContent = text;
     overPanel.hidden = false;
     document.getElementById('restart').focus();
   },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  onRuntimeInitialized: () => {
+    if (touchScreen()) {
+      makeTouchKeys(keyBar, Module.UTF8ToString(Module._vran_status_line()), Module.vranPress);
+      keyBar.hidden = false;
+    }
+  },
 };
 window.Module = Module;
+
+// The game in text, and its input line in the field. The words for the screens are the bundled
+// story's: the map and the end are the engine's own in every story, the intro's pictures are
+// not, so a story of one's own has its intro named without them.
+const descriptions = await loadDescriptions('descriptions.json');
+if (own && descriptions.intro) {
+  descriptions.intro = {heading: descriptions.intro.heading, lines: []};
+}
+const mirrorInput = attachGameInput(field, Module);
+const twin = makeTextTwin({log: document.getElementById('log'),
+                           gauge: document.getElementById('gauge')},
+                          descriptions, mirrorInput);
+Module.vranPlay = twin.handlers;
 
 function toggleFullscreen() {
   if (document.fullscreenElement) {
@@ -70,20 +112,32 @@ function toggleFullscreen() {
   }
 }
 
-// Alt+Enter toggles fullscreen, as in the window, and is not passed to the game.
+// Alt+Enter toggles fullscreen, as in the window, and is not passed to the game. Shift+Tab
+// leaves the game for the page's buttons, where Tab and Shift+Tab go from one to the next as
+// on any page, and Esc comes back to the game.
 window.addEventListener('keydown', (event) => {
+  const modified = event.ctrlKey || event.altKey || event.metaKey;
   if (event.key === 'Enter' && event.altKey && !panelOpen()) {
     event.preventDefault();
     event.stopPropagation();
     if (!event.repeat) {
       toggleFullscreen();
     }
+  } else if (event.key === 'Tab' && event.shiftKey && !modified && !keysArePages()) {
+    event.preventDefault();
+    event.stopPropagation();
+    toolButtons.querySelector('button').focus();
+  } else if (event.key === 'Escape' && !modified && !panelOpen() &&
+             toolButtons.contains(document.activeElement)) {
+    event.preventDefault();
+    event.stopPropagation();
+    focusGame();
   }
 }, true);
 
 // Buttons give the keys back to the game once used, so that Space and Enter reach it.
 for (const button of document.querySelectorAll('#bar button')) {
-  button.addEventListener('click', () => button.blur());
+  button.addEventListener('click', () => focusGame());
 }
 document.getElementById('fullscreen').addEventListener('click', () => {
   toggleFullscreen();
@@ -96,12 +150,41 @@ document.getElementById('change-settings').addEventListener('click', () => {
   askSettings(settingsForm, Module, playFolder, {firstTime: false}).then(focusGame);
 });
 document.addEventListener('mousedown', (event) => {
-  if (!panelOpen() && !event.target.closest('#bar')) {
+  if (!panelOpen() && !event.target.closest('#bar, #keys')) {
     event.preventDefault();
     focusGame();
   }
 });
-window.addEventListener('focus', focusGame);
+window.addEventListener('focus', () => {
+  if (!keysArePages()) {
+    focusGame();
+  }
+});
+// A tap (or a click) on the screen answers a screen that waits for a key, and opens the
+// on-screen keyboard for the input line.
+view.addEventListener('click', () => {
+  if (panelOpen()) {
+    return;
+  }
+  if (twin.pause !== null && Module.vranPress) {
+    Module.vranPress(' ');
+  }
+  focusGame();
+});
+
+// The page keeps to what the browser shows above an on-screen keyboard.
+function fitShownArea() {
+  const shown = window.visualViewport;
+  document.documentElement.style.setProperty('--shown-height', `${shown.height}px`);
+  document.documentElement.style.setProperty('--shown-top', `${shown.offsetTop}px`);
+}
+if (window.visualViewport) {
+  window.visualViewport.addEventListener('resize', fitShownArea);
+  window.visualViewport.addEventListener('scroll', fitShownArea);
+  window.addEventListener('resize', fitShownArea);
+  window.addEventListener('orientationchange', fitShownArea);
+  fitShownArea();
+}
 
 document.getElementById('restart').addEventListener('click', () => location.reload());
 

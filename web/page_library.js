@@ -128,11 +128,12 @@ mergeInto(LibraryManager['library'], {
     });
   },
 
-  // Writes the names of the display the page chose (empty for none) into the two buffers.
-  vran_page_display: function(adapter, phosphor, capacity) {
+  // Writes the names of the display the page chose (empty for none) into the three buffers.
+  vran_page_display: function(adapter, phosphor, palette, capacity) {
     var display = Module['vranDisplay'] ? Module['vranDisplay']() : {};
     stringToUTF8(display.adapter || '', adapter, capacity);
     stringToUTF8(display.phosphor || '', phosphor, capacity);
+    stringToUTF8(display.palette || '', palette, capacity);
   },
 
   vran_page_line__deps: ['$VranPage'],

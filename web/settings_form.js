@@ -5,13 +5,15 @@
 const kSettingsFileName = 'config.avd';
 const kSettingsSize = 15;
 
-// The displays the game takes by name (as `game --adapter` and `--phosphor`), and those of them
-// that are monochrome. Only these names reach the game, whatever a page parameter or the stored
-// file holds.
+// The displays the game takes by name (as `game --adapter`, `--phosphor` and `--palette`), and
+// those of them that are monochrome. Only these names reach the game, whatever a page parameter
+// or the stored file holds.
 export const kAdapters = ['vga', 'ega', 'egamono', 'herc'];
 export const kPhosphors = ['white', 'green', 'amber'];
+export const kPalettes = ['original', 'contrast'];
 const kMonochrome = ['egamono', 'herc'];
-// The display chosen, one line "ADAPTER PHOSPHOR", for every play folder.
+// The display chosen, one line "ADAPTER PHOSPHOR PALETTE" (older files lack the palette), for
+// every play folder.
 const kDisplayFile = '/vran/display';
 
 // The name if it is one of the known ones, else null.
@@ -19,17 +21,23 @@ export function knownName(name, names) {
   return names.includes(name) ? name : null;
 }
 
-// The display stored, {adapter, phosphor}, each a known name or null.
+// The display stored, {adapter, phosphor, palette}, each a known name or null.
 export function readDisplay(module) {
   if (!module.FS.analyzePath(kDisplayFile).exists) {
-    return {adapter: null, phosphor: null};
+    return {adapter: null, phosphor: null, palette: null};
   }
-  const [adapter, phosphor] = module.FS.readFile(kDisplayFile, {encoding: 'utf8'}).split(/\s+/);
-  return {adapter: knownName(adapter, kAdapters), phosphor: knownName(phosphor, kPhosphors)};
+  const [adapter, phosphor, palette] =
+      module.FS.readFile(kDisplayFile, {encoding: 'utf8'}).split(/\s+/);
+  return {
+    adapter: knownName(adapter, kAdapters),
+    phosphor: knownName(phosphor, kPhosphors),
+    palette: knownName(palette, kPalettes),
+  };
 }
 
 function writeDisplay(module, display) {
-  module.FS.writeFile(`${kDisplayFile}.tmp`, `${display.adapter} ${display.phosphor}\n`);
+  module.FS.writeFile(`${kDisplayFile}.tmp`,
+                      `${display.adapter} ${display.phosphor} ${display.palette}\n`);
   module.FS.rename(`${kDisplayFile}.tmp`, kDisplayFile);
 }
 
@@ -101,6 +109,7 @@ export function askSettings(form, module, folder, {firstTime}) {
   }
   form.elements.adapter.value = display.adapter ?? kAdapters[0];
   form.elements.phosphor.value = display.phosphor ?? kPhosphors[0];
+  form.elements.palette.value = display.palette ?? kPalettes[0];
   offerPhosphor(form);
   form.elements.adapter.onchange = () => offerPhosphor(form);
   form.querySelector('#settings-note').hidden = firstTime;
@@ -126,6 +135,7 @@ export function askSettings(form, module, folder, {firstTime}) {
       writeDisplay(module, {
         adapter: knownName(form.elements.adapter.value, kAdapters) ?? kAdapters[0],
         phosphor: knownName(form.elements.phosphor.value, kPhosphors) ?? kPhosphors[0],
+        palette: knownName(form.elements.palette.value, kPalettes) ?? kPalettes[0],
       });
       close(true);
     };

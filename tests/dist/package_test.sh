@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: builds it (scripts/package.sh, lintian included),
-# installs it with apt, runs vran4 --version and a short play in the real window (a private
-# Xvfb) with a temporary HOME, removes it and checks that nothing of it is left outside the
-# player's folder. The package is removed again however the test ends.
+# installs it with apt, runs vran4 --version, asks the desktop the type of the installed story
+# package and plays a short game in the real window (a private Xvfb) with a temporary HOME,
+# removes it and checks that nothing of it is left outside the player's folder. The package is removed again however the test ends.
 # Needs root (or sudo without a password); skips with a message where it cannot run.
 set -euo pipefail
 
@@ -62,6 +62,12 @@ check "vran4 --version is $version" \
   test "$(PATH=$players_path vran4 --version)" = "vran4 $version"
 check "the desktop entry starts the installed launcher" \
   grep -qx "Exec=/usr/games/vran4" /usr/share/applications/vran4.desktop
+# The shared MIME database's trigger has taken the type of story packages.
+actual=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$tmp/data" \
+  XDG_DATA_DIRS=/usr/local/share:/usr/share xdg-mime query filetype \
+  /usr/share/games/vran4/stories/vran4.vran)
+check "the installed vran4.vran is application/x-vran4-story, not $actual" \
+  test "$actual" = application/x-vran4-story
 
 export HOME=$tmp/home
 unset XDG_DATA_HOME

@@ -1,5 +1,5 @@
-// The game's command line: the adapter, the phosphor, fullscreen and help, and the arguments it
-// refuses.
+// The game's command line: the adapter, the phosphor, the palette, fullscreen and help, and the
+// arguments it refuses.
 #include "engine/game_options.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ struct OptionsCase {
   ui::Phosphor phosphor;
   bool fullscreen;
   bool help;
+  ui::Palette palette = ui::Palette::kOriginal;
 };
 
 TEST(GameOptionsTest, TakesTheAdapterThePhosphorFullscreenAndHelp) {
@@ -34,6 +35,18 @@ TEST(GameOptionsTest, TakesTheAdapterThePhosphorFullscreenAndHelp) {
        false,
        false},
       {{"--help"}, std::nullopt, ui::Phosphor::kWhite, false, true},
+      {{"--palette", "contrast"},
+       std::nullopt,
+       ui::Phosphor::kWhite,
+       false,
+       false,
+       ui::Palette::kContrast},
+      {{"--palette=contrast", "--palette=original", "--adapter=herc"},
+       ui::Adapter::kHercules,
+       ui::Phosphor::kWhite,
+       false,
+       false,
+       ui::Palette::kOriginal},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -44,6 +57,7 @@ TEST(GameOptionsTest, TakesTheAdapterThePhosphorFullscreenAndHelp) {
     EXPECT_EQ(options.display.phosphor, c.phosphor);
     EXPECT_EQ(options.fullscreen, c.fullscreen);
     EXPECT_EQ(options.help, c.help);
+    EXPECT_EQ(options.display.palette, c.palette);
   }
 }
 
@@ -57,6 +71,8 @@ TEST(GameOptionsTest, RefusesWhatItCannotTakeNamingIt) {
       {{"--adapter", "cga"}, "unknown adapter \"cga\" (vga, ega, egamono or herc)"},
       {{"--adapter="}, "unknown adapter \"\""},
       {{"--phosphor", "blue"}, "unknown phosphor \"blue\" (white, green or amber)"},
+      {{"--palette"}, "--palette needs a value"},
+      {{"--palette", "high"}, "unknown palette \"high\" (original or contrast)"},
       {{"--fullscreen=1"}, "unknown argument --fullscreen=1"},
       {{"story"}, "unknown argument story"},
       {{"-h"}, "unknown argument -h"},
@@ -90,10 +106,9 @@ TEST(GameOptionsTest, TakesTheSessionsAids) {
 
 TEST(GameOptionsTest, UsageNamesEveryOptionAndKey) {
   for (const char* option :
-       {"--adapter", "--phosphor", "--fullscreen", "--help",  "vga",
-        "ega",       "egamono",    "herc",         "white",   "green",
-        "amber",     "--record",   "--transcript", "--speak", "F11",
-        "F12",       "PgUp",       "PgDn",         "Ctrl+Z",  "SPEECHD_ADDRESS"}) {
+       {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help", "vga", "ega", "egamono",
+        "herc", "white", "green", "amber", "original", "contrast", "--record", "--transcript",
+        "--speak", "F11", "F12", "PgUp", "PgDn", "Ctrl+Z", "SPEECHD_ADDRESS"}) {
     EXPECT_NE(kGameUsage.find(option), std::string_view::npos) << option;
   }
 }

@@ -355,6 +355,45 @@ TEST_F(SaveLoadTest, SaveKilledBeforeItsRenameLeavesNoFileOfTheName) {
   EXPECT_EQ(shown, Lines{"Nepostojeca pozicija."});
 }
 
+TEST_F(SaveLoadTest, InPlaceSaveThatFailsOrIsKilledKeepsTheOldPosition) {
+  SetPosition(9);
+  SavePosition(game, "POZ");
+  const std::string earlier = ReadBytes("POZ");
+  // The folder refuses new files, the old position may be written: the save writes it over.
+  std::filesystem::permissions("POZ", std::filesystem::perms::all);
+  std::filesystem::permissions(
+      ".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+               std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  struct Case {
+    rlim_t limit;  // the largest file the save may write
+    bool killed;   // a write past it ends the process, as a kill in the middle of the save would
+  };
+  const Case cases[] = {{0, false}, {100, false}, {243, false}, {0, true}, {100, true}};
+  for (const Case& c : cases) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Root could make new files in the folder; the nobody user cannot.
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(2);
+      }
+      std::signal(SIGXFSZ, c.killed ? SIG_DFL : SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      SetPosition(3);
+      ::_exit(ExitCodeOf([&] { SavePosition(game, "POZ"); }) == 101 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.limit << " " << c.killed;
+    EXPECT_EQ(ReadBytes("POZ"), earlier) << c.limit << " " << c.killed;
+  }
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+  shown.clear();
+  LoadPosition(game, "POZ");
+  EXPECT_EQ(shown, Lines{"Pozicija ucitana."});
+  EXPECT_EQ(game.state.room, 9);
+}
+
 TEST_F(SaveLoadTest, LeftoversAndOtherSavesOfTheNameAreNeverWrittenThrough) {
   // What an earlier save may have left under the old fixed temporary name: a link and a folder.
   WriteBytes("TUDJA", "tudja");

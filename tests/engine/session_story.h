@@ -1,7 +1,8 @@
 // The small story the session's aids are tried on, in a fresh directory: room 1 (its heading
 // "#Tvoja soba") and room 2 ("Soba dva", SEVER); UZMI KLJUC takes the key for 5 points; CEKAJ
 // raises flag 10 and the next turn's every-turn script brings the bus (flag 11, 2 points, "Stize
-// bus."); IDI ends the story; KRAJ quits. The words "kljuc" and "soba" have pronunciations.
+// bus."); IDI ends the story; MAPA shows the bus map; KRAJ quits. The words "kljuc" and "soba"
+// have pronunciations.
 #pragma once
 
 #include <string>
@@ -17,8 +18,8 @@ class SessionStoryTest : public StoryTest {
  protected:
   void SetUp() override {
     StoryTest::SetUp();
-    // Commands 3 to 5 are among those that run without an object.
-    WriteDataFile("komande.avd", {"UZMI;", "KRAJ;", "SEVER;", "CEKAJ;", "IDI;"});
+    // Commands 3 to 6 are among those that run without an object.
+    WriteDataFile("komande.avd", {"UZMI;", "KRAJ;", "SEVER;", "CEKAJ;", "IDI;", "MAPA;"});
     // Every object named: an empty line would be an empty name, which a command without a noun
     // finds.
     std::vector<std::string> objects;
@@ -31,6 +32,7 @@ class SessionStoryTest : public StoryTest {
     WriteDataFile("3obj.avd", Pairs(59, "S1;", "S2;"));
     WriteDataFile("4obj.avd", Pairs(59, ";", "F10;"));
     WriteDataFile("5obj.avd", Pairs(59, ";", "E;"));
+    WriteDataFile("6obj.avd", Pairs(59, "S1;", "PX010202;"));
     WriteDataFile("01txt.avd", {"#Tvoja soba", "Soba dva", "Uzeo si kljuc.", "Stize bus."});
     WriteDataFile("1spec.avd", {"F10", "G10F11X010404"});
     WriteDataFile("1room.avd", {"S1", "X010101", "S2", "X010202"});

@@ -238,6 +238,21 @@ TEST_F(SpeechFeedTest, SaysAnUndoAndTheFinalesVerdict) {
   EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(SpeechFeedTest, SaysTheBusMapsPauseAndTheCommandsAnswerAfterIt) {
+  const std::vector<std::string> heard = Speak(" mapa\r kraj\r");
+  const std::vector<std::string> expected = {
+      std::string(kIntroSpeech),
+      "Tvoja sȍba",
+      "Prodaja: VRAN 4,6, MRAK 6,0 miliona primeraka.",
+      "CANCEL",
+      std::string(kBusMapSpeech),
+      // The command's answer, which the window shows once the map is gone.
+      "Sȍba dva",
+      "CANCEL",
+  };
+  EXPECT_EQ(heard, expected);
+}
+
 // With no server to speak through, the game plays as ever and the speech keys stay speech's.
 TEST_F(SpeechFeedTest, WithoutAServerTheGamePlaysSilently) {
   ui::BackendTap tap(*backend);
@@ -261,14 +276,16 @@ TEST_F(SpeechFeedTest, WithoutAServerTheGamePlaysSilently) {
 }
 
 TEST(SpokenTextTest, TheListChangesWholeWordsInAnyCaseAndTheRestIsUtf8) {
-  const std::vector<session::Pronunciation> words = {{"kljuc", "ključ"}, {"cekaj", "čekaj"}};
+  const std::vector<session::Pronunciation> words = {
+      {"kljuc", "ključ"}, {"cekaj", "čekaj"}, {"zika", "žika"}};
   struct Case {
     std::string text;
     std::string spoken;
   };
   const Case cases[] = {
       {"Uzeo si kljuc.", "Uzeo si ključ."},
-      {"KLJUC, Kljuc i kljucevi", "ključ, ključ i kljucevi"},
+      {"KLJUC, Kljuc i kljucevi", "Ključ, Ključ i kljucevi"},
+      {"Cekaj, zika", "Čekaj, žika"},
       {"cekaj2 cekaj", "cekaj2 čekaj"},
       {"\x82"
        "ak",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/data_file.h"
 #include "engine/text_window.h"
@@ -18,6 +19,19 @@ namespace fuzzing {
 namespace {
 
 std::unique_ptr<ui::HeadlessBackend> backend;
+
+// The scratch folders made so far, removed at the end of the target.
+std::vector<std::filesystem::path>& ScratchFolders() {
+  static std::vector<std::filesystem::path> folders;
+  return folders;
+}
+
+void RemoveScratchFolders() {
+  std::error_code error;
+  for (const std::filesystem::path& folder : ScratchFolders()) {
+    std::filesystem::remove_all(folder, error);
+  }
+}
 
 void WriteScrambled(const std::string& name, std::initializer_list<std::string> lines) {
   std::string bytes;
@@ -47,6 +61,21 @@ void WriteStory() {
 }
 
 }  // namespace
+
+std::filesystem::path ScratchFolder(std::string_view purpose) {
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) /
+                         ("vran-fuzz-" + std::string(purpose) + "-XXXXXX"))
+                            .string();
+  if (error || mkdtemp(pattern.data()) == nullptr) {
+    std::abort();
+  }
+  if (ScratchFolders().empty()) {
+    std::atexit(RemoveScratchFolders);
+  }
+  ScratchFolders().emplace_back(pattern);
+  return pattern;
+}
 
 std::string ScrambledLines(std::string_view plain, char forControl) {
   std::string file;
@@ -91,8 +120,7 @@ engine::Game& PrepareStory() {
   if (game != nullptr) {
     return *game;
   }
-  char pattern[] = "/tmp/vran-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
+  if (chdir(ScratchFolder("story").c_str()) != 0) {
     std::abort();
   }
   WriteStory();

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/game.h"
 
 namespace fuzzing {
+
+// A new folder for a target's files, "vran-fuzz-PURPOSE-XXXXXX" under the temporary folder
+// ($TMPDIR), removed with all it holds when the target ends. Aborts when none can be made.
+std::filesystem::path ScratchFolder(std::string_view purpose);
 
 // Makes (once) a scratch directory with a small scrambled story, enters it, opens the headless
 // device and sets up the game's window. Returns the game record.

@@ -61,12 +61,8 @@ void BuildBase(const fs::path& base) {
 
 const Folders& Prepare() {
   static const Folders folders = [] {
-    char pattern[] = "/tmp/vran-fuzz-game-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-      std::abort();
-    }
-    Folders made{fs::path(pattern) / "base", fs::path(pattern) / "work",
-                 fs::path(pattern) / "play.keys"};
+    const fs::path scratch = fuzzing::ScratchFolder("game");
+    Folders made{scratch / "base", scratch / "work", scratch / "play.keys"};
     BuildBase(made.base);
     return made;
   }();

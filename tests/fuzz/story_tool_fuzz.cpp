@@ -25,13 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Root() {
-  static const fs::path root = [] {
-    char pattern[] = "/tmp/vran-fuzz-avd-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-      std::abort();
-    }
-    return fs::path(pattern);
-  }();
+  static const fs::path root = fuzzing::ScratchFolder("avd");
   return root;
 }
 

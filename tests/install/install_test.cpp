@@ -330,11 +330,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"m", "d", "\r", "n"},
                                  {"m", "d", "", "n"},
                                  "\1\1\0\0\0\0\0\0\0\0\0\0\0\0\0"s},
-                      // Code page 437 has e acute (0x82) but not c acute, which becomes '?'.
+                      // Letters folded as the game folds typed commands, the rest in code
+                      // page 437 where it is there: e acute and c acute are e and c, alpha
+                      // 0xE0, the euro sign '?'.
                       AnswerCase{"a UTF-8 name in code page 437",
-                                 {"m", "d", "\xC3\xA9t\xC4\x87\r", "n"},
-                                 {"m", "d", "\xC3\xA9t\xC4\x87", "n"},
-                                 "\1\1\3\x82t?\0\0\0\0\0\0\0\0\0"s}),
+                                 {"m", "d", "\xC3\xA9t\xC4\x87\xCE\xB1\xE2\x82\xAC\r", "n"},
+                                 {"m", "d", "\xC3\xA9t\xC4\x87\xCE\xB1\xE2\x82\xAC", "n"},
+                                 "\1\1\5etc\xE0?\0\0\0\0\0\0\0"s},
+                      // "Igrač Šćepan" is twelve letters and keeps eleven.
+                      AnswerCase{"a Serbian name",
+                                 {"m", "d",
+                                  "Igra\xC4\x8D \xC5\xA0\xC4\x87"
+                                  "epan\r",
+                                  "n"},
+                                 {"m", "d",
+                                  "Igra\xC4\x8D \xC5\xA0\xC4\x87"
+                                  "epan",
+                                  "n"},
+                                 "\1\1\x0BIgrac Scepa\0"s},
+                      // Đorđe in Cyrillic: the pairs of letters count as two.
+                      AnswerCase{"a Cyrillic name",
+                                 {"m", "d", "\xD0\x82\xD0\xBE\xD1\x80\xD1\x92\xD0\xB5\r", "n"},
+                                 {"m", "d", "\xD0\x82\xD0\xBE\xD1\x80\xD1\x92\xD0\xB5", "n"},
+                                 "\1\1\7Djordje\0\0\0\0\0"s}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) {
       std::string name;
       for (const char* c = info.param.what; *c != '\0'; ++c) {

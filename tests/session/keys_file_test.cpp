@@ -85,6 +85,10 @@ TEST(KeysFileTest, LinesAreTypedAndEndedWithEnter) {
       {"a\r\nb\r\n", {'a', 13, 'b', 13}},                  // CR LF ends
       {"a\nb", {'a', 13, 'b', 13}},                        // the last line without its end
       {"x } y\n", {'x', ' ', '}', ' ', 'y', 13}},
+      // UTF-8 typed as the window takes it: letters folded, the rest in code page 437.
+      {"iza\xC4\x91i\n", {'i', 'z', 'a', 'd', 'j', 'i', 13}},            // izađi
+      {"\xD1\x99\xD1\x83\xD0\xB1{Tab}\n", {'l', 'j', 'u', 'b', 9, 13}},  // љуб
+      {"\xCE\xB1\xE2\x82\xAC\n", {0xE0, 13}},                            // α€
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeysOf(c.text), c.codes) << c.text;

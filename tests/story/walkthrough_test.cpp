@@ -102,6 +102,106 @@ TEST_F(StoryTest, TheWalkthroughsReachEveryVerdictAndSaveAndLoad) {
   EXPECT_TRUE(savesAndLoads);
 }
 
+// The keys file with its typed text turned by `turn` (comments and named keys stay as they
+// are).
+std::string TypedTextTurned(const std::string& keys, std::string (*turn)(const std::string&)) {
+  std::string result;
+  for (const std::string& line : Lines(keys)) {
+    if (line.starts_with('#')) {
+      result += line + "\n";
+      continue;
+    }
+    std::string typed;
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t token = line.find('{', at);
+      const std::size_t end = token == std::string::npos ? line.size() : token;
+      typed += turn(line.substr(at, end - at));
+      if (token == std::string::npos) {
+        break;
+      }
+      const std::size_t close = line.find('}', token);
+      typed += line.substr(token, close + 1 - token);
+      at = close + 1;
+    }
+    result += typed + "\n";
+  }
+  return result;
+}
+
+// Plain Latin as a Serbian writes it in Cyrillic: the pairs as one letter, q w x y as they are.
+std::string InCyrillic(const std::string& latin) {
+  struct Letter {
+    std::string_view latin;
+    std::string_view cyrillic;
+  };
+  static const Letter kLetters[] = {
+      {"lj", "љ"}, {"nj", "њ"}, {"dj", "ђ"}, {"dz", "џ"}, {"a", "а"}, {"b", "б"}, {"c", "ц"},
+      {"d", "д"},  {"e", "е"},  {"f", "ф"},  {"g", "г"},  {"h", "х"}, {"i", "и"}, {"j", "ј"},
+      {"k", "к"},  {"l", "л"},  {"m", "м"},  {"n", "н"},  {"o", "о"}, {"p", "п"}, {"r", "р"},
+      {"s", "с"},  {"t", "т"},  {"u", "у"},  {"v", "в"},  {"z", "з"},
+  };
+  std::string text;
+  for (std::size_t at = 0; at < latin.size();) {
+    const Letter* found = nullptr;
+    for (const Letter& letter : kLetters) {
+      if (std::string_view(latin).substr(at).starts_with(letter.latin)) {
+        found = &letter;
+        break;
+      }
+    }
+    text += found != nullptr ? std::string(found->cyrillic) : latin.substr(at, 1);
+    at += found != nullptr ? found->latin.size() : 1;
+  }
+  return text;
+}
+
+// Plain Latin with the diacritics the stories leave out, every other word in capitals.
+std::string WithDiacritics(const std::string& latin) {
+  std::string text;
+  bool capitals = false;
+  for (std::size_t at = 0; at < latin.size(); ++at) {
+    const char c = latin[at];
+    if (c == ' ') {
+      capitals = !capitals;
+    }
+    if (latin.compare(at, 2, "dj") == 0) {
+      text += capitals ? "Đ" : "đ";
+      ++at;
+    } else if (c == 'c') {
+      text += capitals ? "Č" : "ć";
+    } else if (c == 's') {
+      text += capitals ? "Š" : "š";
+    } else if (c == 'z') {
+      text += capitals ? "Ž" : "ž";
+    } else {
+      text += capitals && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  }
+  return text;
+}
+
+// Typed in Cyrillic or with diacritics, the whole story plays line for line as in plain Latin.
+TEST_F(StoryTest, TheFullWalkthroughPlaysTheSameInEveryAlphabet) {
+  ASSERT_EQ(Avd("build " + Quoted(VRAN_STORY_SOURCE_DIR) + " data").status, 0);
+  std::ofstream(work / "settings.txt")
+      << "lowercaseInput 1\nechoCommands 1\nuserName Igrac\nsoundOn 0\n";
+  ASSERT_EQ(Avd("config settings.txt data/config.avd").status, 0);
+  const std::string plain = ReadFile(fs::path(VRAN_STORY_SOURCE_DIR) / "walkthroughs/full.keys");
+  std::ofstream(work / "cyrillic.keys") << TypedTextTurned(plain, InCyrillic);
+  std::ofstream(work / "diacritics.keys") << TypedTextTurned(plain, WithDiacritics);
+  ASSERT_NE(ReadFile(work / "cyrillic.keys").find("\nисток\n"), std::string::npos);
+  ASSERT_NE(ReadFile(work / "diacritics.keys").find("\nišpitaj NOVČANIK\n"), std::string::npos);
+  const RunResult latin = Avd("run --dir data --seed 7 " +
+                              Quoted(fs::path(VRAN_STORY_SOURCE_DIR) / "walkthroughs/full.keys"));
+  ASSERT_NE(latin.out.find("\n= score 108\n"), std::string::npos) << latin.out;
+  for (const char* keys : {"cyrillic.keys", "diacritics.keys"}) {
+    const RunResult typed = Avd(std::string("run --dir data --seed 7 ") + keys);
+    EXPECT_EQ(typed.status, latin.status) << keys;
+    EXPECT_TRUE(typed.out == latin.out) << keys << " plays otherwise:\n" << typed.out;
+    EXPECT_EQ(typed.err, latin.err) << keys;
+  }
+}
+
 TEST_F(StoryTest, ChecksClean) {
   RunResult result = Avd("check " + Quoted(VRAN_STORY_SOURCE_DIR));
   EXPECT_EQ(result.status, 0);

@@ -33,20 +33,21 @@ TEST_F(ConsoleTest, TableCovers437Landmarks) {
   }
 }
 
-TEST_F(ConsoleTest, Utf8TextBecomesCodePage437OneByteACharacter) {
+// A typed name: its letters folded as typed commands fold them, the rest in code page 437.
+TEST_F(ConsoleTest, Utf8TextBecomesCodePage437) {
   struct Case {
     const char* utf8;
     const char* bytes;
   };
-  for (Case c : {Case{"igrac", "igrac"}, Case{"M\xC3\xBCller", "M\x81ller"},
-                 Case{"\xC4\x90uro", "?uro"}, Case{"\xE2\x96\x91\xCE\xB1", "\xB0\xE0"},
+  for (Case c : {Case{"igrac", "igrac"}, Case{"M\xC3\xBCller", "Muller"},
+                 Case{"\xC4\x90uro", "Djuro"}, Case{"\xE2\x96\x91\xCE\xB1", "\xB0\xE0"},
                  Case{"a\xF0\x9F\x98\x80"
                       "b",
                       "a?b"},
                  Case{"\xFF", "?"}}) {
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.bytes) << c.utf8;
   }
-  EXPECT_EQ(Utf8ToCp437("\xC4\x8D!", '\0'), std::string("\0!", 2));
+  EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC!", '\0'), std::string("\0!", 2));
 }
 
 TEST_F(ConsoleTest, ColourDoesNotReachACapturedConsole) {

@@ -68,6 +68,11 @@ TEST_F(DisplayChoiceTest, NamesAreTheOnesPlayersType) {
   for (const char* unknown : {"", "Green", "blue", "paper"}) {
     EXPECT_FALSE(PhosphorNamed(unknown)) << unknown;
   }
+  EXPECT_EQ(PaletteNamed("original"), Palette::kOriginal);
+  EXPECT_EQ(PaletteNamed("contrast"), Palette::kContrast);
+  for (const char* unknown : {"", "Contrast", "high", "white"}) {
+    EXPECT_FALSE(PaletteNamed(unknown)) << unknown;
+  }
 }
 
 // Lit pixels of both monochrome displays show in the chosen phosphor, unlit ones black; a colour

@@ -3,8 +3,10 @@
 // leave a half-written file nor write through what another run left.
 #include "ui/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +52,13 @@ class FilesTest : public ::testing::Test {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Sets the file's last change this many minutes back.
+  void Age(const std::string& name, int minutes) const {
+    const timespec times[2] = {{std::time(nullptr) - minutes * 60, 0},
+                               {std::time(nullptr) - minutes * 60, 0}};
+    ::utimensat(AT_FDCWD, At(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
   }
 
   fs::path dir;
@@ -273,6 +283,107 @@ TEST_F(FilesTest, WriteProtectedFolderWritesAWritableFileOverInPlace) {
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(Read("poz"), "novo");
   EXPECT_EQ(Names(), std::vector<std::string>{"poz"});
+}
+
+TEST_F(FilesTest, FileWrittenOverInPlaceStaysWholeUntilItsNewBytesAreIn) {
+  const std::string old(244, 'o');
+  const std::string target = At("poz");
+  enum class End { kKilledBeforeTheWrite, kAbandoned, kWriteOverTheSizeLimit };
+  for (End end : {End::kKilledBeforeTheWrite, End::kAbandoned, End::kWriteOverTheSizeLimit}) {
+    Write("poz", old);
+    fs::permissions(dir / "poz", fs::perms::all);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    const bool ran = AsUnprivilegedUser([&] {
+      Replacement file;
+      if (BeginReplacement(target, file).code != 0 || !file.temporary.empty()) {
+        return false;
+      }
+      switch (end) {
+        case End::kKilledBeforeTheWrite:
+          ::kill(::getpid(), SIGKILL);
+          break;
+        case End::kAbandoned:
+          AbandonReplacement(file);
+          break;
+        case End::kWriteOverTheSizeLimit: {
+          // A write that the limit would stop halfway is refused whole, as a full disk would.
+          std::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{100, 100};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          return WriteReplacement(file, std::string(244, 'n')).code == kDosDiskWriteFailure;
+        }
+      }
+      return true;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(ran || end == End::kKilledBeforeTheWrite) << static_cast<int>(end);
+    EXPECT_EQ(Read("poz"), old) << static_cast<int>(end);
+  }
+}
+
+TEST_F(FilesTest, TemporaryFilesLeftByKilledReplacementsGoAtTheNextReplacement) {
+  for (int kill = 0; kill < 3; ++kill) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      Replacement file;
+      BeginReplacement(At("poz"), file);
+      WriteReplacement(file, "napola");
+      ::kill(::getpid(), SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+  }
+  std::vector<std::string> leftovers = Names();
+  ASSERT_EQ(leftovers.size(), 3u);
+  for (const std::string& name : leftovers) {
+    Age(name, kStaleTemporaryMinutes + 1);
+  }
+  // What is not a leftover of ours stays: a fresh one, one under way, other names and kinds.
+  Write("vrsvez00.tmp", "tek napisan");
+  Replacement underWay;
+  ASSERT_EQ(BeginReplacement(At("druga"), underWay).code, 0);
+  const std::string underWayName = fs::path(underWay.temporary).filename().string();
+  Write("vrabcde.tmp", "pet slova");
+  Write("VRABCDEF.TMP", "velika slova");
+  Write("vrabcdef.tmp.bak", "drugi nastavak");
+  Write("meta", "tudje");
+  fs::create_symlink("meta", dir / "vrveza00.tmp");
+  fs::create_directory(dir / "vrmapa00.tmp");
+  for (const std::string& name :
+       {underWayName, std::string("vrabcde.tmp"), std::string("VRABCDEF.TMP"),
+        std::string("vrabcdef.tmp.bak"), std::string("meta"), std::string("vrveza00.tmp"),
+        std::string("vrmapa00.tmp")}) {
+    Age(name, 60);
+  }
+
+  ASSERT_EQ(ReplaceWholeFile(At("poz"), "novo"), 0);
+  std::vector<std::string> expected = {
+      "VRABCDEF.TMP", "meta",         "poz",          "vrabcde.tmp", "vrabcdef.tmp.bak",
+      "vrmapa00.tmp", "vrsvez00.tmp", "vrveza00.tmp", underWayName};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  ASSERT_EQ(WriteReplacement(underWay, "druga").code, 0);
+  ASSERT_EQ(CommitReplacement(underWay).code, 0);
+  EXPECT_EQ(Read("druga"), "druga");
+}
+
+TEST_F(FilesTest, FencedReplacementsWriteOnlyWhatTheFenceAllows) {
+  fs::create_directory(dir / "unutra");
+  Write("meta", "tudje");
+  fs::create_symlink("../meta", dir / "unutra" / "veza");
+  const std::string inside = (dir / "unutra").string() + "/";
+  FenceReplacements([&](const std::string& target) {
+    return fs::weakly_canonical(target).string().starts_with(inside);
+  });
+  EXPECT_EQ(ReplaceWholeFile(At("unutra/poz"), "novo"), 0);
+  EXPECT_EQ(ReplaceWholeFile(At("poz"), "novo"), kDosAccessDenied);
+  EXPECT_EQ(ReplaceWholeFile(At("unutra/veza"), "novo"), kDosAccessDenied);
+  FenceReplacements({});
+  EXPECT_EQ(Read("meta"), "tudje");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"meta", "unutra"}));
+  EXPECT_EQ(Read("unutra/poz"), "novo");
+  EXPECT_EQ(ReplaceWholeFile(At("poz"), "van"), 0);
 }
 
 }  // namespace

@@ -317,14 +317,16 @@ struct KeyCase {
 TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
   const KeyCase cases[] = {
       {"Zz 9?", 0, 0, {'Z', 'z', ' ', '9', '?'}},
-      // Letters with diacritics come as their base letters, other characters in code page 437.
+      // Letters with diacritics come as their base letters (đ as dj), Serbian Cyrillic
+      // transliterated, other characters in code page 437.
       {"\xC3\xA9", 0, 0, {'e'}},  // é
       {"klju\xC4\x8D \xC4\x91"
        "ak",
        0,
        0,
-       {'k', 'l', 'j', 'u', 'c', ' ', 'd', 'a', 'k'}},                                // ključ đak
-      {"\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90", 0, 0, {'C', 'C', 'S', 'Z', 'D'}},  // ČĆŠŽĐ
+       {'k', 'l', 'j', 'u', 'c', ' ', 'd', 'j', 'a', 'k'}},  // ključ đak
+      {"\xC4\x8C\xC4\x86\xC5\xA0\xC5\xBD\xC4\x90", 0, 0, {'C', 'C', 'S', 'Z', 'D', 'J'}},  // ČĆŠŽĐ
+      {"\xD1\x99\xD1\x83\xD0\xB1", 0, 0, {'l', 'j', 'u', 'b'}},                            // љуб
       {"c\xCC\x8C", 0, 0, {'c'}},       // c and a combining caron, which types nothing
       {"A\xC3\x9F", 0, 0, {'A', 225}},  // Aß
       {"\xE2\x82\xAC", 0, 0, {}},       // € is not in code page 437

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -454,6 +456,145 @@ TEST_F(TextTest, StatusLineCapitalsStandApart) {
     const Box second = inkColumns(kStatusLine, i + 1);
     EXPECT_LT(first.x2 + 1, second.x1) << kStatusLine.substr(i, 2) << " at " << i;
   }
+}
+
+// The pixels of each character of a text, drawn left/top-justified at (10, 10) of the active
+// page: each character's are those its text lights that the text before it did not.
+std::vector<std::vector<std::pair<int, int>>> GlyphPixels(std::string_view text) {
+  constexpr int kLeft = 10;
+  constexpr int kTop = 10;
+  SetTextJustify(kLeftText, kTopText);
+  const int right = std::min(kLeft + TextWidth(text) + 40, GetMaxX());
+  const int bottom = kTop + 3 * TextHeight("H");
+  std::vector<bool> before(static_cast<std::size_t>((right + 1) * (bottom + 1)), false);
+  std::vector<std::vector<std::pair<int, int>>> glyphs;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    SetFillStyle(kSolidFill, 0);
+    Bar(0, 0, right, bottom);
+    SetColor(15);
+    OutTextXY(kLeft, kTop, text.substr(0, i));
+    std::vector<std::pair<int, int>>& glyph = glyphs.emplace_back();
+    for (int y = 0; y <= bottom; ++y) {
+      for (int x = 0; x <= right; ++x) {
+        const bool lit = GetPixel(x, y) != 0;
+        const std::size_t at = static_cast<std::size_t>(y * (right + 1) + x);
+        if (lit && !before[at]) {
+          glyph.emplace_back(x, y);
+        }
+        before[at] = lit;
+      }
+    }
+  }
+  return glyphs;
+}
+
+// Whether two pixels of the sets touch, side by side, above each other or corner to corner.
+bool Touch(const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b) {
+  for (const auto& [ax, ay] : a) {
+    for (const auto& [bx, by] : b) {
+      if (std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The background columns between the ink of two pixel sets, the first left of the second.
+int ClearColumns(const std::vector<std::pair<int, int>>& left,
+                 const std::vector<std::pair<int, int>>& right) {
+  int leftEnd = INT_MIN;
+  int rightStart = INT_MAX;
+  for (const auto& pixel : left) {
+    leftEnd = std::max(leftEnd, pixel.first);
+  }
+  for (const auto& pixel : right) {
+    rightStart = std::min(rightStart, pixel.first);
+  }
+  return rightStart - leftEnd - 1;
+}
+
+// The small font's glyphs never touch: not in the status line (F2, F6 to F9 once did), nor
+// in the game's other texts at size 4, nor for any two characters at the sizes read on screen.
+TEST_F(TextTest, SmallFontGlyphsNeverTouch) {
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  for (std::string_view text : {kStatusLine, std::string_view("Prodaja VRAN-ja i MRAK-a"),
+                                std::string_view("u milionima primeraka"),
+                                std::string_view("1> zgrada Mrak-a 12> pecarosi autobusi")}) {
+    const auto glyphs = GlyphPixels(text);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      EXPECT_FALSE(Touch(glyphs[i], glyphs[i + 1])) << text.substr(i, 2) << " of " << text;
+    }
+  }
+  for (int size = 1; size <= 5; ++size) {
+    SetTextStyle(kSmallFont, kHorizDir, size);
+    for (char first = '!'; first <= '~'; ++first) {
+      for (char second = '!'; second <= '~'; ++second) {
+        const std::string pair = {first, second};
+        const auto glyphs = GlyphPixels(pair);
+        EXPECT_FALSE(Touch(glyphs[0], glyphs[1])) << "size " << size << ": " << pair;
+      }
+    }
+  }
+}
+
+// A word space stands clear: between the ink of the words at least the space's width and one
+// column more, after a letter whose tail reaches past its advance (a) as after any other; and
+// wider than the gap between two letters of a word.
+TEST_F(TextTest, SmallFontWordSpacesAreWiderThanLetterGaps) {
+  for (int size = 1; size <= 5; ++size) {
+    SetTextStyle(kSmallFont, kHorizDir, size);
+    const int space = TextWidth(" ");
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+      for (std::string_view after : {"i", "a", "l", "j"}) {
+        const std::string word = std::string(1, letter) + std::string(after);
+        const std::string words = std::string(1, letter) + " " + std::string(after);
+        const auto joined = GlyphPixels(word);
+        const auto apart = GlyphPixels(words);
+        EXPECT_GE(ClearColumns(apart[0], apart[2]), space + 1) << "size " << size << ": " << words;
+        EXPECT_GT(ClearColumns(apart[0], apart[2]), ClearColumns(joined[0], joined[1]) + 1)
+            << "size " << size << ": " << words << " and " << word;
+      }
+    }
+  }
+}
+
+// Letters the faces drew alike are told apart at size 4, where the game's status line, gauge
+// and bus map are written: t is shorter than f and has a foot where f has none, and V narrows
+// row by row to a point of one pixel where U keeps upright sides and a flat bottom.
+TEST_F(TextTest, SmallFontTellsTFromFAndVFromU) {
+  SetTextStyle(kSmallFont, kHorizDir, 4);
+  // The columns of each row of a character drawn alone, top row first.
+  auto rows = [](char c) {
+    std::map<int, std::vector<int>> columns;
+    const auto glyphs = GlyphPixels(std::string(1, c));
+    for (const auto& [x, y] : glyphs[0]) {
+      columns[y].push_back(x);
+    }
+    std::vector<std::vector<int>> ordered;
+    for (auto& [y, row] : columns) {
+      std::sort(row.begin(), row.end());
+      ordered.push_back(row);
+    }
+    return ordered;
+  };
+  EXPECT_EQ(rows('t').back().size(), 2u) << "the foot of t";
+  EXPECT_EQ(rows('f').back().size(), 1u) << "f stands on its stem";
+  EXPECT_LT(rows('t').size(), rows('f').size()) << "t stays under the ascender of f";
+  const auto v = rows('V');
+  EXPECT_EQ(v.back().size(), 1u) << "the point of V";
+  for (std::size_t row = 1; row < v.size(); ++row) {
+    const int width = v[row].back() - v[row].front();
+    EXPECT_LE(width, v[row - 1].back() - v[row - 1].front()) << "row " << row << " of V";
+    if (row >= 2) {
+      EXPECT_LT(width, v[row - 2].back() - v[row - 2].front() + (row + 1 == v.size() ? 1 : 0))
+          << "V narrows every second row, row " << row;
+    }
+  }
+  const auto u = rows('U');
+  EXPECT_GT(u.back().size(), 1u) << "the flat bottom of U";
+  EXPECT_EQ(u[u.size() - 2].back() - u[u.size() - 2].front(), u[0].back() - u[0].front())
+      << "U's sides stand upright";
 }
 
 // The title's triplex at size 8 is solid: no background pixel inside the text has ink on both

@@ -33,7 +33,9 @@ TEST(WebKeysTest, StreamsBecomeTheGamesCodes) {
       {"\xC3\xA9t\xC3\xA9", {'e', 't', 'e'}},  // été
       {"\xCE\xB1", {0xE0}},                    // α
       {"klju\xC4\x8D", {'k', 'l', 'j', 'u', 'c'}},
-      {"\xC4\x90\xC4\x91", {'D', 'd'}},  // Đđ
+      {"\xC4\x90\xC4\x91", {'D', 'j', 'd', 'j'}},  // Đđ
+      {"\xD0\xB3\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xB0\xD1\x98",
+       {'g', 'l', 'e', 'd', 'a', 'j'}},  // гледај
       {"\xE2\x82\xAC", {}},              // €
       {"\x80\xFF"
        "b",

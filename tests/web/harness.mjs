@@ -175,7 +175,7 @@ export async function startedPage(suite, parameters = kComparedRun, answers = kA
 }
 
 // Answers the settings form as a player would, with clicks and typing; the display too when
-// `answers` name an adapter or a phosphor.
+// `answers` name an adapter, a phosphor or a palette.
 export async function answerSettings(page, answers) {
   await page.waitForSelector('#settings:not([hidden])');
   const choose = async (name, yes) => {
@@ -192,6 +192,9 @@ export async function answerSettings(page, answers) {
   }
   if (answers.phosphor) {
     await page.select('#settings select[name="phosphor"]', answers.phosphor);
+  }
+  if (answers.palette) {
+    await page.select('#settings select[name="palette"]', answers.palette);
   }
   await page.click('#settings button[type="submit"]');
   await page.waitForSelector('#settings', {hidden: true});
@@ -273,13 +276,32 @@ export function keysOfFile(text) {
   return lines;
 }
 
+// The DevTools session of each page that typed a letter Puppeteer's US keyboard lacks.
+const keyboardSessions = new WeakMap();
+
+// Presses a key: a key of Puppeteer's US keyboard by its name, any other character as a key of
+// another layout sends it (a key down whose key is the character, with its text).
+export async function pressKey(page, key) {
+  if (key.length > 1 || key.codePointAt(0) < 0x80) {
+    await page.keyboard.press(key);
+    return;
+  }
+  if (!keyboardSessions.has(page)) {
+    keyboardSessions.set(page, await page.createCDPSession());
+  }
+  const session = keyboardSessions.get(page);
+  await session.send('Input.dispatchKeyEvent',
+                     {type: 'keyDown', key, text: key, unmodifiedText: key});
+  await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+}
+
 // Types the lines one by one, each once the game waits for keys again, as `avd run` feeds
 // them; resolves with the number of keys typed.
 export async function typeLines(page, lines, {typed = 0, timeout = 60000} = {}) {
   for (const presses of lines) {
     await waitForPrompt(page, typed, timeout);
     for (const key of presses) {
-      await page.keyboard.press(key);
+      await pressKey(page, key);
       ++typed;
     }
   }
@@ -337,4 +359,88 @@ export function consoleLines(text) {
 // Reads a file of the page's storage through the game's file system.
 export function readPageFile(page, file) {
   return page.evaluate((name) => Array.from(window.Module.FS.readFile(name)), file);
+}
+
+// The accessibility tree as Chromium gives it to screen readers (CDP Accessibility): its nodes
+// by id, and the first node of each role asked for.
+export async function accessibilityTree(page) {
+  const session = await page.createCDPSession();
+  const {nodes} = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  return {nodes, byId, first: (role) => nodes.find((node) => node.role?.value === role)};
+}
+
+// The entries of the page's log as a screen reader reads them, in order: each child's role and
+// its text (whitespace collapsed), nodes hidden from speech left out. The page's own words for a
+// screen (a group) come with the entries inside it as `parts`.
+export async function logEntries(page) {
+  const tree = await accessibilityTree(page);
+  const log = tree.first('log');
+  if (!log) {
+    return null;
+  }
+  const textOf = (node) => {
+    if (node.ignored) {
+      return '';
+    }
+    if (node.role?.value === 'StaticText') {
+      return node.name?.value ?? '';
+    }
+    return (node.childIds ?? []).map((id) => textOf(tree.byId.get(id))).join(' ');
+  };
+  const entriesOf = (node) => (node.childIds ?? [])
+      .map((id) => tree.byId.get(id))
+      .filter((child) => !child.ignored)
+      .map((child) => ({
+        role: child.role?.value,
+        text: collapse(textOf(child)),
+        parts: child.role?.value === 'group' ? entriesOf(child) : undefined,
+      }))
+      .filter((entry) => entry.text !== '');
+  return entriesOf(log);
+}
+
+// The log's entries that are lines of the message window: all but the page's own groups.
+export function windowEntries(entries) {
+  return entries.filter((entry) => entry.role !== 'group');
+}
+
+// The texts of the page's own groups, in order.
+export function groupTexts(entries) {
+  return entries.filter((entry) => entry.role === 'group')
+      .map((entry) => entry.parts.map((part) => part.text));
+}
+
+// Text as the accessibility tree shows it: runs of blanks as one, none at the ends.
+export function collapse(text) {
+  return text.replace(/\s+/g, ' ').trim();
+}
+
+// The window's lines of `avd run` (bytes one character each) as the page's log must hold them:
+// the colour marker gone, empty lines left out (the bundled story's lines are ASCII); the echo of
+// each command apart, as the log must not hold it.
+export function expectedLogLines(lines) {
+  const shown = [];
+  const echoes = [];
+  for (const line of lines) {
+    const text = collapse(line.replace(/^[#$]/, ''));
+    if (/^\$ <.*>$/.test(line)) {
+      echoes.push(text);
+    } else if (text !== '') {
+      shown.push({heading: line.startsWith('#'), text});
+    }
+  }
+  return {shown, echoes};
+}
+
+// The page's descriptions of the story's screens, as the site has them.
+export function descriptions() {
+  return JSON.parse(fs.readFileSync(path.join(site, 'descriptions.json'), 'utf8'));
+}
+
+// The finale's texts that `avd run` printed as "= finale" lines.
+export function finaleTexts(output) {
+  return output.split('\n').filter((line) => line.startsWith('= finale ')).map(
+      (line) => line.slice('= finale '.length));
 }

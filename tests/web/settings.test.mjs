@@ -11,13 +11,15 @@ import * as h from './harness.mjs';
 
 
 // Answers as install takes them (the keys typed) and as the form takes them; `stored` is the
-// name as the settings keep it, where it differs: 11 characters, '?' for those code page 437
-// lacks.
+// name as the settings keep it, where it differs: 11 characters, letters folded as typed
+// commands fold them (đ as dj, Cyrillic transliterated), '?' for what code page 437 lacks.
 const kCases = [
   {keys: 'md', name: 'igrac', sound: 'n'},
   {keys: 'VN', name: '', sound: 'D'},
   {keys: 'Mn', name: 'Dugacko Ime Igraca', sound: 'd', stored: 'Dugacko Ime'},
-  {keys: 'vD', name: 'Müller Đuro', sound: 'N', stored: 'Müller ?uro'},
+  {keys: 'vD', name: 'Müller Đuro', sound: 'N', stored: 'Muller Djur'},
+  {keys: 'md', name: 'Igrač Šćepan', sound: 'd', stored: 'Igrac Scepa'},
+  {keys: 'MD', name: 'Ђорђе €', sound: 'd', stored: 'Djordje ?'},
   {keys: 'mN', name: ' razmak ', sound: 'd'},
 ];
 

@@ -1,6 +1,6 @@
 // avd: the story tools. Scrambles and descrambles data files, writes settings files, builds,
-// unpacks and checks stories, makes the intro's signature and picture files and runs a story
-// headless from a file of keys.
+// unpacks, packs and checks stories, makes the intro's signature and picture files and runs a
+// story headless from a file of keys.
 #include <iostream>
 #include <new>
 #include <string>
@@ -15,6 +15,9 @@
 #include "tools/avd/intro/signature_tool.h"
 #include "tools/avd/map/map_tool.h"
 #include "tools/avd/new/new_story.h"
+#include "tools/avd/pack/pack_tool.h"
+#include "tools/avd/pack/package_unpack.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/test/test_tool.h"
@@ -46,6 +49,7 @@ int New(const Arguments& arguments);
 int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
+int Pack(const Arguments& arguments);
 int Help(const Arguments& arguments);
 
 // In the order of the help. The usage texts are defined next to each command's code.
@@ -56,6 +60,7 @@ const Command kCommands[] = {
     {"new", avd::kNewUsage, New},
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
+    {"pack", avd::kPackUsage, Pack},
     {"check", avd::kCheckUsage, Check},
     {"map", avd::kMapUsage, Map},
     {"signature", avd::kSignatureUsage, Signature},
@@ -117,14 +122,22 @@ int Build(const Arguments& arguments) {
 }
 
 int Unpack(const Arguments& arguments) {
-  return FolderCommand("unpack", arguments, avd::UnpackStory);
+  return FolderCommand("unpack", arguments, avd::UnpackStoryOrPackage);
 }
 
 int Check(const Arguments& arguments) {
   if (arguments.size() != 1) {
-    return BadCommandLine("check takes one folder");
+    return BadCommandLine("check takes one folder or package");
   }
-  return avd::CheckStory(arguments[0], std::cout);
+  avd::OpenedStory story;
+  if (!avd::OpenStory(arguments[0], story, std::cerr)) {
+    return 1;
+  }
+  return avd::CheckStory(story.dir, std::cout);
+}
+
+int Pack(const Arguments& arguments) {
+  return avd::PackCommand(arguments, std::cerr);
 }
 
 int Signature(const Arguments& arguments) {
@@ -145,6 +158,13 @@ int Run(const Arguments& arguments) {
   if (!avd::ParseRunArguments(arguments, options, error)) {
     return BadCommandLine(error);
   }
+  // A package is played from its files unpacked, with avd's settings.
+  avd::OpenedStory story;
+  if (!avd::OpenStory(options.dir, story, std::cerr) ||
+      !avd::GiveAuthorSettings(story, std::cerr)) {
+    return 2;
+  }
+  options.dir = story.dir;
   return avd::RunStory(options, std::cout, std::cerr);
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/fontgen/pcf.h"
@@ -89,6 +90,107 @@ constexpr int kFaceFirstChar = 32;
 constexpr int kFaceLastChar = 126;
 constexpr int kFaceMaxWidth = 16;  // the table keeps a row in 16 bits
 
+// ---- Hints: rules of ours for letters a face draws too alike to tell apart at a glance ----
+
+bool Ink(const PcfGlyph& glyph, int column, int row) {
+  return column >= 0 && column < glyph.width && row >= 0 && row < glyph.height &&
+         (glyph.rows[static_cast<std::size_t>(row)] & (0x80000000u >> column)) != 0;
+}
+
+void SetInk(PcfGlyph& glyph, int column, int row) {
+  glyph.rows[static_cast<std::size_t>(row)] |= 0x80000000u >> column;
+}
+
+// The lowest row with ink, or -1.
+int LowestInkRow(const PcfGlyph& glyph) {
+  for (int row = glyph.height - 1; row >= 0; --row) {
+    if (glyph.rows[static_cast<std::size_t>(row)] != 0) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+// The leftmost and rightmost ink columns of a row, or -1 and -1.
+std::pair<int, int> InkColumns(const PcfGlyph& glyph, int row) {
+  int first = -1;
+  int last = -1;
+  for (int column = 0; column < glyph.width; ++column) {
+    if (Ink(glyph, column, row)) {
+      first = first < 0 ? column : first;
+      last = column;
+    }
+  }
+  return {first, last};
+}
+
+// A t whose stem ends straight, one pixel under another, is an f with its hook straightened: it
+// is drawn as the larger faces draw it, its foot turned to the right and its stem rising only
+// one pixel above its bar, under the ascenders of f.
+void HintT(PcfGlyph& t) {
+  const int bottom = LowestInkRow(t);
+  if (bottom < 1) {
+    return;
+  }
+  const auto [first, last] = InkColumns(t, bottom);
+  if (first != last || !Ink(t, first, bottom - 1)) {
+    return;
+  }
+  if (first + 1 >= t.width) {
+    ++t.width;
+  }
+  SetInk(t, first + 1, bottom);
+  int bar = 0;
+  while (bar < bottom && InkColumns(t, bar).first == InkColumns(t, bar).second) {
+    ++bar;
+  }
+  if (bar >= 2 && bar < bottom) {
+    const int dropped = bar - 1;
+    t.rows.erase(t.rows.begin(), t.rows.begin() + dropped);
+    t.height -= dropped;
+    t.ascent -= dropped;
+  }
+}
+
+// A V whose sides stand upright over more than half its height is a U with a point: it is drawn
+// again as two straight strokes from its top corners to a point of one pixel in the middle of
+// its bottom row (an even width gains a column on the left).
+void SlantSidesOfV(PcfGlyph& v) {
+  const int bottom = LowestInkRow(v);
+  const auto [topLeft, topRight] = InkColumns(v, 0);
+  if (bottom < 2 || topRight - topLeft < 3) {
+    return;
+  }
+  int upright = 0;
+  while (upright <= bottom && InkColumns(v, upright).first == topLeft) {
+    ++upright;
+  }
+  if (2 * upright <= bottom + 1) {
+    return;
+  }
+  int width = topRight - topLeft + 1;
+  int shift = topLeft;  // columns the ink moves left to start at the bitmap's first column
+  if (width % 2 == 0) {
+    ++width;
+    --shift;
+  }
+  v.left += shift;
+  v.width = width;
+  v.height = bottom + 1;
+  v.rows.assign(static_cast<std::size_t>(v.height), 0);
+  const int middle = (width - 1) / 2;
+  for (int row = 0; row <= bottom; ++row) {
+    const int inset = (2 * row * middle + bottom) / (2 * bottom);  // rounded to the nearest
+    SetInk(v, inset, row);
+    SetInk(v, width - 1 - inset, row);
+  }
+}
+
+void HintSmallFace(std::vector<PcfGlyph>& glyphs, int firstChar) {
+  HintT(glyphs['t' - firstChar]);
+  SlantSidesOfV(glyphs['V' - firstChar]);
+}
+
 SmallFace ReadSmallFace(const std::string& path, int firstSize, int lastSize) {
   PcfFont font = fontgen::ReadPcfFont(path);
   if (!IsLatin1(font.charset) && font.charset.rfind("ISO8859-", 0) != 0) {
@@ -106,6 +208,7 @@ SmallFace ReadSmallFace(const std::string& path, int firstSize, int lastSize) {
     }
     face.glyphs.push_back(*glyph);
   }
+  HintSmallFace(face.glyphs, kFaceFirstChar);
   face.capHeight = face.glyphs['H' - kFaceFirstChar].ascent;
   if (face.capHeight <= 0) {
     Refuse(path, "its \"H\" has no height");

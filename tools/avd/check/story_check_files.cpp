@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/text.h"
+#include "package/package_rules.h"
 #include "session/pronunciation.h"
 #include "tools/avd/check/story_check_rules.h"
 
@@ -32,6 +33,23 @@ constexpr RequiredFile kRequiredIntroFiles[] = {
     {"pic1.avd", "the intro's pictures", "intro.txt"},
     {"pic1herc.avd", "the intro's pictures for Hercules", "intro.txt"},
 };
+
+// These are the files a story package must hold, in the package's order.
+constexpr bool InStepWithPackages() {
+  std::size_t i = 0;
+  for (const RequiredFile& file : kRequiredFiles) {
+    if (package::kRequiredDataFiles[i++] != file.name) {
+      return false;
+    }
+  }
+  for (const RequiredFile& file : kRequiredIntroFiles) {
+    if (package::kRequiredDataFiles[i++] != file.name) {
+      return false;
+    }
+  }
+  return i == package::kRequiredDataFiles.size();
+}
+static_assert(InStepWithPackages());
 
 // A story read from its source says where its files were made; one read from data files
 // names each file after itself.

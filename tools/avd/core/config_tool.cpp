@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/avd/core/text_lines.h"
-#include "ui/console.h"
+#include "ui/typed_letters.h"
 
 namespace avd {
 
@@ -57,10 +57,11 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-// The name as "config.avd" stores it: a UTF-8 name in code page 437, as install stores a name
-// typed on a UTF-8 terminal; any other bytes are taken for code page 437 already.
+// The name as "config.avd" stores it: a UTF-8 name with its letters folded, in code page 437, as
+// install stores a name typed on a UTF-8 terminal; any other bytes are taken for code page 437
+// already.
 std::string StoredName(std::string_view value) {
-  return IsUtf8(value) ? ui::Utf8ToCp437(value) : std::string(value);
+  return IsUtf8(value) ? ui::TypedTextToCp437(value) : std::string(value);
 }
 
 // Checks one value; returns the message of what is wrong with it, or nothing.

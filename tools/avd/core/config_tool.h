@@ -23,6 +23,10 @@ extern const std::string_view kConfigUsage;
 // name), soundOn.
 Conversion SettingsFromDescription(std::string_view description);
 
+// The settings a story is played with by avd when it brings none of its own.
+inline constexpr std::string_view kAuthorSettings =
+    "lowercaseInput 1\nechoCommands 1\nuserName Autor\nsoundOn 0\n";
+
 int ConfigFile(const std::string& in, const std::string& out, std::ostream& err);
 
 }  // namespace avd

@@ -33,9 +33,15 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
     std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(error) && name.ends_with(".avd") && name != "config.avd") {
-      names.push_back(name);
+    if (!name.ends_with(".avd") || name == "config.avd") {
+      continue;
     }
+    // Only a regular file is read: a FIFO would wait for ever, a device never end.
+    if (!entry.is_regular_file(error)) {
+      err << "avd: " << entry.path().string() << " is not a regular file\n";
+      return false;
+    }
+    names.push_back(name);
   }
   if (error) {
     err << "avd: cannot read " << dir << ": " << error.message() << "\n";

@@ -22,10 +22,19 @@ class TemporaryFolder {
   bool Made() const { return !path_.empty(); }
   const std::filesystem::path& Path() const { return path_; }
   // Leaves the folder where it is when this goes (it has been moved into place).
-  void Release() { path_.clear(); }
+  void Release();
+  // Makes sure the folder goes also when avd is ended by a signal, even one no program can
+  // catch: a watcher process waits for avd to end, and removes the folder unless it was
+  // released. False when no watcher could be started.
+  bool RemoveWhenKilled();
 
  private:
+  // Tells the watcher that the folder is gone or kept, and waits for it to end.
+  void DismissWatcher(bool keep);
+
   std::filesystem::path path_;
+  int watcherPipe_ = -1;  // avd's end; the watcher removes the folder when it closes unannounced
+  int watcher_ = -1;      // the watcher's process id
 };
 
 }  // namespace avd

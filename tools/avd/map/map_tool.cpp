@@ -46,7 +46,7 @@ std::optional<Format> FormatOf(const std::string& path) {
 
 bool ReadStory(const std::string& dir, StoryData& story, std::ostream& err) {
   std::error_code error;
-  if (fs::is_regular_file(fs::path(dir) / "story.txt", error)) {
+  if (IsStorySourceFolder(dir)) {
     StorySource source;
     if (!ReadStorySource(dir, source, err)) {
       return false;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "package/story_metadata.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/new/starter_files.h"
 
@@ -38,6 +39,19 @@ void RemoveWritten(const fs::path& dir, bool made) {
   }
 }
 
+// The starter's story.txt with a fresh IFID in place of its own, so that no two stories
+// begun with `avd new` share one.
+std::string WithFreshIfid(std::string_view story) {
+  constexpr std::string_view kDeclaration = "\nifid ";
+  std::string text(story);
+  std::size_t at = text.find(kDeclaration);
+  if (at != std::string::npos) {
+    std::string ifid = package::NewIfid();
+    text.replace(at + kDeclaration.size(), ifid.size(), ifid);
+  }
+  return text;
+}
+
 }  // namespace
 
 int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -56,7 +70,10 @@ int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     fs::path path = dir / fs::path(std::string(file.path));
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::string_view bytes(reinterpret_cast<const char*>(file.bytes), file.size);
+    std::string bytes(reinterpret_cast<const char*>(file.bytes), file.size);
+    if (file.path == "story.txt") {
+      bytes = WithFreshIfid(bytes);
+    }
     if (error || !WriteWholeFile(path.string(), bytes)) {
       err << "avd: cannot write " << path.string() << "\n";
       RemoveWritten(dir, made);

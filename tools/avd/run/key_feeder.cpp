@@ -9,10 +9,12 @@ namespace avd {
 
 namespace {
 
-void QueueCodes(const KeyStep& step, ui::HeadlessBackend& backend, std::uint64_t atMicros) {
+void QueueCodes(KeyFeeder& feeder, const KeyStep& step, ui::HeadlessBackend& backend,
+                std::uint64_t atMicros) {
   for (std::uint8_t code : step.codes) {
     backend.QueueKey(code, atMicros);
   }
+  feeder.queuedLines.insert(feeder.queuedLines.end(), step.codeLines.begin(), step.codeLines.end());
 }
 
 // When the keys and shots after the waits met so far are due.
@@ -48,9 +50,10 @@ void StartFeeding(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
   feeder.next = 0;
   feeder.heldBackMicros = 0;
   feeder.settling = false;
+  feeder.queuedLines.clear();
   const std::vector<KeyStep>& steps = feeder.script->steps;
   if (!steps.empty() && steps.front().kind == KeyStep::Kind::kKeys) {
-    QueueCodes(steps.front(), backend, 0);
+    QueueCodes(feeder, steps.front(), backend, 0);
     feeder.next = 1;
   }
   backend.SetOnWaitForKey([&feeder, &backend] { FeedOnWait(feeder, backend); });
@@ -68,6 +71,12 @@ std::vector<const KeyStep*> TakeStates(KeyFeeder& feeder, ui::HeadlessBackend& b
     ++feeder.next;
   }
   return states;
+}
+
+int LineOfLastKeyTaken(const KeyFeeder& feeder, const ui::HeadlessBackend& backend) {
+  const std::size_t queued = feeder.queuedLines.size();
+  const std::size_t untaken = std::min(queued, backend.PendingKeys() + ui::WaitingKeyCodes());
+  return queued == untaken ? 0 : feeder.queuedLines[queued - untaken - 1];
 }
 
 void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
@@ -117,7 +126,7 @@ void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend) {
         // Put into the game when the next turn starts (TakeStates); the keys after it wait.
         return;
       case KeyStep::Kind::kKeys:
-        QueueCodes(step, backend, DueMicros(feeder, backend.NowMicros()));
+        QueueCodes(feeder, step, backend, DueMicros(feeder, backend.NowMicros()));
         feeder.heldBackMicros = 0;
         feeder.settling = false;
         ++feeder.next;

@@ -26,6 +26,7 @@ struct KeyFeeder {
   bool settling = false;             // this wait's shots wait for the screen to catch up
   std::uint64_t settleFromMicros = 0;
   std::function<void(const KeyStep&)> takeShot;
+  std::vector<int> queuedLines;  // the keys file line of every code queued so far, in order
 };
 
 // Queues the keys typed ahead and hooks the rest onto the backend's key waits.
@@ -35,6 +36,8 @@ void FeedOnWait(KeyFeeder& feeder, ui::HeadlessBackend& backend);
 // A turn starts: the {State} steps that are next, once every key before them has been taken,
 // in order (none when the game has keys still to take).
 std::vector<const KeyStep*> TakeStates(KeyFeeder& feeder, ui::HeadlessBackend& backend);
+// The keys file line of the last key code the game has taken; 0 before the first.
+int LineOfLastKeyTaken(const KeyFeeder& feeder, const ui::HeadlessBackend& backend);
 // The game waits for time to pass: takes the shots that a wait before them has made due, so that
 // an animation that seldom tests for keys can be photographed between its tests.
 void ShootOnDelay(KeyFeeder& feeder, ui::HeadlessBackend& backend);

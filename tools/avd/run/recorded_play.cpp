@@ -41,6 +41,11 @@ void UseRecordedPlay(const session::RecordedPlay& recorded, const GivenPlay& giv
       play.phosphor = *phosphor;
     }
   }
+  if (recorded.palette && !given.palette) {
+    if (std::optional<ui::Palette> palette = ui::PaletteNamed(*recorded.palette)) {
+      play.palette = *palette;
+    }
+  }
 }
 
 std::optional<std::string> OtherStoryWarning(const session::RecordedPlay& recorded,

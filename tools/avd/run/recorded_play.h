@@ -16,6 +16,7 @@ struct GivenPlay {
   bool seed = false;
   bool adapter = false;
   bool phosphor = false;
+  bool palette = false;
 };
 
 void UseRecordedPlay(const session::RecordedPlay& recorded, const GivenPlay& given,

@@ -20,8 +20,9 @@ namespace avd {
 
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
-    "          [--phosphor white|green|amber] [--seed N] [--tones] [--screenshot FILE.png]\n"
-    "          [--source SRC] [--state STATE] [--trace] [--record FILE] KEYS\n"
+    "          [--phosphor white|green|amber] [--palette original|contrast] [--seed N]\n"
+    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace]\n"
+    "          [--record FILE] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
@@ -44,9 +45,12 @@ const std::string_view kRunUsage =
     "                           records a session (its keys, and where it ended as # expect\n"
     "                           lines)\n"
     "                           A recording's own lines (# story, # seed, # settings,\n"
-    "                           # adapter, # phosphor) are played by: its seed, settings and\n"
-    "                           display unless --seed, --adapter or --phosphor say otherwise,\n"
-    "                           and a warning when DIR is not the story it was recorded on\n"
+    "                           # adapter, # phosphor, # palette) are played by: its seed,\n"
+    "                           settings and display unless --seed, --adapter, --phosphor or\n"
+    "                           --palette say otherwise, and a warning when DIR is not the\n"
+    "                           story it was recorded on\n"
+    "                           --dir STORY.vran: a story package, played unpacked, with the\n"
+    "                           settings of avd test\n"
     "\n"
     "Keys files: each line is typed, then Enter; a line of nothing but {...} tokens sends just\n"
     "them (no Enter); an empty line is Enter alone; a line starting with # is a comment. Key\n"
@@ -64,9 +68,9 @@ const std::string_view kRunUsage =
 namespace {
 
 constexpr OptionSpec kRunOptions[] = {
-    {"--dir", true},    {"--adapter", true},    {"--phosphor", true}, {"--seed", true},
-    {"--tones", false}, {"--screenshot", true}, {"--source", true},   {"--state", true},
-    {"--trace", false}, {"--record", true}};
+    {"--dir", true},   {"--adapter", true}, {"--phosphor", true},   {"--palette", true},
+    {"--seed", true},  {"--tones", false},  {"--screenshot", true}, {"--source", true},
+    {"--state", true}, {"--trace", false},  {"--record", true}};
 
 // The adapters a player can choose, and none: a machine without graphics.
 std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
@@ -204,6 +208,13 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
     }
     options.phosphor = *phosphor;
     options.phosphorGiven = true;
+  } else if (option.name == "--palette") {
+    std::optional<ui::Palette> palette = ui::PaletteNamed(option.value);
+    if (!palette) {
+      return "unknown palette \"" + option.value + "\" (original or contrast)";
+    }
+    options.palette = *palette;
+    options.paletteGiven = true;
   } else if (option.name == "--seed") {
     std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
     if (!seed) {
@@ -296,13 +307,17 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   PlayOptions play;
   play.adapter = options.adapter;
   play.phosphor = options.phosphor;
+  play.palette = options.palette;
   play.seed = options.seed;
   play.tones = options.tones;
   play.screenshot = screenshot;
   play.trace = options.trace;
   play.record = AbsolutePath(options.record);
   const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
-  UseRecordedPlay(recorded, {options.seedGiven, options.adapterGiven, options.phosphorGiven}, play);
+  UseRecordedPlay(recorded,
+                  {options.seedGiven, options.adapterGiven, options.phosphorGiven,
+                   options.paletteGiven},
+                  play);
   if (std::optional<std::string> warning = OtherStoryWarning(recorded, dir)) {
     err << "avd: warning: " << options.keysFile << ": " << *warning << "\n";
   }

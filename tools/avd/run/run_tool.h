@@ -20,6 +20,7 @@ struct RunOptions {
   std::string dir;  // empty: the current directory
   ui::Adapter adapter = ui::Adapter::kVga;
   ui::Phosphor phosphor = ui::Phosphor::kWhite;  // of a monochrome display's shots
+  ui::Palette palette = ui::Palette::kOriginal;  // the message window's colours
   std::uint32_t seed = 1;
   bool tones = false;
   std::string screenshot;  // empty: none
@@ -32,11 +33,12 @@ struct RunOptions {
   bool seedGiven = false;
   bool adapterGiven = false;
   bool phosphorGiven = false;
+  bool paletteGiven = false;
 };
 
 // The arguments after "run":
 //   [--dir DIR] [--adapter vga|ega|egamono|herc|none] [--phosphor white|green|amber]
-//   [--seed N] [--tones] [--screenshot FILE.png]
+//   [--palette original|contrast] [--seed N] [--tones] [--screenshot FILE.png]
 //   [--source SRC] [--state "room R; flags F ...; carried O ..."] [--trace] [--record FILE]
 //   KEYS
 // Returns false with a message when they do not fit.

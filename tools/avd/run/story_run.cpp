@@ -18,6 +18,8 @@
 #include "tools/avd/run/run_observer.h"
 #include "ui/backend_tap.h"
 #include "ui/console.h"
+#include "ui/files.h"
+#include "ui/folder_files.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"
@@ -61,13 +63,14 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the play onto the layer and takes them off again however the play ends.
 struct PlayHooks {
-  PlayHooks(ui::Backend& backend, ui::Phosphor phosphor) {
+  PlayHooks(ui::Backend& backend, ui::Phosphor phosphor, ui::Palette palette) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
-    ui::ChooseDisplay({std::nullopt, phosphor});
+    ui::ChooseDisplay({std::nullopt, phosphor, palette});
   }
   ~PlayHooks() {
+    ui::FenceReplacements({});
     engine::SetLineListener({});
     ui::SetConsoleSink({});
     ui::AttachBackend(nullptr);
@@ -129,7 +132,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   backend.SetTimeOfDaySeed(options.seed);
   // The game sees the backend through the tap, which a recording listens at.
   ui::BackendTap tap(backend);
-  PlayHooks hooks(tap, options.phosphor);
+  PlayHooks hooks(tap, options.phosphor, options.palette);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
@@ -152,6 +155,17 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
       outcome.shotsWritten = false;
     }
   };
+  if (!options.writableFolders.empty()) {
+    ui::FenceReplacements([&](const std::string& target) {
+      for (const std::string& folder : options.writableFolders) {
+        if (ui::LiesInside(folder, target)) {
+          return true;
+        }
+      }
+      outcome.refusedWrites.push_back({target, LineOfLastKeyTaken(feeder, backend)});
+      return false;
+    });
+  }
   StartFeeding(feeder, backend);
 
   auto game = std::make_unique<engine::Game>();
@@ -194,7 +208,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
 }
 
 bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
-                  std::string& problem) {
+                  std::string& problem, const std::string& shots) {
   if (!ReadWholeFile(path, text)) {
     problem = "cannot read the keys file " + path;
     return false;
@@ -205,6 +219,18 @@ bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
     return false;
   }
   for (KeyStep& step : keys.steps) {
+    if (step.kind == KeyStep::Kind::kShot && !shots.empty()) {
+      std::string given = step.shotPath;
+      step.shotPath = (std::filesystem::path(shots) / given).string();
+      std::string resolved;
+      if (ui::LookInFolder(shots, given, resolved) == ui::FolderEntry::kLeavesFolder ||
+          !ui::LiesInside(shots, step.shotPath)) {
+        problem = path + ":" + std::to_string(step.line) + ": {Shot " + given +
+                  "} leads out of the folder of the shots; a screenshot here is a path "
+                  "inside it";
+        return false;
+      }
+    }
     step.shotPath = AbsolutePath(step.shotPath);
     if (step.kind == KeyStep::Kind::kShot && !ParentDirectoryExists(step.shotPath)) {
       problem = path + ":" + std::to_string(step.line) + ": no directory for " + step.shotPath;

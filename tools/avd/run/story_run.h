@@ -23,6 +23,7 @@ namespace avd {
 struct PlayOptions {
   ui::Adapter adapter = ui::Adapter::kVga;
   ui::Phosphor phosphor = ui::Phosphor::kWhite;  // of a monochrome display's shots
+  ui::Palette palette = ui::Palette::kOriginal;  // the message window's colours
   std::uint32_t seed = 1;
   bool tones = false;
   // The story's source, for names and the places of lines (none: the data files alone).
@@ -36,6 +37,15 @@ struct PlayOptions {
   std::optional<engine::Settings> settings;
   // The play recorded as game --record records a session, into this keys file; empty: none.
   std::string record;
+  // When not empty, every file the play writes (a position, a shot) lies inside one of these
+  // folders; a write anywhere else is refused and kept in the outcome.
+  std::vector<std::string> writableFolders;
+};
+
+// A file the play was kept from writing, and the keys line the game had taken its keys from.
+struct RefusedWrite {
+  std::string path;
+  int line = 0;
 };
 
 // How a play ended.
@@ -43,15 +53,16 @@ struct PlayOutcome {
   std::string end;              // "exit N" or "out of keys"
   std::optional<int> exitCode;  // N of "exit N"
   engine::GameState state;
-  std::optional<int> score;              // none when "poeni.avd" is missing
-  std::vector<std::string> window;       // every line added to the message window, in order
-  std::vector<std::string> finale;       // the finale's texts, when the game reached it
-  std::size_t untakenKeys = 0;           // typed key codes the game never took
-  std::optional<int> firstUnplayedLine;  // the keys line of the first step never reached
-  bool shotsWritten = true;              // false when a {Shot} could not be written
-  bool screenshotFailed = false;         // the final screenshot could not be written
-  bool nothingShown = false;             // the game never showed a screen
-  bool recordWritten = true;             // false when the recording could not be written
+  std::optional<int> score;                 // none when "poeni.avd" is missing
+  std::vector<std::string> window;          // every line added to the message window, in order
+  std::vector<std::string> finale;          // the finale's texts, when the game reached it
+  std::size_t untakenKeys = 0;              // typed key codes the game never took
+  std::optional<int> firstUnplayedLine;     // the keys line of the first step never reached
+  bool shotsWritten = true;                 // false when a {Shot} could not be written
+  bool screenshotFailed = false;            // the final screenshot could not be written
+  bool nothingShown = false;                // the game never showed a screen
+  std::vector<RefusedWrite> refusedWrites;  // outside the writable folders
+  bool recordWritten = true;                // false when the recording could not be written
 };
 
 // Plays the story of the current directory. Writes to OUT, as they happen, "| LINE" for each
@@ -62,10 +73,12 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
                       std::ostream& err);
 
 // Reads and parses the keys file PATH into KEYS (its text into TEXT). {Shot} paths are made
-// absolute against the current directory, and their directories must exist. False with a
-// message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when it cannot be played.
+// absolute against the current directory, or with SHOTS given, against the folder SHOTS, which
+// they must then stay inside (relative, no ".." or link out of it); their directories must
+// exist. False with a message ("cannot read the keys file K", "K:3: unknown key {Tabb}") when
+// it cannot be played.
 bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
-                  std::string& problem);
+                  std::string& problem, const std::string& shots = "");
 
 // The states of the keys' {State} steps, by the steps' indexes; false with a message
 // ("K:5: {State room nigde}: the story names no room nigde") when one names nothing.

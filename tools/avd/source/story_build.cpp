@@ -3,12 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/intro/picture_tool.h"
 
@@ -94,9 +98,10 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   }
   for (const std::string& copy : intro.copies) {
     std::string bytes;
+    std::string mistake;
     std::string target = PathIn(out, std::filesystem::path(copy).filename().string());
-    if (!ReadWholeFile(PathIn(src, copy), bytes)) {
-      err << "avd: cannot read " << PathIn(src, copy) << "\n";
+    if (ReadStoryFile(src, copy, bytes, mistake) != StoryFileRead::kRead) {
+      err << "avd: " << mistake << "\n";
       return false;
     }
     if (!WriteWholeFile(target, bytes)) {
@@ -107,9 +112,69 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   return true;
 }
 
+// What stands in the way of a built file's place in OUT: a folder (or a link to one) of its
+// name cannot be renamed over.
+std::optional<std::string> PlaceTaken(const std::string& target) {
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(target, error))) {
+    return "avd: cannot write " + target + ": a folder is in its place";
+  }
+  return std::nullopt;
+}
+
+// One built file moved into OUT: where it was made and went, and where the file it replaced
+// was put aside.
+struct MovedFile {
+  std::string built;
+  std::string target;
+  std::optional<std::string> previous;
+};
+
+// Puts OUT back as it was: each moved file back where it was built, each replaced one back in
+// its place, the last first.
+void MoveBack(const std::vector<MovedFile>& moved) {
+  for (auto file = moved.rbegin(); file != moved.rend(); ++file) {
+    std::rename(file->target.c_str(), file->built.c_str());
+    if (file->previous) {
+      std::rename(file->previous->c_str(), file->target.c_str());
+    }
+  }
+}
+
+// Moves the built files into an existing OUT, each by a rename over its older self, the older
+// one first put aside in PREVIOUS; when one cannot be moved, the ones before are moved back, so
+// that OUT holds the old build or the new one, never a mixture.
+bool MoveFilesInto(const std::vector<std::string>& names, const std::filesystem::path& staging,
+                   const std::filesystem::path& previous, const std::string& out,
+                   std::ostream& err) {
+  std::vector<MovedFile> moved;
+  for (const std::string& name : names) {
+    MovedFile file{(staging / name).string(), PathIn(out, name), std::nullopt};
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file.target, error))) {
+      file.previous = (previous / name).string();
+      if (std::rename(file.target.c_str(), file.previous->c_str()) != 0) {
+        err << "avd: cannot write " << file.target << "\n";
+        MoveBack(moved);
+        return false;
+      }
+    }
+    if (std::rename(file.built.c_str(), file.target.c_str()) != 0) {
+      err << "avd: cannot write " << file.target << "\n";
+      if (file.previous) {
+        std::rename(file.previous->c_str(), file.target.c_str());
+      }
+      MoveBack(moved);
+      return false;
+    }
+    moved.push_back(file);
+  }
+  return true;
+}
+
 // Puts the complete build in OUT's place: a missing OUT becomes the staging folder itself; into
 // an existing one each file is renamed over its older self, and the other files of OUT (the
-// settings, saved positions) stay.
+// settings, saved positions) stay. Every place is looked at before the first file moves.
 bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostream& err) {
   std::error_code error;
   if (!std::filesystem::exists(out, error)) {
@@ -123,18 +188,28 @@ bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostrea
       return true;
     }
   }
+  std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(staging.Path(), error)) {
-    const std::string target = PathIn(out, entry.path().filename().string());
-    if (std::rename(entry.path().c_str(), target.c_str()) != 0) {
-      err << "avd: cannot write " << target << "\n";
-      return false;
-    }
+    names.push_back(entry.path().filename().string());
   }
   if (error) {
     err << "avd: cannot write " << out << ": " << error.message() << "\n";
     return false;
   }
-  return true;
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (std::optional<std::string> taken = PlaceTaken(PathIn(out, name))) {
+      err << *taken << "\n";
+      return false;
+    }
+  }
+  // The older files are put aside inside the staging folder, which goes with them at the end.
+  TemporaryFolder previous(staging.Path(), ".previous-XXXXXX");
+  if (!previous.Made()) {
+    err << "avd: cannot make a folder in " << staging.Path().string() << "\n";
+    return false;
+  }
+  return MoveFilesInto(names, staging.Path(), previous.Path(), out, err);
 }
 
 }  // namespace

@@ -122,6 +122,12 @@ void CheckCopies(SourceReader& reader) {
 
 }  // namespace
 
+bool IsStorySourceFolder(const std::string& dir) {
+  std::error_code error;
+  return std::filesystem::exists(
+      std::filesystem::symlink_status(std::filesystem::path(dir) / kStoryFile, error));
+}
+
 bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err) {
   story = StorySource{};
   SourceReader reader(src, story, err);

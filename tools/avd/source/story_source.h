@@ -1,5 +1,6 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt, izgovor.txt) into the lines of its data files.
+// intro.txt, izgovor.txt) into the lines of its data files, and what story.txt says of its
+// package.
 #pragma once
 
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tools/avd/core/story_data.h"
+#include "tools/avd/source/package_plan.h"
 
 namespace avd {
 
@@ -24,7 +26,12 @@ struct IntroPlan {
 struct StorySource {
   StoryData data;
   IntroPlan intro;
+  PackagePlan packagePlan;
 };
+
+// Whether DIR is a story's source folder: it holds story.txt, of whatever kind (one that is no
+// regular file is an error of the source, never a reason to take DIR for data files).
+bool IsStorySourceFolder(const std::string& dir);
 
 // Reads the story folder SRC. Every mistake that stops a build is written to ERR as
 // "FILE:LINE: error: MESSAGE" (FILE relative to SRC); returns false when there was one.

@@ -91,8 +91,10 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
 
 void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlocks& blocks) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, relative, lines)) {
-    reader.Error({relative, 0}, "cannot read the file");
+  if (SourceRead read = ReadSourceLines(reader, relative, lines); read != SourceRead::kRead) {
+    if (read == SourceRead::kMissing) {
+      reader.Error({relative, 0}, "cannot read the file");
+    }
     return;
   }
   ActionBlock* block = nullptr;
@@ -246,7 +248,7 @@ void ReadScripts(SourceReader& reader) {
     files[name].origin = {kScriptsFile, 0};
   }
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, kScriptsFile, lines)) {
+  if (ReadSourceLines(reader, kScriptsFile, lines) != SourceRead::kRead) {
     return;  // a story without scripts has empty script files
   }
   std::set<std::string> seen;

@@ -1,8 +1,9 @@
-// story.txt: the rooms, flags, objects and commands of a story, the points of the flags and the
-// directives for the data files.
+// story.txt: the rooms, flags, objects and commands of a story, the points of the flags, the
+// directives for the data files and the declarations of its package.
 #include <string>
 
 #include "engine/game_state.h"
+#include "tools/avd/source/story_source_metadata.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -153,9 +154,10 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
     CheckStorable(reader, line.origin, reader.pointsLine->text);
   } else if (keyword == "lines") {
     DeclareLines(reader, line, words);
-  } else {
+  } else if (!ReadPackageDeclaration(reader, line, words)) {
     reader.Error(line.origin, "unknown declaration \"" + std::string(keyword) +
-                                  "\" (room, flag, object, command, points-line or lines)");
+                                  "\" (room, flag, object, command, points-line, lines, " +
+                                  kPackageKeywords + ")");
   }
 }
 
@@ -163,8 +165,10 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
 
 void ReadDeclarations(SourceReader& reader) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, kStoryFile, lines)) {
-    reader.Error({kStoryFile, 0}, "cannot read the file");
+  if (SourceRead read = ReadSourceLines(reader, kStoryFile, lines); read != SourceRead::kRead) {
+    if (read == SourceRead::kMissing) {
+      reader.Error({kStoryFile, 0}, "cannot read the file");
+    }
     return;
   }
   for (const SourceLine& line : lines) {

@@ -1,10 +1,13 @@
 // intro.txt: how the intro's signature and pictures are made, and the files copied as they are.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/intro/picture_png.h"
 #include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/intro/svg_size.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -50,17 +53,37 @@ bool SplitQuotedWords(std::string_view text, std::vector<std::string>& words,
   return true;
 }
 
-bool IsFileThere(const SourceReader& reader, const std::string& relative) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(reader.src) / relative, error);
-}
-
+// A file the intro names is a regular file of the story folder, found by a path inside it.
 bool CheckFile(SourceReader& reader, const Origin& origin, const std::string& relative) {
-  if (!IsFileThere(reader, relative)) {
-    reader.Error(origin, "there is no file " + relative + " in the story folder");
+  if (std::optional<std::string> mistake = StoryFileMistake(reader.src, relative)) {
+    reader.Error(origin, *mistake);
     return false;
   }
   return true;
+}
+
+// An SVG picture is rendered at the size it declares: one past the picture limit is refused
+// before the renderer spends its memory.
+bool CheckSvgSize(SourceReader& reader, const Origin& origin, const std::string& relative) {
+  std::string bytes;
+  std::string mistake;
+  if (ReadStoryFile(reader.src, relative, bytes, mistake) != StoryFileRead::kRead) {
+    reader.Error(origin, mistake);
+    return false;
+  }
+  if (std::optional<std::string> tooLarge = SvgSizeMistake(bytes)) {
+    reader.Error(origin, relative + ": " + *tooLarge);
+    return false;
+  }
+  return true;
+}
+
+// config.avd in any case: a DOS name of that file whatever its letters.
+bool IsSettingsFileName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return name == "config.avd";
 }
 
 // Records that the line makes the intro file NAME; false when another line makes it already.
@@ -147,6 +170,8 @@ void ReadPictures(SourceReader& reader, const Origin& origin,
         reader.Error(origin, picture + ": " + *mistake);
         return;
       }
+    } else if (!CheckSvgSize(reader, origin, picture)) {
+      return;
     }
   }
   if (!Provide(reader, origin, "pic1.avd") || !Provide(reader, origin, "pic1herc.avd")) {
@@ -165,7 +190,7 @@ void ReadCopy(SourceReader& reader, const Origin& origin, const std::vector<std:
     return;
   }
   std::string name = std::filesystem::path(words[1]).filename().string();
-  if (name == "config.avd") {
+  if (IsSettingsFileName(name)) {
     reader.Error(origin, "config.avd holds the player's settings; a story does not provide it");
     return;
   }
@@ -180,7 +205,7 @@ void ReadCopy(SourceReader& reader, const Origin& origin, const std::vector<std:
 
 void ReadIntro(SourceReader& reader) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, kIntroFile, lines)) {
+  if (ReadSourceLines(reader, kIntroFile, lines) != SourceRead::kRead) {
     return;  // a story without intro files (the game then needs them from elsewhere)
   }
   for (const SourceLine& line : lines) {

@@ -1,10 +1,8 @@
 // The pieces every reader of a story's source files uses: lines, words, names and numbers.
 #include "tools/avd/source/story_source_reader.h"
 
-#include <filesystem>
-
 #include "engine/game_state.h"
-#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/text_lines.h"
 
 namespace avd {
@@ -79,18 +77,26 @@ bool CheckStorable(SourceReader& reader, const Origin& origin, std::string_view 
   return true;
 }
 
-bool ReadSourceLines(const std::string& src, const std::string& relative,
-                     std::vector<SourceLine>& lines) {
+SourceRead ReadSourceLines(SourceReader& reader, const std::string& relative,
+                           std::vector<SourceLine>& lines) {
   std::string contents;
-  if (!ReadWholeFile((std::filesystem::path(src) / relative).string(), contents)) {
-    return false;
+  std::string mistake;
+  switch (ReadStoryFile(reader.src, relative, contents, mistake)) {
+    case StoryFileRead::kRead:
+      break;
+    case StoryFileRead::kRefused:
+      reader.Error({relative, 0}, mistake);
+      return SourceRead::kRefused;
+    case StoryFileRead::kMissing:
+    case StoryFileRead::kFailed:
+      return SourceRead::kMissing;
   }
   std::string_view rest = contents;
   int number = 0;
   while (!rest.empty()) {
     lines.push_back({std::string(TakeLine(rest)), {relative, ++number}});
   }
-  return true;
+  return SourceRead::kRead;
 }
 
 bool IsBlank(char c) {

@@ -69,10 +69,17 @@ struct SourceReader {
   void Warning(const Origin& origin, const std::string& message);
 };
 
+// What came of reading a source file.
+enum class SourceRead {
+  kRead,
+  kMissing,  // not there, or it could not be read
+  kRefused,  // not a regular file, or a link out of the story folder: an error at the file
+};
+
 // The lines of the source file RELATIVE (to the story folder), each without its LF or CR LF.
-// False when the file cannot be read.
-bool ReadSourceLines(const std::string& src, const std::string& relative,
-                     std::vector<SourceLine>& lines);
+// A file that is there but is no regular file inside the folder is refused with an error at it.
+SourceRead ReadSourceLines(SourceReader& reader, const std::string& relative,
+                           std::vector<SourceLine>& lines);
 // True for a line of story.txt, actions*.txt, scripts.txt and intro.txt that says nothing: a
 // blank line or a comment (first non-blank character "#").
 bool IsCommentOrBlank(std::string_view text);

@@ -27,7 +27,7 @@ std::string_view Trimmed(std::string_view text) {
 
 void ReadPronunciations(SourceReader& reader) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, kPronunciationSource, lines)) {
+  if (ReadSourceLines(reader, kPronunciationSource, lines) != SourceRead::kRead) {
     return;  // a story without one: speech says the words as they are written
   }
   DataFile file;

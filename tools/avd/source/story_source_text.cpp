@@ -72,8 +72,10 @@ void StartPassage(SourceReader& reader, const SourceLine& line, int first,
 
 void ReadPassageFile(SourceReader& reader, const std::string& relative, const std::string& prefix) {
   std::vector<SourceLine> lines;
-  if (!ReadSourceLines(reader.src, relative, lines)) {
-    reader.Error({relative, 0}, "cannot read the file");
+  if (SourceRead read = ReadSourceLines(reader, relative, lines); read != SourceRead::kRead) {
+    if (read == SourceRead::kMissing) {
+      reader.Error({relative, 0}, "cannot read the file");
+    }
     return;
   }
   DataFile file;

@@ -20,7 +20,9 @@ namespace avd {
 const std::string_view kUnpackUsage =
     "  avd unpack DATA SRC      the data files of the folder DATA to a story source folder SRC\n"
     "                           with generated names, which avd build turns back into them;\n"
-    "                           warns about what will not build back byte for byte\n";
+    "                           warns about what will not build back byte for byte; DATA may\n"
+    "                           be a story package (.vran), whose record, cover and\n"
+    "                           descriptions go into SRC/story.txt\n";
 
 namespace {
 

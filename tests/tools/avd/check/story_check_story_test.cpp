@@ -139,9 +139,20 @@ TEST_F(StoryCheckFolderTest, FolderThatCannotBeReadFails) {
   EXPECT_NE(output, "");
 }
 
+// The story's record, which a story that checks clean declares.
+constexpr const char* kRecord =
+    "ifid 5B0F1E58-2C4D-4E7A-9F13-6A8B2D4C0E91\n"
+    "title Soba\n"
+    "author Autor\n"
+    "language sr-Latn\n"
+    "headline Proba\n"
+    "first-published 2026\n"
+    "description Jedna soba i jedan novcanik.\n";
+
 class StoryCheckSourceTest : public StoryCheckFolderTest {
  protected:
-  // A story folder of a few lines; the intro's files are copied as they are.
+  // A story folder of a few lines with its package's record; the intro's files are copied
+  // as they are.
   void WriteStory(const std::string& actions, const std::string& passages,
                   const std::string& declarations = "") {
     WriteFile("story.txt",
@@ -151,7 +162,7 @@ class StoryCheckSourceTest : public StoryCheckFolderTest {
               "flag 2 soba_videna points 9\n"
               "object 1 novcanik = NOVCANIK;\n"
               "command 1 uzmi = UZMI;\n" +
-                  declarations);
+                  declarations + kRecord);
     WriteFile("actions.txt", actions);
     WriteFile("scripts.txt", "every turn\nroom script 1\nroom script 2\nroom script 3\n");
     WriteFile("text/01-soba.txt", passages);

@@ -26,16 +26,18 @@ TEST(ConfigToolTest, NamesKeepTheirBlanksAndMayBeEmpty) {
       std::string(15, '\0'));
 }
 
-// The name is stored as install stores one typed on a UTF-8 terminal.
+// The name is stored as install stores one typed on a UTF-8 terminal: its letters folded as
+// typed commands fold them, the rest in code page 437.
 TEST(ConfigToolTest, Utf8NameIsStoredInCodePage437) {
   struct Case {
     const char* name;
     std::string stored;
   };
   const Case cases[] = {
-      {"Đorđe Čolić", "?or?e ?oli?"},          // letters the code page lacks
-      {"Müller ñ", "M\x81ller \xA4"},          // letters it has
-      {"Jedanaest\xC3\xA9", "Jedanaest\x82"},  // 11 characters, 12 bytes of UTF-8
+      {"Đuro Čolić", "Djuro Colic"},           // đ is dj: 11 characters
+      {"Ђуро Чолић", "Djuro Colic"},           // Cyrillic alike
+      {"Müller ñ", "Muller n"},                // letters the code page has fold too
+      {"Jedanaest\xCE\xB1", "Jedanaest\xE0"},  // 10 characters, 11 bytes of UTF-8
       {"Igra\x87", "Igra\x87"},                // not UTF-8: code page 437 bytes already
   };
   for (const Case& c : cases) {
@@ -56,6 +58,7 @@ TEST(ConfigToolTest, MistakesAreErrorsWithTheirLine) {
   const Case cases[] = {
       {"lowercaseInput 2\n", 1, "lowercaseInput must be 0 or 1"},
       {"lowercaseInput 1\nuserName Dvanaestslova\n", 2, "at most 11 characters"},
+      {"lowercaseInput 1\nuserName Đorđe Čolić\n", 2, "at most 11 characters"},  // Djordje Colic
       {"lowercaseInput 1\nlowercaseInput 0\n", 2, "given twice"},
       {"sound 1\n", 1, "unknown setting \"sound\""},
       {"lowercaseInput 1\nechoCommands 1\nsoundOn 1\n", 3, "userName is missing"},

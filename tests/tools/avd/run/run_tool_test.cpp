@@ -2,18 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "tests/tools/avd/avd_process.h"
+#include "tools/avd/intro/picture_png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using avd::ReadPng;
+using avd::RgbaImage;
 using avd_test::Quoted;
 using avd_test::ReadFile;
 using avd_test::RunResult;
@@ -191,6 +196,33 @@ TEST_F(RunToolTest, ScreenshotsShowTheScreenOfTheAdapter) {
   }
 }
 
+// --palette chooses the message window's colours: the message area brown in the original
+// palette, blue in the contrast palette; on Hercules it is lit in both.
+TEST_F(RunToolTest, ThePaletteChoosesTheMessageWindowsColours) {
+  struct Case {
+    const char* options;
+    std::uint32_t area;  // 0xRRGGBB of the empty twelfth slot's row
+  };
+  const Case cases[] = {
+      {"", 0xAA5500},
+      {"--palette original", 0xAA5500},
+      {"--palette contrast", 0x0000AA},
+      {"--adapter herc --palette contrast", 0xE6F2D8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    RunResult result = Play("gledaj\n{Shot shot.png}\n", c.options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string error;
+    std::optional<RgbaImage> shot = ReadPng((work / "shot.png").string(), error);
+    ASSERT_TRUE(shot) << error;
+    const std::size_t at = (static_cast<std::size_t>(shot->height - 72) * shot->width + 300) * 4;
+    const std::uint32_t shown =
+        (shot->pixels[at] << 16) | (shot->pixels[at + 1] << 8) | shot->pixels[at + 2];
+    EXPECT_EQ(shown, c.area);
+  }
+}
+
 TEST_F(RunToolTest, AScreenshotThatCannotBeWrittenIsReported) {
   // No directory for it: refused before the run.
   RunResult missing = Play("kraj\n", "--screenshot no/such/dir/end.png");
@@ -308,6 +340,7 @@ TEST_F(RunToolTest, BadCommandLinesAndKeysFilesExitWithStatusTwo) {
       {"run --turbo good.keys", "unknown option --turbo"},
       {"run --adapter cga good.keys", "unknown adapter \"cga\""},
       {"run --phosphor blue good.keys", "unknown phosphor \"blue\""},
+      {"run --palette bright good.keys", "unknown palette \"bright\" (original or contrast)"},
       {"run --seed many good.keys", "--seed needs a whole number"},
       {"run good.keys --seed", "--seed needs a value"},
       {"run good.keys other.keys", "only one keys file"},

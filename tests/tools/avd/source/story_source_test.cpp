@@ -250,7 +250,7 @@ TEST(StorySourceTest, IntroPlanTakesTheSignatureArgumentsAndPictures) {
                             {"intro.txt",
                              "signature \"--VRAN \\\"tim\\\"\" --height 30 --x 5\n"
                              "pictures a.png b.svg c.png d.png\ncopy x/extra.avd\n"},
-                            {"b.svg", ""},
+                            {"b.svg", "<svg width=\"4\" height=\"4\"/>"},
                             {"x/extra.avd", ""}});
   const std::vector<std::uint8_t> pixel = {1};
   for (const char* name : {"a.png", "c.png", "d.png"}) {
@@ -343,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "story.txt:1: error: the name is followed by \"= SYNONYMS\""},
         MistakeCase{{{"story.txt", "rooom 1 a\n"}},
                     "story.txt:1: error: unknown declaration \"rooom\" (room, flag, object, "
-                    "command, points-line or lines)"},
+                    "command, points-line, lines, ifid, title, author, language, headline, "
+                    "first-published, description, cover or describe)"},
         MistakeCase{{{"story.txt", "lines potpis.avd 3\n"}},
                     "story.txt:1: error: \"potpis.avd\" is not the name of a text data file"},
         MistakeCase{WithActions("on uzmi kljucc\n"),
@@ -428,6 +429,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds blanks)"},
         MistakeCase{StoryWith({{"intro.txt", "copy 9obj.avd\n"}, {"9obj.avd", ""}}),
                     "intro.txt:1: error: 9obj.avd is a data file the story makes already"},
+        // The files a story names lie inside its folder; the player's settings are not its own.
+        MistakeCase{StoryWith({{"intro.txt", "copy ../x.avd\n"}}),
+                    "intro.txt:1: error: ../x.avd leads out of the story folder; a story's "
+                    "files lie inside it"},
+        MistakeCase{StoryWith({{"intro.txt", "copy intro/../../x.avd\n"}}),
+                    "intro.txt:1: error: intro/../../x.avd leads out of the story folder; a "
+                    "story's files lie inside it"},
+        MistakeCase{StoryWith({{"intro.txt", "copy /etc/passwd\n"}}),
+                    "intro.txt:1: error: /etc/passwd leads out of the story folder; a story's "
+                    "files lie inside it"},
+        MistakeCase{StoryWith({{"intro.txt", "pictures /tmp/a.svg b.png c.png d.png\n"}}),
+                    "intro.txt:1: error: /tmp/a.svg leads out of the story folder; a story's "
+                    "files lie inside it"},
+        MistakeCase{StoryWith({{"intro.txt", "signature \"x\" --font /tmp/f.jhf\n"}}),
+                    "intro.txt:1: error: /tmp/f.jhf leads out of the story folder; a story's "
+                    "files lie inside it"},
+        MistakeCase{StoryWith({{"intro.txt", "copy CONFIG.AVD\n"}, {"CONFIG.AVD", ""}}),
+                    "intro.txt:1: error: config.avd holds the player's settings; a story does "
+                    "not provide it"},
+        MistakeCase{StoryWith({{"intro.txt", "copy x/Config.avd\n"}, {"x/Config.avd", ""}}),
+                    "intro.txt:1: error: config.avd holds the player's settings; a story does "
+                    "not provide it"},
+        // An SVG picture is held to the picture limit by the size it declares.
+        MistakeCase{StoryWith({{"intro.txt", "pictures a.svg a.svg a.svg a.svg\n"},
+                               {"a.svg", "<svg width=\"30000\" height=\"30000\"/>"}}),
+                    "intro.txt:1: error: a.svg: the picture declares 30000 x 30000 pixels, more "
+                    "than the 8192 a side and 16777216 in all that avd reads"},
+        MistakeCase{StoryWith({{"intro.txt", "pictures a.svg a.svg a.svg a.svg\n"},
+                               {"a.svg", "<svg><rect width=\"30000\" height=\"30000\"/></svg>"}}),
+                    "intro.txt:1: error: a.svg: the picture declares no size: give its <svg> a "
+                    "width and a height, or a viewBox"},
         // Text that goes into a data file as it stands holds no byte below 32.
         MistakeCase{StoryWith({{"text/04.txt", "= a\nMali\tstan.\n"}}),
                     "text/04.txt:2: error: a tab (byte 9) cannot be stored in a data file"},

@@ -1,0 +1,127 @@
+// A package's files read from a folder and written into one.
+#include "package/package_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "package/bounded_file.h"
+#include "package/ifiction.h"
+#include "package/package_rules.h"
+#include "ui/files.h"
+
+namespace package {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names of the folder's entries, sorted; false when it cannot be listed.
+bool ListFolder(const std::string& dir, std::vector<std::string>& names) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return !error;
+}
+
+}  // namespace
+
+bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
+                     std::vector<std::string>& ignored, std::string& problem) {
+  package = StoryPackage{};
+  ignored.clear();
+  std::vector<std::string> names;
+  if (!ListFolder(dir, names)) {
+    problem = "cannot be read as a folder";
+    return false;
+  }
+  bool record = false;
+  for (const std::string& name : names) {
+    EntryKind kind = KindOfEntry(name);
+    if (kind == EntryKind::kOther || kind == EntryKind::kMimetype) {
+      ignored.push_back(ShownName(name));
+      continue;
+    }
+    std::string stored = kind == EntryKind::kDataFile ? StoredDataFileName(name) : name;
+    if (package.files.contains(stored)) {
+      problem = name + ": a second data file of this name in other letters";
+      return false;
+    }
+    std::string bytes;
+    if (!ReadBoundedFile((fs::path(dir) / name).string(), kLargestEntry, bytes, problem)) {
+      problem = ShownName(name) + ": " + problem;
+      return false;
+    }
+    if (kind == EntryKind::kMetadata) {
+      package.record = std::move(bytes);
+      record = true;
+    } else {
+      package.files[stored] = std::move(bytes);
+    }
+  }
+  std::string what;
+  if (!record) {
+    problem = std::string(kMetadataEntry) + ": missing, and a package needs the story's IFID";
+    return false;
+  }
+  if (!ReadIFiction(package.record, package.metadata, what)) {
+    problem = std::string(kMetadataEntry) + ": " + what;
+    return false;
+  }
+  if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
+    problem = Describe(*fault);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Writes the record when WITH_RECORD, and the files for which TAKE holds.
+bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRecord,
+                bool (*take)(EntryKind), std::string& problem) {
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    problem = dir + ": cannot be made (" + error.message() + ")";
+    return false;
+  }
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::string path = (fs::path(dir) / name).string();
+    if (ui::ReplaceWholeFile(path, bytes) != 0) {
+      problem = name + ": cannot be written (" + std::strerror(errno) + ")";
+      return false;
+    }
+    return true;
+  };
+  if (withRecord && !write(std::string(kMetadataEntry), package.record)) {
+    return false;
+  }
+  for (const auto& [name, bytes] : package.files) {
+    if (std::string what = EntryNameProblem(name); !what.empty()) {
+      problem = ShownName(name) + ": " + what;
+      return false;
+    }
+    if (take(KindOfEntry(name)) && !write(name, bytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
+  return WriteFiles(
+      package, dir, true, [](EntryKind) { return true; }, problem);
+}
+
+bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem) {
+  return WriteFiles(
+      package, dir, false, [](EntryKind kind) { return kind == EntryKind::kDataFile; }, problem);
+}
+
+}  // namespace package

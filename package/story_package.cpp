@@ -1,0 +1,97 @@
+// A story package's parts: made from metadata and files, checked as a reader would, in the
+// order they are written.
+#include "package/story_package.h"
+
+#include <algorithm>
+#include <set>
+
+#include "package/cover_image.h"
+#include "package/ifiction.h"
+#include "package/package_rules.h"
+
+namespace package {
+
+namespace {
+
+// Where an entry of this name stands among the package's files: the cover, the descriptions
+// in their order, then the rest (by name, as the map holds them).
+int Rank(const std::string& name) {
+  switch (KindOfEntry(name)) {
+    case EntryKind::kCover:
+      return 0;
+    case EntryKind::kDescription:
+      return 1 + static_cast<int>(
+                     std::find(kDescriptionEntries.begin(), kDescriptionEntries.end(), name) -
+                     kDescriptionEntries.begin());
+    default:
+      return 1 + static_cast<int>(kDescriptionEntries.size());
+  }
+}
+
+}  // namespace
+
+StoryPackage MakeStoryPackage(const StoryMetadata& metadata,
+                              std::map<std::string, std::string> files) {
+  StoryPackage package;
+  package.metadata = metadata;
+  package.files = std::move(files);
+  std::optional<ImageSize> cover;
+  if (auto found = package.files.find(std::string(kCoverEntry)); found != package.files.end()) {
+    cover = PngImageSize(found->second);
+  }
+  package.record = WriteIFiction(metadata, cover);
+  return package;
+}
+
+std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package) {
+  const std::string record(kMetadataEntry);
+  if (!IsIfid(package.metadata.ifid)) {
+    return PackageFault{record, "no IFID (a UUID in capitals) names the story"};
+  }
+  if (package.record.size() > kLargestEntry) {
+    return PackageFault{record, "larger than " + Mebibytes(kLargestEntry)};
+  }
+  std::uint64_t total = package.record.size();
+  std::set<std::string> dataFiles;
+  for (const auto& [name, bytes] : package.files) {
+    std::string problem = EntryNameProblem(name);
+    EntryKind kind = KindOfEntry(name);
+    if (problem.empty() && (kind == EntryKind::kMimetype || kind == EntryKind::kMetadata)) {
+      problem = "the package writes this entry itself";
+    }
+    if (!problem.empty()) {
+      return PackageFault{ShownName(name), problem};
+    }
+    if (kind == EntryKind::kCover && !PngImageSize(bytes)) {
+      return PackageFault{name, "not a PNG image"};
+    }
+    if (kind == EntryKind::kDescription) {
+      if (std::string what = DescriptionTextProblem(bytes); !what.empty()) {
+        return PackageFault{name, what};
+      }
+    }
+    if (bytes.size() > kLargestEntry) {
+      return PackageFault{name, "larger than " + Mebibytes(kLargestEntry)};
+    }
+    total += bytes.size();
+    if (kind == EntryKind::kDataFile) {
+      dataFiles.insert(StoredDataFileName(name));
+    }
+  }
+  if (total > kLargestTotal) {
+    return PackageFault{"", "its files hold more than " + Mebibytes(kLargestTotal)};
+  }
+  return MissingDataFilesFault(dataFiles);
+}
+
+std::vector<std::string> EntryOrder(const StoryPackage& package) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : package.files) {
+    names.push_back(name);
+  }
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return Rank(a) < Rank(b); });
+  return names;
+}
+
+}  // namespace package

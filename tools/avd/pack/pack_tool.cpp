@@ -1,0 +1,148 @@
+// `avd pack`: the story built into a temporary folder with its record, cover and descriptions
+// beside its data files, or a data folder as it is, read as a package and written as one.
+#include "tools/avd/pack/pack_tool.h"
+
+#include <filesystem>
+
+#include "package/cover_image.h"
+#include "package/ifiction.h"
+#include "package/package_folder.h"
+#include "package/package_rules.h"
+#include "package/package_zip.h"
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_files.h"
+#include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/source/story_build.h"
+#include "tools/avd/source/story_source.h"
+
+namespace avd {
+
+const std::string_view kPackUsage =
+    "  avd pack SRC|DATA OUT.vran\n"
+    "                           the story package OUT.vran (a zip: mimetype, story.iFiction,\n"
+    "                           the cover, the descriptions, the data files) of the story\n"
+    "                           folder SRC, built first, with the ifid, record, cover and\n"
+    "                           descriptions its story.txt declares; or of the folder of data\n"
+    "                           files DATA with its story.iFiction\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStoryFile = "story.txt";
+
+// The cover's bytes from the story folder, never from outside it; false with the error
+// written to ERR.
+bool ReadCover(const std::string& src, const PackagePlan& plan, std::string& bytes,
+               std::ostream& err) {
+  std::string mistake;
+  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
+    err << Place(plan.coverOrigin) << ": error: the cover: " << mistake << "\n";
+    return false;
+  }
+  if (!package::PngImageSize(bytes)) {
+    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover
+        << " is not a PNG image\n";
+    return false;
+  }
+  return true;
+}
+
+// Writes the record, the cover and the descriptions the source declares into DATA, beside the
+// data files built there.
+bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::path& data,
+                     std::ostream& err) {
+  std::string cover;
+  if (!plan.cover.empty() && !ReadCover(src, plan, cover, err)) {
+    return false;
+  }
+  std::map<std::string, std::string> files;
+  if (!cover.empty()) {
+    files[std::string(package::kCoverEntry)] = cover;
+  }
+  for (const auto& [entry, lines] : plan.descriptions) {
+    std::string& text = files[entry];
+    for (const std::string& line : lines) {
+      text += line + "\n";
+    }
+  }
+  std::optional<package::ImageSize> size = package::PngImageSize(cover);
+  files[std::string(package::kMetadataEntry)] = package::WriteIFiction(plan.metadata, size);
+  for (const auto& [name, bytes] : files) {
+    if (!WriteWholeFile((data / name).string(), bytes)) {
+      err << "avd: cannot write " << (data / name).string() << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Builds the story SRC into DATA with its package's files; false after an error.
+bool BuildForPackage(const std::string& src, const fs::path& data, std::ostream& err) {
+  StorySource source;
+  if (!ReadStorySource(src, source, err)) {
+    return false;
+  }
+  const PackagePlan& plan = source.packagePlan;
+  if (plan.metadata.ifid.empty()) {
+    err << kStoryFile << ": error: a package needs the story's IFID: declare it in story.txt, "
+        << "for example ifid " << package::NewIfid() << " (made just now), and keep it for "
+        << "every version of the story\n";
+    return false;
+  }
+  return BuildStory(source, src, data.string(), err) == 0 && AddPackageFiles(src, plan, data, err);
+}
+
+}  // namespace
+
+int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
+  if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
+    err << "avd: pack takes a story folder or a folder of data files, and OUT.vran\n" << kPackUsage;
+    return 2;
+  }
+  const std::string& story = arguments[0];
+  const std::string& out = arguments[1];
+  std::error_code error;
+  if (!fs::is_directory(story, error)) {
+    err << "avd: " << story << " is not a folder: pack takes a story folder or a folder of "
+        << "data files\n";
+    return 1;
+  }
+  std::string dir = story;
+  TemporaryFolder built("pack");
+  if (!built.Made() || !built.RemoveWhenKilled()) {
+    err << "avd: cannot make a temporary folder\n";
+    return 1;
+  }
+  if (!IsStorySourceFolder(story) &&
+      !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
+    err << "avd: " << story << " has no story.iFiction, which names the story in a package: "
+        << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
+        << " SRC writes one)\n";
+    return 1;
+  }
+  if (IsStorySourceFolder(story)) {
+    dir = built.Path().string();
+    if (!BuildForPackage(story, built.Path(), err)) {
+      return 1;
+    }
+  }
+  package::StoryPackage contents;
+  std::vector<std::string> ignored;
+  std::string problem;
+  if (!package::ReadStoryFolder(dir, contents, ignored, problem)) {
+    err << "avd: " << story << ": " << problem << "\n";
+    return 1;
+  }
+  for (const std::string& name : ignored) {
+    err << "avd: warning: " << story << ": " << name
+        << ": not a file of a story package; left out\n";
+  }
+  if (!package::WriteStoryPackage(contents, out, problem)) {
+    err << "avd: " << out << ": " << problem << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace avd

@@ -1,0 +1,68 @@
+// Packages where avd takes a folder of data files: read, checked and unpacked in a temporary
+// folder, the entries a package has no use for named in a warning.
+#include "tools/avd/pack/story_input.h"
+
+#include <filesystem>
+
+#include "package/package_folder.h"
+#include "package/package_rules.h"
+#include "package/package_zip.h"
+#include "tools/avd/core/config_tool.h"
+
+namespace avd {
+
+namespace fs = std::filesystem;
+
+bool IsPackagePath(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) {
+    return false;
+  }
+  return fs::path(path).extension() == package::kFileExtension ||
+         package::LooksLikeStoryPackage(path);
+}
+
+bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
+  story.unpacked.reset();
+  story.dir = path;
+  if (!IsPackagePath(path)) {
+    return true;
+  }
+  package::StoryPackage contents;
+  std::vector<std::string> ignored;
+  std::string problem;
+  if (!package::ReadStoryPackage(path, contents, ignored, problem)) {
+    err << "avd: " << path << ": " << problem << "\n";
+    return false;
+  }
+  for (const std::string& name : ignored) {
+    err << "avd: warning: " << path << ": " << name
+        << ": not a file of a story package; left out\n";
+  }
+  story.unpacked.emplace("package");
+  if (!story.unpacked->Made() || !story.unpacked->RemoveWhenKilled()) {
+    err << "avd: cannot make a temporary folder\n";
+    return false;
+  }
+  story.dir = story.unpacked->Path().string();
+  if (!package::WriteStoryFolder(contents, story.dir, problem)) {
+    err << "avd: " << path << ": " << problem << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool GiveAuthorSettings(const OpenedStory& story, std::ostream& err) {
+  fs::path settings = fs::path(story.dir) / "config.avd";
+  std::error_code error;
+  if (!story.unpacked || fs::exists(settings, error)) {
+    return true;
+  }
+  if (!WriteWholeFile(settings.string(), SettingsFromDescription(kAuthorSettings).output)) {
+    err << "avd: cannot write the settings of the play\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace avd

@@ -1,0 +1,30 @@
+// A story named on avd's command line that may be a story package: a .vran file is unpacked
+// into a temporary folder, which stands in for it as a folder of data files.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "tools/avd/core/temporary_folder.h"
+
+namespace avd {
+
+// True when PATH is a file (not a folder) named *.vran or starting as a story package does.
+bool IsPackagePath(const std::string& path);
+
+struct OpenedStory {
+  std::string dir;                          // the folder to read the story from
+  std::optional<TemporaryFolder> unpacked;  // holds a package's files while they are needed
+};
+
+// Opens the story PATH: a folder stands for itself; a package is read and its files (data
+// files, story.iFiction, cover and descriptions) unpacked into a temporary folder. False with
+// "avd: PATH: ENTRY: WHAT" written to ERR when the package is refused.
+bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err);
+
+// Gives an unpacked package the settings avd plays with (a package never brings the player's);
+// false with the error written to ERR.
+bool GiveAuthorSettings(const OpenedStory& story, std::ostream& err);
+
+}  // namespace avd

@@ -1,0 +1,27 @@
+// Files named by paths inside a folder: where a path leads once its links are followed, and
+// what it names there, so that the files a folder names never reach outside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Whether PATH (absolute, or relative to the current folder) lies inside FOLDER once every link
+// of both is followed. The part of PATH that does not exist yet is taken as written, its ".."
+// included. FOLDER itself lies inside.
+bool LiesInside(std::string_view folder, std::string_view path);
+
+// What a path given relative to a folder names.
+enum class FolderEntry {
+  kRegularFile,
+  kMissing,
+  kLeavesFolder,  // absolute, climbing out with "..", or through a link that leads out
+  kNotRegular,    // a folder, a FIFO, a device: nothing to read as a file
+};
+
+// What RELATIVE names in FOLDER, links followed; RESOLVED gets the path it leads to when it is
+// a regular file inside the folder. A link that leads nowhere names nothing.
+FolderEntry LookInFolder(std::string_view folder, std::string_view relative, std::string& resolved);
+
+}  // namespace ui
