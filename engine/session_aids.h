@@ -25,8 +25,9 @@ struct SessionAids {
 
 // Makes the aids the options ask for and lets them listen to the session: the recording of the
 // keys through the tap, the transcript, and speech through `speech` (none when no server
-// answered: silent, its keys still taken at the tap), which is the play's watcher too. What goes wrong later is told to
-// `complain`. False, with the problem, when a file asked for cannot be written.
+// answered: silent, its keys still taken at the tap), which is the play's watcher too. What goes
+// wrong later is told to `complain`. False, with the problem, when a file asked for cannot be
+// written.
 bool StartSessionAids(const GameOptions& options, ui::BackendTap& tap, ui::Speech* speech,
                       std::function<void(std::string_view)> complain, Session& session,
                       SessionAids& aids, std::string& problem);

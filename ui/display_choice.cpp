@@ -35,7 +35,7 @@ struct PaletteEntry {
 };
 
 constexpr PaletteEntry kPalettes[] = {{"original", Palette::kOriginal},
-                                     {"contrast", Palette::kContrast}};
+                                      {"contrast", Palette::kContrast}};
 
 }  // namespace
 

@@ -106,9 +106,10 @@ TEST(GameOptionsTest, TakesTheSessionsAids) {
 
 TEST(GameOptionsTest, UsageNamesEveryOptionAndKey) {
   for (const char* option :
-       {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help", "vga", "ega", "egamono",
-        "herc", "white", "green", "amber", "original", "contrast", "--record", "--transcript",
-        "--speak", "F11", "F12", "PgUp", "PgDn", "Ctrl+Z", "SPEECHD_ADDRESS"}) {
+       {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help",         "vga",
+        "ega",       "egamono",    "herc",      "white",        "green",          "amber",
+        "original",  "contrast",   "--record",  "--transcript", "--speak",        "F11",
+        "F12",       "PgUp",       "PgDn",      "Ctrl+Z",       "SPEECHD_ADDRESS"}) {
     EXPECT_NE(kGameUsage.find(option), std::string_view::npos) << option;
   }
 }

@@ -27,11 +27,11 @@ const std::string_view kRunUsage =
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
     "                           {Bksp}, {Enter}, {Space}, {Undo} (Ctrl+Z) name keys, {Code N}\n"
-    "                           is the key code N; {Wait MS} lets MS of game\n"
-    "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
-    "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed; {State STATE}\n"
-    "                           puts STATE into the game as the next turn starts\n"
+    "                           is the key code N; {Wait MS} lets MS of game time pass before\n"
+    "                           the keys and shots after it; {Shot FILE.png} photographs the\n"
+    "                           screen when the game next waits for a key, or as soon as the\n"
+    "                           waits before it have passed; {State STATE} puts STATE into the\n"
+    "                           game as the next turn starts\n"
     "                           --state STATE: the first turn starts from STATE, \"room ROOM;\n"
     "                           flags FLAG ...; carried OBJECT ...\" (each part given replaces\n"
     "                           what the game holds: exactly these flags set, these objects\n"
@@ -314,10 +314,9 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   play.trace = options.trace;
   play.record = AbsolutePath(options.record);
   const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
-  UseRecordedPlay(recorded,
-                  {options.seedGiven, options.adapterGiven, options.phosphorGiven,
-                   options.paletteGiven},
-                  play);
+  UseRecordedPlay(
+      recorded,
+      {options.seedGiven, options.adapterGiven, options.phosphorGiven, options.paletteGiven}, play);
   if (std::optional<std::string> warning = OtherStoryWarning(recorded, dir)) {
     err << "avd: warning: " << options.keysFile << ": " << *warning << "\n";
   }
