@@ -13,6 +13,7 @@
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/pack/story_input.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -34,7 +35,9 @@ const std::string_view kTestUsage =
     "                           play writes only inside the test's temporary\n"
     "                           folder: its positions in its copy, its {Shot FILE.png} into\n"
     "                           SHOTS (default: the temporary folder); a path that leads out\n"
-    "                           fails the keys file at its line\n";
+    "                           fails the keys file at its line; a recording (game --record)\n"
+    "                           plays with its own seed, settings and display, with a warning\n"
+    "                           when the story is not the one it was recorded on\n";
 
 namespace {
 
@@ -159,7 +162,8 @@ void AddRefusedWrites(const PlayOutcome& outcome, std::vector<LineIssue>& issues
 // The failures of one keys file, in the order of its lines (those of the file as a whole
 // first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
 std::vector<std::string> TestKeysFile(const std::string& dir, const KeysFile& file,
-                                      const TestFolders& folders, const StoryNames& names) {
+                                      const TestFolders& folders, const StoryNames& names,
+                                      std::ostream& err) {
   const std::string& keysFile = file.path;
   if (file.storyFile) {
     if (std::optional<std::string> mistake = StoryFileMistake(dir, *file.storyFile)) {
@@ -185,6 +189,12 @@ std::vector<std::string> TestKeysFile(const std::string& dir, const KeysFile& fi
   options.writableFolders = {folders.play.string(), folders.shots};
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
     return {problem};
+  }
+  // A recording plays with its own seed, settings and display.
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(recorded, {}, options);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, folders.data.string())) {
+    err << "avd: warning: " << keysFile << ": " << *warning << "\n";
   }
   PlayOutcome outcome;
   std::ostringstream said;
@@ -269,7 +279,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   int failed = 0;
   for (const KeysFile& keysFile : keysFiles) {
-    std::vector<std::string> failures = TestKeysFile(dir, keysFile, folders, names);
+    std::vector<std::string> failures = TestKeysFile(dir, keysFile, folders, names, err);
     for (const std::string& failure : failures) {
       out << failure << "\n";
     }
