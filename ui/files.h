@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -118,6 +119,19 @@ void RemoveUnfinishedReplacement();
 
 // Replaces the file `name` by these bytes through a replacement. Returns 0 or the DOS error.
 int ReplaceWholeFile(std::string_view name, std::string_view bytes);
+
+// Reads the whole regular file `name` (found as OpenForReading finds it) into `bytes`. Returns
+// 0 or the DOS error.
+int ReadWholeFile(std::string_view name, std::string& bytes);
+
+// Adds the bytes at the end of the file `name`, made when missing, and closes it again, so that
+// what was added stays if the program ends later (a log kept turn by turn). Returns 0 or the DOS
+// error.
+int AppendToFile(std::string_view name, std::string_view bytes);
+
+// The names of the regular files in `folder` ("" for the current one), in byte order; none when
+// it cannot be read.
+std::vector<std::string> FileNamesIn(std::string_view folder);
 
 // A temporary file of ours that no replacement has touched for this long is taken as left
 // behind by one that was killed: longer than any replacement takes between its writes.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/settings_file.h"
+#include "session/story_fingerprint.h"
 #include "ui/files.h"
 
 namespace web {
@@ -53,31 +54,10 @@ std::vector<fs::path> StoryFiles(const fs::path& storyDir) {
   return files;
 }
 
-// FNV-1a over the bytes, 64 bits.
-void Mix(std::uint64_t& hash, const std::string& bytes) {
-  for (unsigned char byte : bytes) {
-    hash = (hash ^ byte) * 0x100000001B3ULL;
-  }
-}
-
 }  // namespace
 
 std::string StoryFingerprint(const fs::path& storyDir) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  std::size_t count = 0;
-  for (const fs::path& file : StoryFiles(storyDir)) {
-    const std::string name = file.filename().string();
-    const std::string bytes = ReadAll(file);
-    // Lengths go in too, so that no two different sets of files run together alike.
-    Mix(hash, name + '\0' + std::to_string(bytes.size()) + '\0');
-    Mix(hash, bytes);
-    ++count;
-  }
-  char text[17];
-  for (int i = 0; i < 16; ++i) {
-    text[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 15];
-  }
-  return std::to_string(count) + "-" + std::string(text, 16);
+  return session::StoryFingerprint(storyDir.string());
 }
 
 bool RefreshPlayFolder(const fs::path& storyDir, const fs::path& playDir,

@@ -8,7 +8,7 @@
 
 namespace web {
 
-// A fingerprint of the story's files: their names and contents.
+// A fingerprint of the story's files: their names and contents (the one a recording keeps).
 std::string StoryFingerprint(const std::filesystem::path& storyDir);
 
 // Copies the story's files (never a "config.avd": the settings are the player's) into the play

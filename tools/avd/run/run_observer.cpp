@@ -31,6 +31,12 @@ void RunObserver::ReportChanges(const engine::GameState& state) {
   }
 }
 
+void RunObserver::SettingsRead(engine::Game& game) {
+  if (options_.settings) {
+    game.settings = *options_.settings;
+  }
+}
+
 void RunObserver::TurnStarts(engine::Game& game) {
   ReportChanges(game.state);
   if (turn_ == 0 && options_.startState) {

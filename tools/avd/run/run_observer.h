@@ -31,6 +31,7 @@ class RunObserver : public engine::InterpreterObserver {
   // The play is over: with --trace, what the last turn changed.
   void PlayEnds(const engine::GameState& state);
 
+  void SettingsRead(engine::Game& game) override;
   void TurnStarts(engine::Game& game) override;
   void ClauseStarts(std::string_view file, int pair, int alternative) override;
   void PassageShown(std::string_view digits) override;

@@ -12,6 +12,7 @@
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/keys_file.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_source.h"
 #include "ui/display_choice.h"
@@ -21,15 +22,17 @@ namespace avd {
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
     "          [--phosphor white|green|amber] [--palette original|contrast] [--seed N]\n"
-    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace] KEYS\n"
+    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace]\n"
+    "          [--record FILE] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
-    "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
-    "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
-    "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed; {State STATE}\n"
-    "                           puts STATE into the game as the next turn starts\n"
+    "                           {Bksp}, {Enter}, {Space}, {Undo} (Ctrl+Z) name keys, {Code N}\n"
+    "                           is the key code N; {Wait MS} lets MS of game time pass before\n"
+    "                           the keys and shots after it; {Shot FILE.png} photographs the\n"
+    "                           screen when the game next waits for a key, or as soon as the\n"
+    "                           waits before it have passed; {State STATE} puts STATE into the\n"
+    "                           game as the next turn starts\n"
     "                           --state STATE: the first turn starts from STATE, \"room ROOM;\n"
     "                           flags FLAG ...; carried OBJECT ...\" (each part given replaces\n"
     "                           what the game holds: exactly these flags set, these objects\n"
@@ -39,6 +42,14 @@ const std::string_view kRunUsage =
     "                           after each turn \"@ turn N: CHANGES\"\n"
     "                           --source SRC: the story folder DIR was built from, for names\n"
     "                           and source lines\n"
+    "                           --record FILE: the play recorded into FILE as game --record\n"
+    "                           records a session (its keys, and where it ended as # expect\n"
+    "                           lines)\n"
+    "                           A recording's own lines (# story, # seed, # settings,\n"
+    "                           # adapter, # phosphor, # palette) are played by: its seed,\n"
+    "                           settings and display unless --seed, --adapter, --phosphor or\n"
+    "                           --palette say otherwise, and a warning when DIR is not the\n"
+    "                           story it was recorded on\n"
     "                           --dir STORY.vran: a story package, played unpacked, with the\n"
     "                           settings of avd test\n"
     "\n"
@@ -60,7 +71,7 @@ namespace {
 constexpr OptionSpec kRunOptions[] = {
     {"--dir", true},   {"--adapter", true}, {"--phosphor", true},   {"--palette", true},
     {"--seed", true},  {"--tones", false},  {"--screenshot", true}, {"--source", true},
-    {"--state", true}, {"--trace", false}};
+    {"--state", true}, {"--trace", false},  {"--record", true}};
 
 // The adapters a player can choose, and none: a machine without graphics.
 std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
@@ -159,7 +170,7 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
     err << ToolName() << ": cannot write the output\n";
     return false;
   }
-  return outcome.shotsWritten && !outcome.screenshotFailed;
+  return outcome.shotsWritten && !outcome.screenshotFailed && outcome.recordWritten;
 }
 
 // Puts one given option into OPTIONS; the problem with its value, or nothing.
@@ -172,24 +183,28 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
       return "unknown adapter \"" + option.value + "\" (vga, ega, egamono, herc or none)";
     }
     options.adapter = *adapter;
+    options.adapterGiven = true;
   } else if (option.name == "--phosphor") {
     std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(option.value);
     if (!phosphor) {
       return "unknown phosphor \"" + option.value + "\" (white, green or amber)";
     }
     options.phosphor = *phosphor;
+    options.phosphorGiven = true;
   } else if (option.name == "--palette") {
     std::optional<ui::Palette> palette = ui::PaletteNamed(option.value);
     if (!palette) {
       return "unknown palette \"" + option.value + "\" (original or contrast)";
     }
     options.palette = *palette;
+    options.paletteGiven = true;
   } else if (option.name == "--seed") {
     std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
     if (!seed) {
       return "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
     }
     options.seed = *seed;
+    options.seedGiven = true;
   } else if (option.name == "--tones") {
     options.tones = true;
   } else if (option.name == "--trace") {
@@ -198,6 +213,8 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
     options.source = option.value;
   } else if (option.name == "--state") {
     options.state = option.value;
+  } else if (option.name == "--record") {
+    options.record = option.value;
   } else {
     options.screenshot = option.value;
   }
@@ -288,6 +305,14 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   play.tones = options.tones;
   play.screenshot = screenshot;
   play.trace = options.trace;
+  play.record = AbsolutePath(options.record);
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(
+      recorded,
+      {options.seedGiven, options.adapterGiven, options.phosphorGiven, options.paletteGiven}, play);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, dir)) {
+    err << ToolName() << ": warning: " << options.keysFile << ": " << *warning << "\n";
+  }
   StorySource source;
   if (!Follow(options, keys, source, play, err)) {
     return 2;

@@ -9,12 +9,15 @@
 #include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/score_gauge.h"
+#include "engine/session.h"
+#include "engine/session_recorder.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/run_observer.h"
+#include "ui/backend_tap.h"
 #include "ui/console.h"
 #include "ui/files.h"
 #include "ui/folder_files.h"
@@ -61,7 +64,7 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the play onto the layer and takes them off again however the play ends.
 struct PlayHooks {
-  PlayHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor, ui::Palette palette) {
+  PlayHooks(ui::Backend& backend, ui::Phosphor phosphor, ui::Palette palette) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
@@ -78,7 +81,7 @@ struct PlayHooks {
   PlayHooks& operator=(const PlayHooks&) = delete;
 };
 
-// Runs the game until it ends or runs out of keys.
+// Runs the game until it ends or runs out of keys, and tells its session how it ended.
 void PlayGame(engine::Game& game, PlayOutcome& outcome) {
   try {
     engine::RunGame(game);
@@ -87,6 +90,9 @@ void PlayGame(engine::Game& game, PlayOutcome& outcome) {
     outcome.exitCode = end.exitCode;
   } catch (const ui::OutOfKeys&) {
     outcome.end = "out of keys";
+  }
+  if (game.session != nullptr) {
+    game.session->SessionEnds(game, engine::SessionEnd{outcome.exitCode});
   }
 }
 
@@ -111,14 +117,7 @@ std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& con
   }
   console.muted = true;
   try {
-    std::int16_t score = engine::ComputeScore(game.state);
-    double percentage = engine::ScorePercentage(score);
-    texts.emplace_back(engine::kFinaleOpeningLine);
-    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
-      texts.emplace_back(line.text);
-    }
-    texts.push_back(engine::ScoreLine(score));
-    texts.push_back(engine::PercentageLine(percentage));
+    texts = engine::FinaleTexts(engine::ComputeScore(game.state));
   } catch (const ui::ProgramEnd&) {
   }
   console.muted = false;
@@ -155,7 +154,9 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   PlayOutcome outcome;
   ui::HeadlessBackend backend(options.adapter);
   backend.SetTimeOfDaySeed(options.seed);
-  PlayHooks hooks(backend, options.phosphor, options.palette);
+  // The game sees the backend through the tap, which a recording listens at.
+  ui::BackendTap tap(backend);
+  PlayHooks hooks(tap, options.phosphor, options.palette);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
@@ -193,6 +194,24 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
 
   auto game = std::make_unique<engine::Game>();
   game->observer = &observer;
+  // Looking back and undo answer their keys in a scripted play as in the window.
+  engine::Session session;
+  session.Attach(*game);
+  std::optional<engine::SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(options.record, tap, [&](std::string_view problem) {
+      err << ToolName() << ": " << problem << "\n";
+      outcome.recordWritten = false;
+    });
+    std::string problem;
+    if (!recorder->Start(problem)) {
+      err << ToolName() << ": " << problem << "\n";
+      outcome.recordWritten = false;
+      recorder.reset();
+    } else {
+      session.Listen(*recorder);
+    }
+  }
   PlayGame(*game, outcome);
   outcome.lastKeysLine = LineOfLastKeyTaken(feeder, backend);
   observer.PlayEnds(game->state);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "engine/settings.h"
 #include "tools/avd/core/story_data.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/run_state.h"
@@ -32,6 +33,10 @@ struct PlayOptions {
   // After each window line "@ WHERE" (who wrote it), after each turn "@ turn N: CHANGES".
   bool trace = false;
   std::string screenshot;  // the screen as the game left it, as a PNG file; empty: none
+  // The settings the game plays with in place of "config.avd"'s (a recording's); none: its own.
+  std::optional<engine::Settings> settings;
+  // The play recorded as game --record records a session, into this keys file; empty: none.
+  std::string record;
   // When not empty, every file the play writes (a position, a shot) lies inside one of these
   // folders; a write anywhere else is refused and kept in the outcome.
   std::vector<std::string> writableFolders;
@@ -71,6 +76,7 @@ struct PlayOutcome {
   bool screenshotFailed = false;            // the final screenshot could not be written
   bool nothingShown = false;                // the game never showed a screen
   std::vector<RefusedWrite> refusedWrites;  // outside the writable folders
+  bool recordWritten = true;                // false when the recording could not be written
   std::vector<TurnStart> turns;             // every turn, in order
   int lastKeysLine = 0;                     // the keys file's line last played when it ended
   std::optional<UnansweredCommand> firstUnanswered;

@@ -162,6 +162,7 @@ bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& e
   ReadActionFiles(reader);
   ReadScripts(reader);
   ReadIntro(reader);
+  ReadPronunciations(reader);
   story.data.files["komande.avd"] = WordList(reader.commandSynonyms);
   story.data.files["objekti.avd"] = WordList(reader.objectSynonyms);
   story.data.files["poeni.avd"] = PointsFile(reader);

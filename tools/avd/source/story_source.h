@@ -1,5 +1,6 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt) into the lines of its data files, and what story.txt says of its package.
+// intro.txt, izgovor.txt) into the lines of its data files, and what story.txt says of its
+// package.
 #pragma once
 
 #include <ostream>

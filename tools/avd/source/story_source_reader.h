@@ -151,5 +151,7 @@ void ReadPassageFiles(SourceReader& reader);
 void ReadActionFiles(SourceReader& reader);
 void ReadScripts(SourceReader& reader);
 void ReadIntro(SourceReader& reader);
+// izgovor.txt, when the story has one: the pronunciation list of speech.
+void ReadPronunciations(SourceReader& reader);
 
 }  // namespace avd

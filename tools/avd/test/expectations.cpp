@@ -22,6 +22,7 @@ struct KindWord {
 };
 
 // "not flag " before "flag " would not matter, but the longest words come first all the same.
+// A recording's "# expect" lines are written with these words (session/recording.cpp).
 constexpr KindWord kKinds[] = {
     {"score ", Expectation::Kind::kScore},      {"line ", Expectation::Kind::kLine},
     {"end ", Expectation::Kind::kEnd},          {"room ", Expectation::Kind::kRoom},

@@ -15,6 +15,7 @@
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/pack/story_input.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
@@ -39,7 +40,10 @@ const std::string_view kTestUsage =
     "                           keys file failed. A play writes only inside the test's\n"
     "                           temporary folder: its positions in its copy, its\n"
     "                           {Shot FILE.png} into SHOTS (default: the temporary folder); a\n"
-    "                           path that leads out fails the keys file at its line\n";
+    "                           path that leads out fails the keys file at its line; a\n"
+    "                           recording (game --record) plays with its own seed, settings and\n"
+    "                           display, with a warning when the story is not the one it was\n"
+    "                           recorded on\n";
 
 namespace {
 
@@ -175,7 +179,8 @@ struct KeysFileResult {
 // The failures of one keys file, in the order of its lines (those of the file as a whole
 // first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines, and what goes with them.
 KeysFileResult TestKeysFile(const std::string& dir, const KeysFile& file,
-                            const TestFolders& folders, const StoryNames& names) {
+                            const TestFolders& folders, const StoryNames& names,
+                            std::ostream& err) {
   KeysFileResult result;
   const std::string& keysFile = file.path;
   if (file.storyFile) {
@@ -208,6 +213,12 @@ KeysFileResult TestKeysFile(const std::string& dir, const KeysFile& file,
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
     result.failures = {problem};
     return result;
+  }
+  // A recording plays with its own seed, settings and display.
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(recorded, {}, options);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, folders.data.string())) {
+    err << ToolName() << ": warning: " << keysFile << ": " << *warning << "\n";
   }
   PlayOutcome outcome;
   std::ostringstream said;
@@ -340,7 +351,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   }
   int failed = 0;
   for (const KeysFile& keysFile : keysFiles) {
-    KeysFileResult result = TestKeysFile(dir, keysFile, folders, names);
+    KeysFileResult result = TestKeysFile(dir, keysFile, folders, names, err);
     if (transcript && !result.transcript.empty()) {
       out << "== " << keysFile.path << "\n" << result.transcript;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "session/pronunciation.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source.h"
@@ -59,6 +60,24 @@ void AddCopy(UnpackPlan& plan, const std::string& name) {
   plan.copies.push_back(name);
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether izgovor.txt can say every line of the pronunciation list, each word once.
+bool PronunciationsReadable(const DataFile& file) {
+  std::set<std::string> words;
+  for (const DataLine& line : file.lines) {
+    std::optional<session::Pronunciation> entry = session::ReadPronunciationLine(line.text);
+    if (!entry || session::PronunciationLine(*entry) != line.text ||
+        !words.insert(entry->written).second || IsBlank(entry->spoken.front()) ||
+        IsBlank(entry->spoken.back())) {
+      return false;
+    }
+  }
+  return file.exact && !file.lines.empty();
+}
+
 void Classify(UnpackPlan& plan) {
   for (const auto& [name, origin] : plan.data.introFiles) {
     AddCopy(plan, name);
@@ -72,6 +91,8 @@ void Classify(UnpackPlan& plan) {
       plan.scriptFiles[name] = &file;
     } else if (IsPassageFileName(name)) {
       plan.passageFiles[name.substr(0, 2)] = &file;
+    } else if (name == session::kPronunciationFile && PronunciationsReadable(file)) {
+      plan.pronunciations = &file;
     } else if (name != "komande.avd" && name != "objekti.avd" && name != "poeni.avd") {
       AddCopy(plan, name);
       copied = true;
@@ -208,6 +229,14 @@ bool WriteSources(UnpackPlan& plan, const std::string& data, const std::string& 
   for (const auto& [prefix, file] : plan.passageFiles) {
     files.push_back(
         {"text/" + prefix + ".txt", PassageFileSource(*file, prefix, plan.names.passages)});
+  }
+  if (plan.pronunciations != nullptr) {
+    std::string text = "# How speech says the story's words: as written = as said.\n";
+    for (const DataLine& line : plan.pronunciations->lines) {
+      const session::Pronunciation entry = *session::ReadPronunciationLine(line.text);
+      text += entry.written + " = " + entry.spoken + "\n";
+    }
+    files.push_back({"izgovor.txt", text});
   }
   for (const std::string& name : plan.copies) {
     std::string bytes;

@@ -130,7 +130,8 @@ TEST_F(TestToolTest, AWalkthroughThatLosesItsWayFails) {
             "silent.keys: no \"# expect\" line: the play would check nothing\n"
             "bad.keys:3: unknown key {Tabb} (the keys are {F1} {F2} {F3} {F4} {F5} {F6} {F7} "
             "{F8} {F9} {F10} {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} "
-            "{Esc} {Tab} {Bksp} {Enter} {Space}, {Wait MS}, {Shot FILE.png} and {State ...})\n"
+            "{Esc} {Tab} {Bksp} {Enter} {Space} {Undo}, {Code N}, {Wait MS}, {Shot FILE.png} and "
+            "{State ...})\n"
             "cannot read the keys file missing.keys\n"
             "avd test: 5 of 5 keys files failed\n");
 }
