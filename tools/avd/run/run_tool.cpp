@@ -9,6 +9,7 @@
 
 #include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/recorded_play.h"
@@ -80,18 +81,6 @@ std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
   return ui::AdapterNamed(name);
 }
 
-// The numbers 1..count whose byte is set, as " 3 52".
-template <typename Table>
-std::string SetNumbers(const Table& table, int count) {
-  std::string numbers;
-  for (int i = 1; i <= count; ++i) {
-    if (table[static_cast<std::size_t>(i)] != 0) {
-      numbers += " " + std::to_string(i);
-    }
-  }
-  return numbers;
-}
-
 // Said of a {State} the game never reached.
 constexpr std::string_view kStateHint =
     " (a {State} is put in as a turn starts: after the key that ends the intro)";
@@ -137,7 +126,7 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
     play.story = &source.data;
     std::string dir = options.dir.empty() ? "." : options.dir;
     if (std::optional<std::string> differs = DiffersFromSource(source.data, dir)) {
-      err << "avd: warning: " << dir << " is not what " << options.source
+      err << ToolName() << ": warning: " << dir << " is not what " << options.source
           << " builds as it stands (" << *differs << "): names and places may be wrong\n";
     }
   }
@@ -146,12 +135,12 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
   if (!options.state.empty()) {
     play.startState = ParseState(options.state, names, problem);
     if (!play.startState) {
-      err << "avd: --state " << options.state << ": " << problem << "\n";
+      err << ToolName() << ": --state " << options.state << ": " << problem << "\n";
       return false;
     }
   }
   if (!ResolveKeysStates(keys, options.keysFile, names, play.keysStates, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return false;
   }
   return true;
@@ -162,29 +151,23 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
                    std::ostream& err) {
   const std::string& screenshot = play.screenshot;
   PlayOutcome outcome = PlayStory(play, keys, out, err);
-  out << "= end: " << outcome.end << "\n";
-  out << "= room " << outcome.state.room << "\n";
-  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
-  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
-  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
-  for (const std::string& text : outcome.finale) {
-    out << "= finale " << text << "\n";
-  }
+  WriteOutcome(outcome, out);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
   if (outcome.untakenKeys > 0) {
-    err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
+    err << ToolName() << ": the game ended with " << outcome.untakenKeys
+        << " typed key codes not taken\n";
   }
   if (outcome.firstUnplayedLine) {
-    err << "avd: the game ended before line " << *outcome.firstUnplayedLine << " of the keys file"
-        << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
+    err << ToolName() << ": the game ended before line " << *outcome.firstUnplayedLine
+        << " of the keys file" << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
   }
   if (outcome.screenshotFailed) {
-    err << "avd: cannot write the screenshot " << screenshot
+    err << ToolName() << ": cannot write the screenshot " << screenshot
         << (outcome.nothingShown ? " (nothing was shown)" : "") << "\n";
   }
   out.flush();
   if (!out) {
-    err << "avd: cannot write the output\n";
+    err << ToolName() << ": cannot write the output\n";
     return false;
   }
   return outcome.shotsWritten && !outcome.screenshotFailed && outcome.recordWritten;
@@ -285,13 +268,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(options.keysFile, text, keys, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   // Paths of the command line name files relative to where avd was started, not to --dir.
   std::string screenshot = AbsolutePath(options.screenshot);
   if (!screenshot.empty() && !ParentDirectoryExists(screenshot)) {
-    err << "avd: no directory for the screenshot " << screenshot << "\n";
+    err << ToolName() << ": no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
   std::string dir = options.dir.empty() ? "." : options.dir;
@@ -299,9 +282,19 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto has = [&](const char* name) {
     return std::filesystem::exists(std::filesystem::path(dir) / name, error);
   };
+  const std::string& tool = ToolName();
+  // --source names where the names come from, not what is played: without --dir the current
+  // folder would be played, which is seldom the story built from SRC.
+  if (!options.source.empty() && options.dir.empty()) {
+    err << tool << ": --source " << options.source << " gives the names; --dir OUT names the "
+        << "data files to play (" << tool << " build " << options.source << " OUT first), or "
+        << tool << " play " << options.source << " plays the source in the window\n";
+    return 2;
+  }
   if (has("story.txt") && !has("komande.avd")) {
-    err << "avd: " << dir << " is a story's source folder: build it first (avd build " << dir
-        << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
+    err << tool << ": " << dir << " is a story's source folder: build it first (" << tool
+        << " build " << dir << " OUT, then " << tool << " run --dir OUT KEYS), or let " << tool
+        << " test " << dir << " KEYS play it\n";
     return 2;
   }
   PlayOptions play;
@@ -318,7 +311,7 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
       recorded,
       {options.seedGiven, options.adapterGiven, options.phosphorGiven, options.paletteGiven}, play);
   if (std::optional<std::string> warning = OtherStoryWarning(recorded, dir)) {
-    err << "avd: warning: " << options.keysFile << ": " << *warning << "\n";
+    err << ToolName() << ": warning: " << options.keysFile << ": " << *warning << "\n";
   }
   StorySource source;
   if (!Follow(options, keys, source, play, err)) {
@@ -329,13 +322,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto run = [&] {
     allWritten = PlayAndReport(play, keys, out, err);
     if (!settings) {
-      err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
+      err << tool << ": " << dir << " has no config.avd: " << tool << " config SETTINGS " << dir
           << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
              "userName NAME, soundOn 0)\n";
     }
   };
   if (!InDirectory(options.dir, run, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   return allWritten ? 0 : 1;

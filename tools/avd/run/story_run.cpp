@@ -14,6 +14,7 @@
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/run_observer.h"
 #include "ui/backend_tap.h"
@@ -123,7 +124,30 @@ std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& con
   return texts;
 }
 
+// The numbers 1..count whose byte is set, as " 3 52".
+template <typename Table>
+std::string SetNumbers(const Table& table, int count) {
+  std::string numbers;
+  for (int i = 1; i <= count; ++i) {
+    if (table[static_cast<std::size_t>(i)] != 0) {
+      numbers += " " + std::to_string(i);
+    }
+  }
+  return numbers;
+}
+
 }  // namespace
+
+void WriteOutcome(const PlayOutcome& outcome, std::ostream& out) {
+  out << "= end: " << outcome.end << "\n";
+  out << "= room " << outcome.state.room << "\n";
+  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
+  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
+  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
+  for (const std::string& text : outcome.finale) {
+    out << "= finale " << text << "\n";
+  }
+}
 
 PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
                       std::ostream& err) {
@@ -137,7 +161,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
   feeder.script = &keys;
-  RunObserver observer(options, feeder, backend, out);
+  RunObserver observer(options, feeder, backend, out, outcome);
   engine::SetLineListener([&out, &outcome, &observer](std::string_view line) {
     out << "| " << line << "\n";
     outcome.window.emplace_back(line);
@@ -150,8 +174,8 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   }
   feeder.takeShot = [&](const KeyStep& step) {
     if (!WriteShownFrame(backend, step.shotPath)) {
-      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
-          << ")\n";
+      err << ToolName() << ": cannot write the screenshot " << step.shotPath << " (keys line "
+          << step.line << ")\n";
       outcome.shotsWritten = false;
     }
   };
@@ -176,12 +200,12 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   std::optional<engine::SessionRecorder> recorder;
   if (!options.record.empty()) {
     recorder.emplace(options.record, tap, [&](std::string_view problem) {
-      err << "avd: " << problem << "\n";
+      err << ToolName() << ": " << problem << "\n";
       outcome.recordWritten = false;
     });
     std::string problem;
     if (!recorder->Start(problem)) {
-      err << "avd: " << problem << "\n";
+      err << ToolName() << ": " << problem << "\n";
       outcome.recordWritten = false;
       recorder.reset();
     } else {
@@ -189,6 +213,7 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
     }
   }
   PlayGame(*game, outcome);
+  outcome.lastKeysLine = LineOfLastKeyTaken(feeder, backend);
   observer.PlayEnds(game->state);
   ui::CloseGraph();
   ui::NoSound();

@@ -48,6 +48,20 @@ struct RefusedWrite {
   int line = 0;
 };
 
+// A turn as it began: the keys file's line last played, and the state the turn started from.
+struct TurnStart {
+  int keysLine = 0;
+  engine::GameState state;
+};
+
+// A command the story did not answer itself: the parser's fallback answered it, or the default
+// answer of an alternative without conditions that shows nothing (a pair no line answers).
+struct UnansweredCommand {
+  int keysLine = 0;     // the keys file's line that typed it
+  std::string command;  // "UZMI KANTUU"
+  std::string answer;   // "Ne ide bas..."
+};
+
 // How a play ended.
 struct PlayOutcome {
   std::string end;              // "exit N" or "out of keys"
@@ -63,7 +77,14 @@ struct PlayOutcome {
   bool nothingShown = false;                // the game never showed a screen
   std::vector<RefusedWrite> refusedWrites;  // outside the writable folders
   bool recordWritten = true;                // false when the recording could not be written
+  std::vector<TurnStart> turns;             // every turn, in order
+  int lastKeysLine = 0;                     // the keys file's line last played when it ended
+  std::optional<UnansweredCommand> firstUnanswered;
 };
+
+// The end of a play as `avd run` writes it after the play's own lines: "= end: exit N", the
+// room, flags, carried objects and score, then "= finale LINE" for each text of the finale.
+void WriteOutcome(const PlayOutcome& outcome, std::ostream& out);
 
 // Plays the story of the current directory. Writes to OUT, as they happen, "| LINE" for each
 // window line, "> LINE" for each console line and "~ HZ MS" for each tone (with tones); a

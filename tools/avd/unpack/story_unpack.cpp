@@ -11,6 +11,7 @@
 #include "engine/game_state.h"
 #include "session/pronunciation.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 #include "tools/avd/unpack/story_unpack_text.h"
@@ -42,7 +43,7 @@ bool HoldsControl(const std::string& text) {
 void UnpackPlan::Warn(const std::string& file, const std::string& message) {
   std::string shown = file;
   std::replace_if(shown.begin(), shown.end(), IsControl, kReplacement);
-  err << "avd: warning: " << shown << ": " << message << "\n";
+  err << ToolName() << ": warning: " << shown << ": " << message << "\n";
   warned.insert(file);
 }
 
@@ -213,7 +214,7 @@ bool WriteSource(const std::string& src, const std::string& relative, const std:
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (!WriteWholeFile(path.string(), text)) {
-    err << "avd: cannot write " << path.string() << "\n";
+    err << ToolName() << ": cannot write " << path.string() << "\n";
     return false;
   }
   return true;
@@ -240,7 +241,8 @@ bool WriteSources(UnpackPlan& plan, const std::string& data, const std::string& 
   for (const std::string& name : plan.copies) {
     std::string bytes;
     if (!ReadWholeFile((std::filesystem::path(data) / name).string(), bytes)) {
-      plan.err << "avd: cannot read " << (std::filesystem::path(data) / name).string() << "\n";
+      plan.err << ToolName() << ": cannot read " << (std::filesystem::path(data) / name).string()
+               << "\n";
       return false;
     }
     files.push_back({"intro/" + name, bytes});
@@ -269,7 +271,7 @@ bool CheckRebuild(UnpackPlan& plan, const std::string& src) {
   StorySource rebuilt;
   std::ostringstream errors;
   if (!ReadStorySource(src, rebuilt, errors)) {
-    plan.err << errors.str() << "avd: the unpacked story in " << src
+    plan.err << errors.str() << ToolName() << ": the unpacked story in " << src
              << " does not build (a fault of avd unpack)\n";
     return false;
   }
@@ -317,11 +319,11 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
   std::error_code error;
   bool existed = std::filesystem::exists(src, error);
   if (existed && !std::filesystem::is_directory(src, error)) {
-    err << "avd: " << src << " is not a folder; unpack writes a new story folder\n";
+    err << ToolName() << ": " << src << " is not a folder; unpack writes a new story folder\n";
     return 1;
   }
   if (existed && !std::filesystem::is_empty(src, error)) {
-    err << "avd: " << src << " is not empty; unpack writes a new story folder\n";
+    err << ToolName() << ": " << src << " is not empty; unpack writes a new story folder\n";
     return 1;
   }
   StoryData story;
@@ -338,12 +340,12 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
   WarnAboutMissingParts(plan);
   std::filesystem::create_directories(src, error);
   if (error) {
-    err << "avd: cannot make " << src << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot make " << src << ": " << error.message() << "\n";
     return 1;
   }
   if (!WriteSources(plan, data, src) || !CheckRebuild(plan, src)) {
     RemoveWritten(src, existed);
-    err << "avd: what was written into " << src << " is removed again\n";
+    err << ToolName() << ": what was written into " << src << " is removed again\n";
     return 1;
   }
   return 0;
