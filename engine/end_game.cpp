@@ -109,6 +109,17 @@ std::string PercentageLine(double percentage) {
   return "Procenat izvrsenja zadatka: " + PercentageText(percentage) + "%";
 }
 
+std::vector<std::string> FinaleTexts(std::int16_t score) {
+  const double percentage = ScorePercentage(score);
+  std::vector<std::string> texts = {std::string(kFinaleOpeningLine)};
+  for (const VerdictLine& line : VerdictLines(VerdictBand(percentage))) {
+    texts.emplace_back(line.text);
+  }
+  texts.push_back(ScoreLine(score));
+  texts.push_back(PercentageLine(percentage));
+  return texts;
+}
+
 void EndGame(Game& game) {
   game.finaleStarted = true;
   std::int16_t score = ComputeScore(game.state);

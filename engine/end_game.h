@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,9 @@ std::string PercentageText(double percentage);
 // The two lines of the bottom panel.
 std::string ScoreLine(std::int16_t score);
 std::string PercentageLine(double percentage);
+// The finale's texts for this score, as they stand on the screen from the top: the opening
+// line, the verdict and the two lines of the bottom panel.
+std::vector<std::string> FinaleTexts(std::int16_t score);
 
 // Shows the finale, waits for a key and ends the program with exit code 0; does not return.
 [[noreturn]] void EndGame(Game& game);

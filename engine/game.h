@@ -6,6 +6,7 @@
 #include "engine/command_record.h"
 #include "engine/game_state.h"
 #include "engine/interpreter_observer.h"
+#include "engine/session_observer.h"
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "engine/text_window.h"
@@ -27,6 +28,9 @@ struct Game {
   bool finaleStarted = false;          // set by EndGame, so tools can tell how the game ended
   // A tool following the run (avd run --trace); the game has none.
   InterpreterObserver* observer = nullptr;
+  // The session's aids beside the game (looking back, undo, transcript, recording, speech);
+  // none plays the game alone.
+  SessionObserver* session = nullptr;
 };
 
 }  // namespace engine

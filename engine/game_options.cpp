@@ -5,7 +5,8 @@ namespace engine {
 
 const std::string_view kGameUsage =
     "usage: game [--adapter vga|ega|egamono|herc] [--phosphor white|green|amber]\n"
-    "            [--palette original|contrast] [--fullscreen]\n"
+    "            [--palette original|contrast] [--fullscreen] [--record FILE]\n"
+    "            [--transcript FILE] [--speak]\n"
     "\n"
     "Plays the story in the current directory; its settings are in \"config.avd\" (made by\n"
     "install).\n"
@@ -19,7 +20,19 @@ const std::string_view kGameUsage =
     "                    (the default) or contrast (white, yellow and light cyan on blue,\n"
     "                    easier to read); a monochrome display is dark on lit either way\n"
     "  --fullscreen      starts in fullscreen; Alt+Enter switches back and forth\n"
-    "  --help            prints this and ends\n";
+    "  --record FILE     writes the session into FILE as a keys file, written anew at each\n"
+    "                    prompt: its seed, settings and keys and where it ended, which avd run\n"
+    "                    plays again and avd test checks\n"
+    "  --transcript FILE appends every line of the message window to FILE as UTF-8 text, at\n"
+    "                    each prompt (a heading marked #, the echo and notices $)\n"
+    "  --speak           speaks the window's new lines, the gauge and the pauses through\n"
+    "                    speech-dispatcher (SPEECHD_ADDRESS, as for every client); F11 says the\n"
+    "                    last answer again, F12 stops speaking\n"
+    "  --help            prints this and ends\n"
+    "\n"
+    "Keys the original did not have: PgUp and PgDn look back through the window's earlier\n"
+    "lines and forward again (any other key comes back and does what it does); Ctrl+Z takes back\n"
+    "the last command that changed the game, as far back as the start or the last load.\n";
 
 namespace {
 
@@ -70,6 +83,17 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
         return false;
       }
       options.display.phosphor = *phosphor;
+    } else if (name == "--record" || name == "--transcript") {
+      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+        return false;
+      }
+      if (value.empty()) {
+        error = std::string(name) + " needs a file name";
+        return false;
+      }
+      (name == "--record" ? options.record : options.transcript) = value;
+    } else if (argument == "--speak") {
+      options.speak = true;
     } else if (name == "--palette") {
       if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
         return false;

@@ -13,13 +13,18 @@ struct GameOptions {
   ui::DisplayChoice display;
   bool fullscreen = false;
   bool help = false;
+  // Not in the original: the session's aids that a player asks for.
+  std::string record;      // the keys file the session is recorded into; empty: none
+  std::string transcript;  // the file the window's lines are appended to; empty: none
+  bool speak = false;      // speech through speech-dispatcher
 };
 
 // What `game --help` prints.
 extern const std::string_view kGameUsage;
 
 // Reads the arguments after the program's name:
-//   { "--adapter" NAME | "--phosphor" NAME | "--palette" NAME | "--fullscreen" | "--help" }
+//   { "--adapter" NAME | "--phosphor" NAME | "--palette" NAME | "--fullscreen"
+//   | "--record" FILE | "--transcript" FILE | "--speak" | "--help" }
 // An option's value may also follow it after "=". Returns false with a message on the first
 // argument it cannot take.
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,

@@ -213,7 +213,14 @@ Text CompleteWord(std::string_view line, bool lowercase) {
   return result;
 }
 
-void EditLine(TextWindow& window, Text& lastCommand) {
+void ResumeEditing(const TextWindow& window) {
+  ui::SetActivePage(window.visiblePage);
+  UseWindowViewport(window);
+  ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
+  ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
+}
+
+void EditLine(TextWindow& window, Text& lastCommand, LineKeyAid* aid) {
   UseWindowViewport(window);
   ui::SetFillStyle(ui::kSolidFill, kFieldColour);
   ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
@@ -226,7 +233,9 @@ void EditLine(TextWindow& window, Text& lastCommand) {
   while (!ended) {
     BlinkCursor(window.visiblePage, window.mono);
     const Key key = ReadEditKey(window.lowercaseInput);
-    ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
+    if (aid == nullptr || !aid->TakeKey(key.code, key.extended)) {
+      ended = ApplyKey(key, window.input, lastCommand, window.lowercaseInput, ending);
+    }
     Watcher().InputEdited(window.input.View());
     ui::SetColor(window.mono ? 0 : kTypedColour);
     ClearField(window);

@@ -13,6 +13,8 @@ struct Game;
 
 struct InterpreterObserver {
   virtual ~InterpreterObserver() = default;
+  // The settings were read from "config.avd"; the observer may put others in their place.
+  virtual void SettingsRead(Game& /*game*/) {}
   // A turn begins, before the every-turn script; the observer may change the game's state.
   virtual void TurnStarts(Game& game) = 0;
   // An alternative of an action file ("12obj.avd", its pair from 1, 59 for no object, the

@@ -136,6 +136,9 @@ void LoadPosition(Game& game, std::string_view fileName) {
   file.Close();
   AddLine(game.window, "Pozicija ucitana.");
   game.roomChanged = true;
+  if (game.session != nullptr) {
+    game.session->PositionLoaded(game);
+  }
 }
 
 }  // namespace engine

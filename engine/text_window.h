@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/text.h"
@@ -13,6 +15,19 @@
 namespace engine {
 
 constexpr int kWindowSlots = 12;
+
+// How many of the lines added to a window it keeps for looking back.
+constexpr std::size_t kKeptLines = 10'000;
+
+// Not in the original: the lines added to a window, for looking back at the earlier ones and
+// for the session's transcript and speech.
+struct LineHistory {
+  std::deque<std::string> lines;  // the newest last, at most kKeptLines
+  std::uint64_t added = 0;        // every line ever added
+};
+
+// The twelve slots of the message area, 1..12 (0 unused).
+using WindowLines = std::array<Text, kWindowSlots + 1>;
 
 struct TextWindow {
   bool lowercaseInput = false;
@@ -34,7 +49,7 @@ struct TextWindow {
   std::int16_t lineSpacing = 11;
   std::int16_t lineLeft = 30;
   std::int16_t lineTop = 44;
-  std::array<Text, kWindowSlots + 1> lines;  // slots 1..12; 0 unused
+  WindowLines lines;  // slots 1..12; 0 unused
   std::uint8_t nextLine = 1;
   Text input;
   std::uint8_t lastKey = 0;
@@ -46,6 +61,7 @@ struct TextWindow {
   // The message area's fill and border, which the contrast palette changes with the lines'.
   std::uint8_t lineAreaColour = 6;
   std::uint8_t lineAreaBorderColour = 14;
+  LineHistory history;
 };
 
 // Sets every field for a window at this place and size; draws nothing.
@@ -62,6 +78,10 @@ void AddLine(TextWindow& window, std::string_view text);
 void Show(TextWindow& window);
 // Redraws the message area on both pages with one page flip.
 void RedrawLines(TextWindow& window);
+// Draws these slots into the message area of both pages, the one shown last, without showing
+// another page: for the aids that change the area while the input line waits, whose typed text
+// stands on the shown page only. Leaves the shown page active.
+void DrawLinesInPlace(TextWindow& window, const WindowLines& lines);
 
 // Drawing inside the window (here and in the input line): the viewport is the window's
 // rectangle with clipping, and back to the whole screen.

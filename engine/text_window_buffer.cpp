@@ -65,6 +65,12 @@ void AddLine(TextWindow& window, std::string_view text) {
     }
   }
   window.lines[slot].Assign(text);
+  LineHistory& history = window.history;
+  history.lines.emplace_back(window.lines[slot].View());
+  if (history.lines.size() > kKeptLines) {
+    history.lines.pop_front();
+  }
+  ++history.added;
   if (LineListener()) {
     LineListener()(window.lines[slot].View());
   }

@@ -133,14 +133,14 @@ void UseLineAreaViewport(const TextWindow& window, int& left, int& top) {
 
 // Slots 1..12 into the message area of the active page; a leading "#" or "$" picks the colour
 // and is not shown.
-void DrawLines(const TextWindow& window) {
+void DrawLines(const TextWindow& window, const WindowLines& lines) {
   int areaLeft = 0;
   int areaTop = 0;
   UseLineAreaViewport(window, areaLeft, areaTop);
   ui::SetTextStyle(ui::kDefaultFont, ui::kHorizDir, 1);
   ui::SetTextJustify(ui::kLeftText, ui::kCenterText);
   for (int j = 1; j <= kWindowSlots; ++j) {
-    std::string_view text = window.lines[j].View();
+    std::string_view text = lines[j].View();
     if (text.empty()) {
       continue;
     }
@@ -183,11 +183,19 @@ void RedrawLines(TextWindow& window) {
     const int hidden = 1 - window.visiblePage;
     ui::SetActivePage(hidden);
     ClearLineArea(window);
-    DrawLines(window);
+    DrawLines(window, window.lines);
     if (pass == 0) {
       ui::SetVisualPage(hidden);
       window.visiblePage = static_cast<std::uint8_t>(hidden);
     }
+  }
+}
+
+void DrawLinesInPlace(TextWindow& window, const WindowLines& lines) {
+  for (const int page : {1 - window.visiblePage, static_cast<int>(window.visiblePage)}) {
+    ui::SetActivePage(page);
+    ClearLineArea(window);
+    DrawLines(window, lines);
   }
 }
 

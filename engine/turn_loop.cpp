@@ -116,6 +116,9 @@ void StartUp(Game& game) {
   screens::RunIntro(game.monoDisplay);
   Watcher().PauseEnds(KeyPause::kIntro);
   game.settings = ReadSettings();
+  if (game.observer != nullptr) {
+    game.observer->SettingsRead(game);
+  }
   // The intro's last picture stays until the game's screen is complete: the window, the gauge,
   // the title and the status line are built on both pages out of sight.
   ui::HoldDisplay(true);
@@ -282,11 +285,14 @@ void RunTurn(Game& game) {
   game.roomChanged = false;
   RedrawLines(game.window);
   RefreshScoreGauge(game);
+  if (game.session != nullptr) {
+    game.session->PromptReached(game);
+  }
 
   Text line;
   std::uint8_t key = 0;
   do {
-    EditLine(game.window, game.lastCommand);
+    EditLine(game.window, game.lastCommand, game.session);
     GetInput(game.window, line, key);
   } while (key != kEnterKey);
   ClearInput(game.window);
@@ -296,6 +302,9 @@ void RunTurn(Game& game) {
   Text verb;
   Text noun;
   SplitCommand(view, verb, noun);
+  if (game.session != nullptr) {
+    game.session->CommandRead(game);
+  }
 
   Watcher().CommandTaken(view);
   if (game.settings.echoCommands) {
@@ -325,6 +334,9 @@ int GameMain(Game& game) {
   } catch (const ui::ProgramEnd& end) {
     ui::NoSound();
     ui::CloseGraph();
+    if (game.session != nullptr) {
+      game.session->SessionEnds(game, SessionEnd{end.exitCode});
+    }
     // Errors reach a player who started the game from the desktop; the farewell of a quit
     // carries no error text and stays on the console.
     if (!end.errorText.empty() && ui::AttachedBackend() != nullptr) {

@@ -33,6 +33,8 @@ esac
 packages=(g++ cmake ninja-build pkg-config zlib1g-dev libpng-dev libsdl2-dev libzip-dev
           libgtest-dev libbenchmark-dev xfonts-base hershey-fonts-data librsvg2-bin graphviz xvfb
           xauth clang libclang-rt-dev
+          # The game's speech (--speak), through speech-dispatcher.
+          libspeechd-dev
           # The small font's bitmap faces.
           xfonts-75dpi
           # The validators of the desktop files and the install test's key typing.

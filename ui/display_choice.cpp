@@ -9,33 +9,33 @@ namespace {
 
 DisplayChoice chosen;
 
-struct AdapterName {
+struct AdapterEntry {
   std::string_view name;
   Adapter adapter;
 };
 
-constexpr AdapterName kAdapterNames[] = {{"vga", Adapter::kVga},
-                                         {"ega", Adapter::kEga},
-                                         {"egamono", Adapter::kEgaMono},
-                                         {"herc", Adapter::kHercules}};
+constexpr AdapterEntry kAdapterNames[] = {{"vga", Adapter::kVga},
+                                          {"ega", Adapter::kEga},
+                                          {"egamono", Adapter::kEgaMono},
+                                          {"herc", Adapter::kHercules}};
 
-struct PhosphorName {
+struct PhosphorEntry {
   std::string_view name;
   Phosphor phosphor;
   std::uint32_t colour;
 };
 
-constexpr PhosphorName kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
-                                       {"green", Phosphor::kGreen, kGreenPhosphor},
-                                       {"amber", Phosphor::kAmber, kAmberPhosphor}};
+constexpr PhosphorEntry kPhosphors[] = {{"white", Phosphor::kWhite, kPhosphor},
+                                        {"green", Phosphor::kGreen, kGreenPhosphor},
+                                        {"amber", Phosphor::kAmber, kAmberPhosphor}};
 
-struct PaletteName {
+struct PaletteEntry {
   std::string_view name;
   Palette palette;
 };
 
-constexpr PaletteName kPalettes[] = {{"original", Palette::kOriginal},
-                                     {"contrast", Palette::kContrast}};
+constexpr PaletteEntry kPalettes[] = {{"original", Palette::kOriginal},
+                                      {"contrast", Palette::kContrast}};
 
 }  // namespace
 
@@ -56,7 +56,7 @@ Adapter DetectedAdapter(Backend& backend) {
 }
 
 std::uint32_t PhosphorColour(Phosphor phosphor) {
-  for (const PhosphorName& entry : kPhosphors) {
+  for (const PhosphorEntry& entry : kPhosphors) {
     if (entry.phosphor == phosphor) {
       return entry.colour;
     }
@@ -65,7 +65,7 @@ std::uint32_t PhosphorColour(Phosphor phosphor) {
 }
 
 std::optional<Adapter> AdapterNamed(std::string_view name) {
-  for (const AdapterName& entry : kAdapterNames) {
+  for (const AdapterEntry& entry : kAdapterNames) {
     if (entry.name == name) {
       return entry.adapter;
     }
@@ -74,7 +74,7 @@ std::optional<Adapter> AdapterNamed(std::string_view name) {
 }
 
 std::optional<Phosphor> PhosphorNamed(std::string_view name) {
-  for (const PhosphorName& entry : kPhosphors) {
+  for (const PhosphorEntry& entry : kPhosphors) {
     if (entry.name == name) {
       return entry.phosphor;
     }
@@ -82,13 +82,40 @@ std::optional<Phosphor> PhosphorNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view AdapterName(Adapter adapter) {
+  for (const AdapterEntry& entry : kAdapterNames) {
+    if (entry.adapter == adapter) {
+      return entry.name;
+    }
+  }
+  return {};
+}
+
+std::string_view PhosphorName(Phosphor phosphor) {
+  for (const PhosphorEntry& entry : kPhosphors) {
+    if (entry.phosphor == phosphor) {
+      return entry.name;
+    }
+  }
+  return kPhosphors[0].name;
+}
+
 std::optional<Palette> PaletteNamed(std::string_view name) {
-  for (const PaletteName& entry : kPalettes) {
+  for (const PaletteEntry& entry : kPalettes) {
     if (entry.name == name) {
       return entry.palette;
     }
   }
   return std::nullopt;
+}
+
+std::string_view PaletteName(Palette palette) {
+  for (const PaletteEntry& entry : kPalettes) {
+    if (entry.palette == palette) {
+      return entry.name;
+    }
+  }
+  return kPalettes[0].name;
 }
 
 }  // namespace ui

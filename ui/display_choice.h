@@ -40,5 +40,9 @@ std::uint32_t PhosphorColour(Phosphor phosphor);
 std::optional<Adapter> AdapterNamed(std::string_view name);
 std::optional<Phosphor> PhosphorNamed(std::string_view name);
 std::optional<Palette> PaletteNamed(std::string_view name);
+// The name of an adapter a player can choose ("" for the others), of a phosphor, of a palette.
+std::string_view AdapterName(Adapter adapter);
+std::string_view PhosphorName(Phosphor phosphor);
+std::string_view PaletteName(Palette palette);
 
 }  // namespace ui

@@ -559,6 +559,63 @@ ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes) 
   return ReplaceWhole(name, bytes, ReplaceName::kExact);
 }
 
+int ReadWholeFile(std::string_view name, std::string& bytes) {
+  InputFile file;
+  if (const int error = OpenForReading(name, file); error != 0) {
+    return error;
+  }
+  bytes.assign(static_cast<std::size_t>(file.size), '\0');
+  return ReadBytes(
+      file, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+int AppendToFile(std::string_view name, std::string_view bytes) {
+  const std::string path(name);
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    return DosErrorFromErrno(errno);
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return DosErrorFromErrno(EACCES);
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      const int error = count < 0 ? errno : ENOSPC;
+      ::close(descriptor);
+      return DosErrorFromErrno(error);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  return ::close(descriptor) == 0 ? 0 : DosErrorFromErrno(errno);
+}
+
+std::vector<std::string> FileNamesIn(std::string_view folder) {
+  std::vector<std::string> names;
+  const std::string path = folder.empty() ? std::string(".") : std::string(folder);
+  DIR* directory = ::opendir(path.c_str());
+  if (directory == nullptr) {
+    return names;
+  }
+  while (const dirent* entry = ::readdir(directory)) {
+    struct stat status {};
+    const std::string full = path + "/" + entry->d_name;
+    if (::stat(full.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  ::closedir(directory);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void FenceReplacements(std::function<bool(const std::string& target)> allows) {
   Fence() = std::move(allows);
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -138,6 +139,19 @@ ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes);
 
 // Whether a replacement could have made this name for its temporary file ("vrXXXXXX.tmp").
 bool IsTemporaryName(std::string_view name);
+
+// Reads the whole regular file `name` (found as OpenForReading finds it) into `bytes`. Returns
+// 0 or the DOS error.
+int ReadWholeFile(std::string_view name, std::string& bytes);
+
+// Adds the bytes at the end of the file `name`, made when missing, and closes it again, so that
+// what was added stays if the program ends later (a log kept turn by turn). Returns 0 or the DOS
+// error.
+int AppendToFile(std::string_view name, std::string_view bytes);
+
+// The names of the regular files in `folder` ("" for the current one), in byte order; none when
+// it cannot be read.
+std::vector<std::string> FileNamesIn(std::string_view folder);
 
 // A temporary file of ours that no replacement has touched for this long is taken as left
 // behind by one that was killed: longer than any replacement takes between its writes.

@@ -48,5 +48,12 @@ constexpr std::uint8_t kScanDown = 80;
 constexpr std::uint8_t kScanPgDn = 81;
 constexpr std::uint8_t kScanIns = 82;
 constexpr std::uint8_t kScanDel = 83;
+// F11 and F12 as the keyboards of their time sent them; the game never reads them (speech
+// takes them, when it speaks).
+constexpr std::uint8_t kScanF11 = 133;
+constexpr std::uint8_t kScanF12 = 134;
+
+// Ctrl+Z arrives as the plain code 26, as it did on DOS; the game's own keys never use it.
+constexpr std::uint8_t kUndoKey = 26;
 
 }  // namespace ui

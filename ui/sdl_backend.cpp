@@ -66,12 +66,17 @@ bool ShowsAWindow(const char* driver) {
   return false;
 }
 
-// The scan code of a key the game reads as 0 and a code, or 0 for other keys.
-std::uint8_t ExtendedScanCode(const SDL_Keysym& key) {
+// The scan code of a key the game reads as 0 and a code, or 0 for other keys. F11 and F12, which
+// the keyboard function of the original's BIOS never passed on, come only as the speech keys.
+std::uint8_t ExtendedScanCode(const SDL_Keysym& key, bool speechKeys) {
   if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
     return static_cast<std::uint8_t>(kScanF1 + (key.sym - SDLK_F1));
   }
   switch (key.sym) {
+    case SDLK_F11:
+      return speechKeys ? kScanF11 : 0;
+    case SDLK_F12:
+      return speechKeys ? kScanF12 : 0;
     case SDLK_UP:
       return kScanUp;
     case SDLK_DOWN:
@@ -125,7 +130,8 @@ std::uint8_t ExtendedScanCode(const SDL_Keysym& key) {
 }
 
 // Keys that type no text; keys that do arrive as text and are left to it, so none comes twice.
-void AppendKeyDown(const SDL_Keysym& key, std::deque<std::uint8_t>& keys, bool& gotKey) {
+void AppendKeyDown(const SDL_Keysym& key, bool speechKeys, std::deque<std::uint8_t>& keys,
+                   bool& gotKey) {
   std::uint8_t code = 0;
   switch (key.sym) {
     case SDLK_RETURN:
@@ -142,6 +148,12 @@ void AppendKeyDown(const SDL_Keysym& key, std::deque<std::uint8_t>& keys, bool& 
     case SDLK_TAB:
       code = 9;
       break;
+    case SDLK_z:
+      // Ctrl+Z (never with Alt: AltGr types) types nothing and arrives as its DOS code.
+      if ((key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) == 0) {
+        code = kUndoKey;
+      }
+      break;
     default:
       break;
   }
@@ -150,7 +162,7 @@ void AppendKeyDown(const SDL_Keysym& key, std::deque<std::uint8_t>& keys, bool& 
     gotKey = true;
     return;
   }
-  if (const std::uint8_t scan = ExtendedScanCode(key); scan != 0) {
+  if (const std::uint8_t scan = ExtendedScanCode(key, speechKeys); scan != 0) {
     keys.push_back(0);
     keys.push_back(scan);
     gotKey = true;
@@ -335,7 +347,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, std::deque<std::uint8_t>& k
         }
         break;
       }
-      AppendKeyDown(event.key.keysym, keys, gotKey);
+      AppendKeyDown(event.key.keysym, options_.speechKeys, keys, gotKey);
       break;
     default:
       break;

@@ -23,6 +23,9 @@ struct SdlOptions {
   int windowWidth = 0;
   int windowHeight = 0;
   bool fullscreen = false;  // the window opens filling the desktop; Alt+Enter toggles as ever
+  // F11 and F12 arrive as extended keys (scan codes kScanF11 and kScanF12), for speech to take;
+  // otherwise they are no keys, as on the original.
+  bool speechKeys = false;
 };
 
 // How the error box asks whether standard output is a terminal and shows a box of a title and

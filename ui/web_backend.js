@@ -137,9 +137,14 @@ mergeInto(LibraryManager['library'], {
     // The stream bytes of a key press, or null for keys the game does not take. Only keys
     // without Ctrl, Alt or the system key are the game's: with them they are the browser's
     // (Alt+Left goes back, Ctrl+PgDn to the next tab); AltGr, which some systems report as Ctrl
-    // with Alt, types. Shift+Tab leaves the game for the page's buttons.
+    // with Alt, types. Shift+Tab leaves the game for the page's buttons. Ctrl+Z alone is the
+    // game's, its undo, code 26 as in the window.
     keyBytes: function(event) {
       var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if (event.ctrlKey && !altGraph && !event.altKey && !event.metaKey &&
+          (event.key === 'z' || event.key === 'Z')) {
+        return [26];
+      }
       if ((event.ctrlKey && !altGraph) || event.metaKey || (event.altKey && !altGraph)) {
         return null;
       }

@@ -11,7 +11,7 @@ namespace ui {
 // Appends the key codes of a stream of keys as the page writes them:
 //   stream   = { extended | control | typed }
 //   extended = 0 scan                  (a key the game reads as 0, then its scan code)
-//   control  = a byte from 1 to 31     (Enter 13, Esc 27, Backspace 8, Tab 9)
+//   control  = a byte from 1 to 31     (Enter 13, Esc 27, Backspace 8, Tab 9, Ctrl+Z 26)
 //   typed    = one UTF-8 character     (ASCII as it is, Latin letters with diacritics as their
 //                                       base letters, others in code page 437 where it has
 //                                       them; characters it lacks type nothing)

@@ -13,6 +13,7 @@
 
 #include "engine/function_keys.h"
 #include "engine/play_watcher.h"
+#include "engine/session.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "play/refresh_play_folder.h"
@@ -243,6 +244,9 @@ int main(int argc, char** argv) {
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
   static engine::Game game;
+  // Looking back (PgUp, PgDn) and undo (Ctrl+Z) on the page as in the window.
+  static engine::Session session;
+  session.Attach(game);
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
   vran_page_sync();

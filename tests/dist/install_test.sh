@@ -330,6 +330,14 @@ done
 check "a name beyond ASCII gives one play folder in every locale" \
   test "$(find "$data/vran4" -maxdepth 1 -name 'st-*' | wc -l)" -eq 1
 
+# The installed story tool names itself as installed and plays a source with the installed game.
+check "vran4-avd --version names the tool and the version" \
+  grep -qx "vran4-avd [0-9.]*" <("$avd" --version)
+check "vran4-avd's messages name it" grep -q "^vran4-avd: " <("$avd" check "$tmp/none" 2>&1)
+"$avd" new "$tmp/mystory" > /dev/null
+headless "$avd" play "$tmp/mystory" < /dev/null > "$tmp/avd-play.log" 2>&1 || true
+check "vran4-avd play starts the installed game" grep -q "Sorry, you need" "$tmp/avd-play.log"
+
 if ((failures > 0)); then
   echo "$failures checks failed" >&2
   exit 1

@@ -34,7 +34,8 @@ stop_display() {
 # play_window OUT COMMAND... -- LINE...
 # Runs COMMAND without a terminal (standard input /dev/null, output into OUT.stdout and
 # OUT.stderr), waits for the window "VRAN 4", types each LINE and Enter ("{Space}" is the space
-# bar alone) and waits for the program's end. Its exit status is the program's, 124 when the
+# bar alone, "{Key NAME}" the key xdotool names so, such as ctrl+z or Prior) and waits for the
+# program's end. Its exit status is the program's, 124 when the
 # window never came or the program did not end.
 play_window() {
   local out=$1
@@ -72,6 +73,8 @@ play_window() {
   for line in "$@"; do
     if [[ $line == "{Space}" ]]; then
       xdotool key space
+    elif [[ $line =~ ^\{Key\ (.+)\}$ ]]; then
+      xdotool key "${BASH_REMATCH[1]}"
     else
       xdotool type --delay 15 -- "$line"
       xdotool key Return

@@ -76,6 +76,9 @@ TEST(GameOptionsTest, RefusesWhatItCannotTakeNamingIt) {
       {{"--fullscreen=1"}, "unknown argument --fullscreen=1"},
       {{"story"}, "unknown argument story"},
       {{"-h"}, "unknown argument -h"},
+      {{"--record"}, "--record needs a value"},
+      {{"--transcript="}, "--transcript needs a file name"},
+      {{"--speak=1"}, "unknown argument --speak=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -86,10 +89,27 @@ TEST(GameOptionsTest, RefusesWhatItCannotTakeNamingIt) {
   }
 }
 
-TEST(GameOptionsTest, UsageNamesEveryOption) {
+TEST(GameOptionsTest, TakesTheSessionsAids) {
+  GameOptions options;
+  std::string error;
+  ASSERT_TRUE(
+      ParseGameOptions({"--record", "a.keys", "--transcript=igra.txt", "--speak"}, options, error))
+      << error;
+  EXPECT_EQ(options.record, "a.keys");
+  EXPECT_EQ(options.transcript, "igra.txt");
+  EXPECT_TRUE(options.speak);
+  ASSERT_TRUE(ParseGameOptions({}, options, error));
+  EXPECT_EQ(options.record, "");
+  EXPECT_EQ(options.transcript, "");
+  EXPECT_FALSE(options.speak);
+}
+
+TEST(GameOptionsTest, UsageNamesEveryOptionAndKey) {
   for (const char* option :
-       {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help", "vga", "ega", "egamono",
-        "herc", "white", "green", "amber", "original", "contrast"}) {
+       {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help",         "vga",
+        "ega",       "egamono",    "herc",      "white",        "green",          "amber",
+        "original",  "contrast",   "--record",  "--transcript", "--speak",        "F11",
+        "F12",       "PgUp",       "PgDn",      "Ctrl+Z",       "SPEECHD_ADDRESS"}) {
     EXPECT_NE(kGameUsage.find(option), std::string_view::npos) << option;
   }
 }

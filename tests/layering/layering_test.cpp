@@ -1,5 +1,5 @@
-// The layering of the sources: every include runs down the order ui <- play <- screens and
-// package <- engine <- the programs (install, launcher, tools, web) <- bench <- tests, no two
+// The layering of the sources: every include runs down the order ui <- play <- screens, session
+// and package <- engine <- the programs (install, launcher, tools, web) <- bench <- tests, no two
 // folders of one layer include each other's files, only ui/ knows SDL2, and no files include
 // each other in a ring.
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 // The layer of each top folder; an include may name a file of its own folder or of a lower
 // layer only.
 const std::map<std::string, int> kLayers = {
-    {"ui", 0},       {"play", 1},  {"screens", 2}, {"package", 2}, {"engine", 3}, {"install", 4},
-    {"launcher", 4}, {"tools", 4}, {"web", 4},     {"bench", 5},   {"tests", 6},
+    {"ui", 0},      {"play", 1},     {"screens", 2}, {"package", 2}, {"session", 2}, {"engine", 3},
+    {"install", 4}, {"launcher", 4}, {"tools", 4},   {"web", 4},     {"bench", 5},   {"tests", 6},
 };
 // The platform's libraries: the folder that knows each, and those whose files may include it
 // too (the benchmarks and tests of that folder's work).

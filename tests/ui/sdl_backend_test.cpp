@@ -353,6 +353,8 @@ TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
       {nullptr, SDLK_a, 0, {}},            // its letter comes as text
       {nullptr, SDLK_SPACE, 0, {}},
       {nullptr, SDLK_F11, 0, {}},
+      {nullptr, SDLK_z, KMOD_LCTRL, {26}},  // Ctrl+Z, undo
+      {nullptr, SDLK_z, KMOD_RCTRL | KMOD_RALT, {}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.text != nullptr ? std::string("text ") + c.text : SDL_GetKeyName(c.key));
@@ -363,6 +365,18 @@ TEST_F(SdlBackendTest, KeysArriveOnceEachAsTheGameCodes) {
     }
     EXPECT_EQ(TakeKeys(), c.codes);
   }
+}
+
+// F11 and F12 come as keys only for speech, which takes them before the game reads keys.
+TEST_F(SdlBackendTest, TheSpeechKeysArriveOnlyWhenAskedFor) {
+  backend.reset();
+  SdlOptions options{1000, 600};
+  options.speechKeys = true;
+  backend = std::make_unique<SdlBackend>(options);
+  backend->OpenScreen(640, 350);
+  PushKey(SDLK_F11);
+  PushKey(SDLK_F12);
+  EXPECT_EQ(TakeKeys(), (std::vector<int>{0, kScanF11, 0, kScanF12}));
 }
 
 TEST_F(SdlBackendTest, AltEnterTogglesFullscreenAndIsNoKey) {

@@ -28,6 +28,7 @@ TEST(WebKeysTest, StreamsBecomeTheGamesCodes) {
       {std::string("\0;", 2), {0, kScanF1}},  // F1
       {std::string("\0H\0P", 4), {0, kScanUp, 0, kScanDown}},
       {"\r\x1B\b\t", {13, 27, 8, 9}},
+      {"\x1A", {kUndoKey}},  // Ctrl+Z
       // Letters with diacritics are their base letters; other characters in code page 437.
       {"\xC3\xA9t\xC3\xA9", {'e', 't', 'e'}},  // été
       {"\xCE\xB1", {0xE0}},                    // α

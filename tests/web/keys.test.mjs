@@ -1,6 +1,7 @@
-// The page's keys and its input line: only the game's unmodified keys are its own, the others
-// the browser's; Shift+Tab leads to the page's buttons and Esc back; the input line is a real
-// text field that keeps the focus and mirrors the line, and takes text however it is inserted.
+// The page's keys and its input line: only the game's unmodified keys (and Ctrl+Z, its undo) are
+// its own, the others the browser's; Shift+Tab leads to the page's buttons and Esc back; the
+// input line is a real text field that keeps the focus and mirrors the line, and takes text
+// however it is inserted.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
@@ -16,7 +17,8 @@ function pressOnField(page, init) {
   }, init);
 }
 
-// Keys with Ctrl, Alt or the system key are the browser's, whatever the key.
+// Keys with Ctrl, Alt or the system key are the browser's, whatever the key, but Ctrl+Z, the
+// game's undo.
 const kBrowsers = [
   {key: 'ArrowLeft', altKey: true},
   {key: 'ArrowRight', altKey: true},
@@ -26,13 +28,14 @@ const kBrowsers = [
   {key: 'F4', ctrlKey: true},
   {key: 'F5', ctrlKey: true},
   {key: 'r', ctrlKey: true},
-  {key: 'z', ctrlKey: true},
+  {key: 'y', ctrlKey: true},
+  {key: 'z', ctrlKey: true, altKey: true},
   {key: 'l', metaKey: true},
 ];
 // The game's keys, the browser's defaults kept from them (F5 is the hint, Tab completes).
 const kGames = [
   {key: 'ArrowLeft'}, {key: 'F5'}, {key: 'Tab'}, {key: 'PageUp'}, {key: 'Escape'}, {key: 'a'},
-  {key: 'A', shiftKey: true}, {key: 'F10', shiftKey: true},
+  {key: 'A', shiftKey: true}, {key: 'F10', shiftKey: true}, {key: 'z', ctrlKey: true},
 ];
 
 function keyName(init) {

@@ -1,6 +1,6 @@
 // avd: the story tools. Scrambles and descrambles data files, writes settings files, builds,
-// unpacks, packs and checks stories, makes the intro's signature and picture files and runs a
-// story headless from a file of keys.
+// unpacks, packs, checks, tests and maps stories, makes the intro's signature and picture files,
+// runs a story headless from a file of keys and plays a story's source in the game's window.
 #include <iostream>
 #include <new>
 #include <string>
@@ -11,8 +11,10 @@
 #include "tools/avd/core/config_tool.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/scramble_tool.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/intro/picture_tool.h"
 #include "tools/avd/intro/signature_tool.h"
+#include "tools/avd/launch/play_tool.h"
 #include "tools/avd/map/map_tool.h"
 #include "tools/avd/new/new_story.h"
 #include "tools/avd/pack/pack_tool.h"
@@ -50,7 +52,13 @@ int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
 int Pack(const Arguments& arguments);
+int Play(const Arguments& arguments);
 int Help(const Arguments& arguments);
+int Version(const Arguments& arguments);
+
+// The help's own lines.
+constexpr std::string_view kHelpUsage =
+    "  avd help                 this help (also --help); avd --version the version\n";
 
 // In the order of the help. The usage texts are defined next to each command's code.
 const Command kCommands[] = {
@@ -68,20 +76,22 @@ const Command kCommands[] = {
     {"show-pictures", avd::kShowPicturesUsage, ShowPictures},
     {"run", avd::kRunUsage, Run},
     {"test", avd::kTestUsage, Test},
-    {"help", "", Help},
+    {"play", avd::kPlayUsage, Play},
+    {"help", kHelpUsage, Help},
     {"--help", "", Help},
     {"-h", "", Help},
+    {"--version", "", Version},
 };
 
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) {
-    out << command.usage;
+    out << avd::WithToolName(command.usage);
   }
 }
 
 int BadCommandLine(std::string_view message) {
-  std::cerr << "avd: " << message << "\n";
+  std::cerr << avd::ToolName() << ": " << message << "\n";
   PrintUsage(std::cerr);
   return 2;
 }
@@ -126,14 +136,7 @@ int Unpack(const Arguments& arguments) {
 }
 
 int Check(const Arguments& arguments) {
-  if (arguments.size() != 1) {
-    return BadCommandLine("check takes one folder or package");
-  }
-  avd::OpenedStory story;
-  if (!avd::OpenStory(arguments[0], story, std::cerr)) {
-    return 1;
-  }
-  return avd::CheckStory(story.dir, std::cout);
+  return avd::CheckCommand(arguments, std::cout, std::cerr);
 }
 
 int Pack(const Arguments& arguments) {
@@ -180,8 +183,17 @@ int Test(const Arguments& arguments) {
   return avd::TestCommand(arguments, std::cout, std::cerr);
 }
 
+int Play(const Arguments& arguments) {
+  return avd::PlayCommand(arguments, std::cout, std::cerr);
+}
+
 int Help(const Arguments&) {
   PrintUsage(std::cout);
+  return 0;
+}
+
+int Version(const Arguments&) {
+  std::cout << avd::ToolName() << " " << VRAN_VERSION << "\n";
   return 0;
 }
 
@@ -191,9 +203,9 @@ int RunCommand(const Command& command, const Arguments& arguments) {
   try {
     return command.run(arguments);
   } catch (const avd::InputTooLarge& error) {
-    std::cerr << "avd: " << error.what() << "\n";
+    std::cerr << avd::ToolName() << ": " << error.what() << "\n";
   } catch (const std::bad_alloc&) {
-    std::cerr << "avd: " << command.name << ": out of memory\n";
+    std::cerr << avd::ToolName() << ": " << command.name << ": out of memory\n";
   }
   return 1;
 }
@@ -202,6 +214,7 @@ int RunCommand(const Command& command, const Arguments& arguments) {
 
 int main(int argc, char** argv) {
   ui::OpenStandardStreams();
+  avd::SetToolName(argc > 0 ? argv[0] : "");
   if (argc < 2) {
     return BadCommandLine("no command given");
   }
@@ -214,7 +227,7 @@ int main(int argc, char** argv) {
     // "avd check --help" asks for the command's help, whatever its arguments would be.
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h") &&
         !command.usage.empty()) {
-      std::cout << "usage:\n" << command.usage;
+      std::cout << "usage:\n" << avd::WithToolName(command.usage);
       return 0;
     }
     return RunCommand(command, arguments);

@@ -1,72 +1,75 @@
-// `avd check DIR`: reads a story from its source folder or its data files, runs every rule
-// on it and on what it says of its package, and prints the findings in the order of their
-// files and lines.
+// `avd check DIR`: reads a story from its source folder, its data files or its package, runs
+// every rule on it and on what it says of its package, and prints the findings in the order of
+// their files and lines.
 #include "tools/avd/check/story_check.h"
 
 #include <algorithm>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 #include "tools/avd/check/story_check_package.h"
 #include "tools/avd/check/story_check_rules.h"
+#include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/story_files.h"
+#include "tools/avd/core/tool_name.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/source/story_source.h"
 
 namespace avd {
 
 const std::string_view kCheckUsage =
-    "  avd check DIR            the mistakes in the story in DIR (a story folder with\n"
+    "  avd check [--unanswered] DIR\n"
+    "                           the mistakes in the story in DIR (a story folder with\n"
     "                           story.txt, a folder of data files or a story package .vran)\n"
-    "                           that the game never reports, as FILE:LINE: error|warning:\n"
+    "                           that the game never reports, as DIR/FILE:LINE: error|warning:\n"
     "                           MESSAGE, and what the story's package lacks; exit status 1\n"
-    "                           when there was an error\n";
+    "                           when there was an error; --unanswered adds a note for each\n"
+    "                           command whose pairs with some objects no line answers (the game\n"
+    "                           says \"Tu nesto ne stima, zar ne?\")\n";
 
 namespace {
 
-// One finding a line: a control character that a message quotes from a data file is written
-// as '?', so that it cannot break the line.
-void PrintFinding(const Finding& finding, std::ostream& out) {
-  out << finding.origin.file;
-  if (finding.origin.line != 0) {
-    out << ":" << finding.origin.line;
+bool ByPlace(const Finding& a, const Finding& b) {
+  if (a.origin.file != b.origin.file) {
+    return a.origin.file < b.origin.file;
   }
-  std::string message = finding.message;
-  std::replace_if(
-      message.begin(), message.end(), [](char c) { return static_cast<unsigned char>(c) < 32; },
-      '?');
-  out << (finding.error ? ": error: " : ": warning: ") << message << "\n";
+  return a.origin.line < b.origin.line;
 }
 
-// A story folder holds story.txt; anything else is taken for a folder of data files. What is
-// said of the story's package goes into PACKAGE_FINDINGS.
-bool ReadStory(const std::string& dir, StoryData& story, bool& readerError, std::ostream& out,
-               std::vector<Finding>& packageFindings) {
+// A finding on a line that had a mistake of its own, or that lost an item to one, follows from
+// that mistake.
+bool FollowsFromMistake(const StoryData& story, const Finding& finding) {
+  const SourceMistakes& mistakes = story.mistakes;
+  return mistakes.OnMistakenLine(finding.origin) ||
+         (!finding.other.file.empty() && mistakes.OnMistakenLine(finding.other));
+}
+
+// A story folder holds story.txt; anything else is taken for a folder of data files. The
+// source reader's messages become findings, and so does what is said of the story's package.
+bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& findings,
+               std::ostream& err) {
   if (IsStorySourceFolder(dir)) {
     StorySource source;
-    readerError = !ReadStorySource(dir, source, out);
+    std::ostringstream said;
+    ReadStorySource(dir, source, said);
+    for (const SourceMessage& message : source.messages) {
+      findings.push_back({message.origin, message.error, message.text, false, {}});
+    }
     story = std::move(source.data);
-    CheckPackagePlan(dir, source.packagePlan, packageFindings);
+    CheckPackagePlan(dir, source.packagePlan, findings);
     return true;
   }
-  readerError = false;
-  if (!ReadStoryDataFolder(dir, story, out)) {
-    readerError = true;
+  if (!ReadStoryDataFolder(dir, story, err)) {
     return false;
   }
-  CheckStoryRecord(dir, packageFindings);
+  CheckStoryRecord(dir, findings);
   return true;
-}
-
-// In the order of their files and lines.
-void SortFindings(std::vector<Finding>& findings) {
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    if (a.origin.file != b.origin.file) {
-      return a.origin.file < b.origin.file;
-    }
-    return a.origin.line < b.origin.line;
-  });
 }
 
 }  // namespace
 
-std::vector<Finding> CheckStoryData(const StoryData& story) {
+std::vector<Finding> CheckStoryData(const StoryData& story, const CheckOptions& options) {
   std::vector<Finding> findings;
   std::vector<Clause> clauses = StoryClauses(story);
   CheckFiles(story, findings);
@@ -80,26 +83,74 @@ std::vector<Finding> CheckStoryData(const StoryData& story) {
   CheckAnswers(story, clauses, findings);
   CheckScriptOverlaps(story, clauses, findings);
   CheckReach(story, clauses, findings);
-  SortFindings(findings);
+  if (options.unanswered) {
+    NoteUnansweredPairs(story, findings);
+  }
+  // A line written once may stand in many places (`on COMMAND *` in every pair it answers):
+  // what is wrong with it is said once.
+  std::set<std::tuple<std::string, int, bool, std::string>> said;
+  std::erase_if(findings, [&](const Finding& finding) {
+    return FollowsFromMistake(story, finding) ||
+           !said.insert({finding.origin.file, finding.origin.line, finding.error, finding.message})
+                .second;
+  });
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
   return findings;
 }
 
-int CheckStory(const std::string& dir, std::ostream& out) {
+bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
+                      std::vector<Finding>& findings, std::ostream& err) {
   StoryData story;
-  bool readerError = false;
+  findings.clear();
+  if (!ReadStory(dir, story, findings, err)) {
+    return false;
+  }
+  for (Finding& finding : CheckStoryData(story, options)) {
+    findings.push_back(std::move(finding));
+  }
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+  return true;
+}
+
+std::string FindingLine(const std::string& dir, const Finding& finding) {
+  std::string kind = finding.note ? ": note: " : finding.error ? ": error: " : ": warning: ";
+  return PlaceIn(dir, finding.origin) + kind + Printable(finding.message);
+}
+
+int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options,
+               const std::string& shownAs) {
   std::vector<Finding> findings;
-  if (!ReadStory(dir, story, readerError, out, findings)) {
+  if (!CheckStoryFolder(dir, options, findings, out)) {
     return 1;
   }
-  bool error = readerError;
-  std::vector<Finding> storyFindings = CheckStoryData(story);
-  findings.insert(findings.end(), storyFindings.begin(), storyFindings.end());
-  SortFindings(findings);
+  bool error = false;
   for (const Finding& finding : findings) {
-    PrintFinding(finding, out);
+    out << FindingLine(shownAs.empty() ? dir : shownAs, finding) << "\n";
     error = error || finding.error;
   }
   return error ? 1 : 0;
+}
+
+int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  constexpr OptionSpec kOptions[] = {{"--unanswered", false}};
+  ParsedArguments parsed;
+  std::optional<std::string> problem = ParseArguments(arguments, kOptions, parsed);
+  if (!problem && parsed.positional.size() != 1) {
+    problem = "check takes one folder or package";
+  }
+  if (problem) {
+    err << ToolName() << ": " << *problem << "\nusage:\n" << WithToolName(kCheckUsage);
+    return 2;
+  }
+  CheckOptions options;
+  options.unanswered = !parsed.options.empty();
+  // A package is checked from its files unpacked, its places named inside it ("x.vran/...").
+  const std::string& named = parsed.positional.front();
+  OpenedStory story;
+  if (!OpenStory(named, story, err)) {
+    return 1;
+  }
+  return CheckStory(story.dir, out, options, story.unpacked ? named : "");
 }
 
 }  // namespace avd

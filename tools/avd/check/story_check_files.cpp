@@ -4,6 +4,7 @@
 
 #include "engine/text.h"
 #include "package/package_rules.h"
+#include "session/pronunciation.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -74,8 +75,9 @@ bool IsKnownFileName(std::string_view name) {
       return true;
     }
   }
+  // The pronunciation list is opened only by speech.
   return ActionFileCommand(name) != 0 || IsPassageFileName(name) ||
-         kIntroFileNames.count(std::string(name)) != 0;
+         kIntroFileNames.count(std::string(name)) != 0 || name == session::kPronunciationFile;
 }
 
 void CheckRequiredFiles(const StoryData& story, std::vector<Finding>& findings) {

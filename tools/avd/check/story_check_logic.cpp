@@ -17,12 +17,12 @@ struct Condition {
   std::string text;
 };
 
-std::vector<Condition> Conditions(const Clause& clause) {
+std::vector<Condition> Conditions(const StoryNames& names, const Clause& clause) {
   std::vector<Condition> conditions;
   for (const Item& item : ScanItems(clause.conditions)) {
     if (engine::IsCondition(item.letter, clause.dialect)) {
-      conditions.push_back(
-          {item.letter, engine::ItemNumber(item.digits, clause.dialect), ItemText(item)});
+      conditions.push_back({item.letter, engine::ItemNumber(item.digits, clause.dialect),
+                            AsWritten(names, item, clause.dialect)});
     }
   }
   return conditions;
@@ -55,7 +55,7 @@ std::string Tested(const StoryNames& names, const Condition& condition) {
 }
 
 void CheckExclusion(const StoryNames& names, const Clause& clause, std::vector<Finding>& findings) {
-  std::vector<Condition> conditions = Conditions(clause);
+  std::vector<Condition> conditions = Conditions(names, clause);
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     for (std::size_t j = i + 1; j < conditions.size(); ++j) {
       if (Exclude(conditions[i], conditions[j])) {
@@ -76,7 +76,7 @@ void CheckExclusion(const StoryNames& names, const Clause& clause, std::vector<F
 void CheckPairOrder(const std::vector<Clause>& clauses, std::size_t begin, std::size_t end,
                     std::vector<Finding>& findings) {
   for (std::size_t k = begin; k + 1 < end; ++k) {
-    if (Conditions(clauses[k]).empty()) {
+    if (Conditions({}, clauses[k]).empty()) {
       const Clause& next = clauses[k + 1];
       if (next.written) {
         AddWarning(findings, next.conditionOrigin,

@@ -815,6 +815,7 @@ void CheckScriptOverlaps(const StoryData& story, const std::vector<Clause>& clau
                      "this entry and the one at " + Place(other) +
                          " can hold in one turn and both show a passage: this one is written "
                          "over the other from its first line");
+          findings.back().other = other;
           break;
         }
       }

@@ -78,6 +78,10 @@ void CheckPassage(const StoryData& story, const XItem& x,
              what + "runs past the end of " + fileName + " (" + std::to_string(size) + " lines)");
   }
   std::set<int>& lines = shown[fileName];
+  // The lines past the sixth of a range too long are said with it, not again as never shown.
+  for (int line = end + 1; line <= std::min(start + count - 1, size); ++line) {
+    lines.insert(line - 1);
+  }
   for (int line = start; line <= std::min(end, size); ++line) {
     if (file->lines[static_cast<std::size_t>(line - 1)].text.empty()) {
       for (int after = line + 1; after <= std::min(end, size); ++after) {
@@ -108,6 +112,26 @@ const NamedThing* PassageAt(const StoryNames& names, const std::string& fileName
   return nullptr;
 }
 
+// Whether a line with a mistake may show the passage (or, for lines of no passage, any line of
+// the file): the lines are then not said to be never shown.
+bool PassageMayBeShown(const StoryData& story, const std::string& fileName,
+                       const NamedThing* passage) {
+  const SourceMistakes& mistakes = story.mistakes;
+  if (mistakes.unknown.contains('X')) {
+    return true;
+  }
+  for (const std::string& argument : mistakes.passages) {
+    if (argument.compare(0, 2, fileName, 0, 2) != 0) {
+      continue;
+    }
+    auto found = story.names.passages.find(argument);
+    if (passage == nullptr || (found != story.names.passages.end() && &found->second == passage)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Each run of lines that no X item shows, once, at its first line that holds text. A run ends
 // where a passage of the story begins or ends, so that each passage is named in its own report.
 void ReportUnshown(const StoryData& story, const std::string& name, const DataFile& file,
@@ -130,11 +154,37 @@ void ReportUnshown(const StoryData& story, const std::string& name, const DataFi
     }
     std::string named =
         passage != nullptr && !passage->name.empty() ? " (passage " + passage->name + ")" : "";
-    AddError(findings, LineOrigin(name, file, begin),
-             count == 1 ? "this line" + named + " is never shown: no X item covers it"
-                        : "these " + std::to_string(count) + " lines" + named +
-                              " are never shown: no X item covers them");
+    if (PassageMayBeShown(story, name, passage)) {
+      continue;
+    }
+    AddWarning(findings, LineOrigin(name, file, begin),
+               count == 1 ? "this line" + named + " is never shown: no X item covers it"
+                          : "these " + std::to_string(count) + " lines" + named +
+                                " are never shown: no X item covers them");
   }
+}
+
+// "no X item shows any passage of this file: nikad, predugo" for a file whose passages the
+// story names, else "no X item shows any line of 05txt.avd".
+std::string NoneShownText(const StoryNames& names, const std::string& fileName) {
+  std::string passages;
+  for (const auto& [argument, passage] : names.passages) {
+    if (argument.compare(0, 2, fileName, 0, 2) == 0 && !passage.name.empty()) {
+      passages += (passages.empty() ? "" : ", ") + passage.name;
+    }
+  }
+  return passages.empty() ? "no X item shows any line of " + fileName
+                          : "no X item shows any passage of this file: " + passages;
+}
+
+// The first line of a passage file that holds text, where the file as a whole is said.
+Origin FirstLineOrigin(const std::string& name, const DataFile& file) {
+  for (std::size_t index = 0; index < file.lines.size(); ++index) {
+    if (!file.lines[index].text.empty()) {
+      return LineOrigin(name, file, index);
+    }
+  }
+  return FileOrigin(name, file);
 }
 
 // A leading '#' or '$' picks the line's colour and is not shown.
@@ -170,7 +220,9 @@ void CheckPassages(const StoryData& story, const std::vector<Clause>& clauses,
     }
     CheckWidths(name, file, findings);
     if (named.count(name) == 0) {
-      AddError(findings, FileOrigin(name, file), "no X item shows any line of " + name);
+      if (!PassageMayBeShown(story, name, nullptr)) {
+        AddWarning(findings, FirstLineOrigin(name, file), NoneShownText(story.names, name));
+      }
     } else {
       ReportUnshown(story, name, file, shown[name], findings);
     }

@@ -98,7 +98,7 @@ void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     total += std::max(FlagPoints(line, flag), 0);
   }
-  if (total != engine::kFullScore) {
+  if (total != engine::kFullScore && !story.mistakes.pointsUncertain) {
     AddError(findings, origin,
              "the positive points of the flags add up to " + std::to_string(total) +
                  "; a full score is " + std::to_string(engine::kFullScore) +
@@ -107,7 +107,7 @@ void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
   std::set<int> set = SetFlags(clauses);
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     int points = FlagPoints(line, flag);
-    if (points != 0 && set.count(flag) == 0) {
+    if (points != 0 && set.count(flag) == 0 && !story.mistakes.MayName('F', flag)) {
       AddError(findings, FlagOrigin(story, flag, origin),
                FlagText(story.names, flag) + " has " + std::to_string(points) +
                    (points == 1 ? " point" : " points") + ", but no action sets it");

@@ -57,20 +57,23 @@ Reachable ReachableByActions(const std::vector<Clause>& clauses) {
 }
 
 // F and N conditions that can never hold: nothing sets the flag, nothing gives the object.
+// A flag or object that a line with a mistake may set or give is not said to be unreachable.
 void CheckConditions(const StoryData& story, const Clause& clause, const Reachable& reachable,
                      std::vector<Finding>& findings) {
+  const SourceMistakes& mistakes = story.mistakes;
   for (const Item& item : ScanItems(clause.conditions)) {
     int number = engine::ItemNumber(item.digits, clause.dialect);
+    std::string quoted = Quoted(story.names, item, clause.dialect);
     if (item.letter == 'F' && number >= 1 && number <= engine::kFlagCount &&
-        !reachable.flags.contains(number)) {
+        !reachable.flags.contains(number) && !mistakes.MayName('F', number)) {
       AddWarning(findings, clause.conditionOrigin,
-                 Quoted(item) + " tests " + FlagText(story.names, number) +
+                 quoted + " tests " + FlagText(story.names, number) +
                      ", which no action sets and the game does not start with: it never holds");
     }
     if (item.letter == 'N' && number >= 1 && number <= engine::kObjectCount &&
-        !reachable.objects.contains(number)) {
+        !reachable.objects.contains(number) && !mistakes.MayName('N', number)) {
       AddWarning(findings, clause.conditionOrigin,
-                 Quoted(item) + " tests " + ObjectText(story.names, number) +
+                 quoted + " tests " + ObjectText(story.names, number) +
                      ", which no action gives and the player does not start with: it never "
                      "holds");
     }
@@ -86,10 +89,12 @@ void CheckRoomsDeclared(const StoryData& story, const Clause& clause,
         continue;
       }
       int number = engine::ItemNumber(item.digits, clause.dialect);
-      if (!story.names.rooms.contains(number)) {
+      // Digits that read as room 0 without saying 0 are an error of the item already.
+      bool readAsZero = number == 0 && item.digits.find_first_not_of('0') != std::string::npos;
+      if (!story.names.rooms.contains(number) && !readAsZero) {
         AddWarning(findings, origin,
-                   Quoted(item) + " names room " + std::to_string(number) +
-                       ", which story.txt does not declare");
+                   Quoted(story.names, item, clause.dialect) + " names room " +
+                       std::to_string(number) + ", which story.txt does not declare");
       }
     }
   };
@@ -110,7 +115,7 @@ void CheckReach(const StoryData& story, const std::vector<Clause>& clauses,
     }
   }
   for (const auto& [number, room] : story.names.rooms) {
-    if (!reachable.rooms.contains(number)) {
+    if (!reachable.rooms.contains(number) && !story.mistakes.MayName('S', number)) {
       AddWarning(findings, room.origin,
                  RoomText(story.names, number) + " is never entered: no S action leads there");
     }

@@ -1,5 +1,6 @@
 // What the rules of `avd check` share: adding findings, where a line came from, and the
 // numbers of a story said with their names.
+#include <optional>
 #include <utility>
 
 #include "tools/avd/check/story_check_rules.h"
@@ -8,18 +9,64 @@ namespace avd {
 
 namespace {
 
+// "flag vrata" for a thing the story names, "flag 12" for one it does not.
 std::string Named(std::string_view kind, const std::map<int, NamedThing>& names, int number) {
-  return std::string(kind) + " " + NumberAndName(names, number);
+  auto found = names.find(number);
+  if (found != names.end() && !found->second.name.empty()) {
+    return std::string(kind) + " " + found->second.name;
+  }
+  return std::string(kind) + " " + std::to_string(number);
+}
+
+// The name the story gives the thing an item works on, or nothing.
+std::optional<std::string> OperandName(const StoryNames& names, const Item& item, Dialect dialect) {
+  const std::map<int, NamedThing>* things = nullptr;
+  switch (item.letter) {
+    case 'F':
+    case 'G':
+      things = &names.flags;
+      break;
+    case 'N':
+    case 'M':
+      things = &names.objects;
+      break;
+    case 'S':
+    case 'T':
+      things = &names.rooms;
+      break;
+    case 'X': {
+      auto found = names.passages.find(std::string(item.digits));
+      if (found == names.passages.end() || found->second.name.empty()) {
+        return std::nullopt;
+      }
+      return found->second.name;
+    }
+    default:
+      return std::nullopt;
+  }
+  if (item.digits.empty() ||
+      (!engine::IsCondition(item.letter, dialect) && !engine::IsAction(item.letter, dialect))) {
+    return std::nullopt;
+  }
+  auto found = things->find(engine::ItemNumber(item.digits, dialect));
+  if (found == things->end() || found->second.name.empty()) {
+    return std::nullopt;
+  }
+  return found->second.name;
 }
 
 }  // namespace
 
 void AddError(std::vector<Finding>& findings, const Origin& origin, std::string message) {
-  findings.push_back({origin, true, std::move(message)});
+  findings.push_back({origin, true, std::move(message), false, {}});
 }
 
 void AddWarning(std::vector<Finding>& findings, const Origin& origin, std::string message) {
-  findings.push_back({origin, false, std::move(message)});
+  findings.push_back({origin, false, std::move(message), false, {}});
+}
+
+void AddNote(std::vector<Finding>& findings, const Origin& origin, std::string message) {
+  findings.push_back({origin, false, std::move(message), true, {}});
 }
 
 const DataFile* FindDataFile(const StoryData& story, std::string_view name) {
@@ -61,17 +108,41 @@ std::string CommandText(const StoryNames& names, int number) {
   return Named("command", names.commands, number);
 }
 
-std::string Quoted(const Item& item) {
-  return "'" + ItemText(item) + "'";
+// "R a b": an R item's flags by their names, when the story names them all.
+std::optional<std::string> RandomFlagsAsWritten(const StoryNames& names, const Item& item) {
+  std::size_t count = engine::RandomFlagCount(item.digits);
+  if (count == 0 || item.digits.size() != count * engine::kRandomFlagDigits) {
+    return std::nullopt;
+  }
+  std::string text = "R";
+  for (std::size_t k = 0; k < count; ++k) {
+    auto found = names.flags.find(engine::RandomFlag(item.digits, k));
+    if (found == names.flags.end() || found->second.name.empty()) {
+      return std::nullopt;
+    }
+    text += " " + found->second.name;
+  }
+  return text;
+}
+
+std::string AsWritten(const StoryNames& names, const Item& item, Dialect dialect) {
+  if (item.letter == 'R') {
+    return RandomFlagsAsWritten(names, item).value_or(std::string(ItemText(item)));
+  }
+  std::optional<std::string> name = OperandName(names, item, dialect);
+  return name ? std::string(1, item.letter) + " " + *name : std::string(ItemText(item));
+}
+
+std::string Quoted(const StoryNames& names, const Item& item, Dialect dialect) {
+  return "'" + AsWritten(names, item, dialect) + "'";
 }
 
 std::string PassageText(const StoryNames& names, std::string_view digits) {
-  std::string text = "X" + std::string(digits);
   auto found = names.passages.find(std::string(digits.substr(0, 6)));
   if (found != names.passages.end() && !found->second.name.empty()) {
-    text += " (" + found->second.name + ")";
+    return "X " + found->second.name;
   }
-  return text;
+  return "X" + std::string(digits);
 }
 
 }  // namespace avd

@@ -14,6 +14,7 @@ namespace avd {
 
 void AddError(std::vector<Finding>& findings, const Origin& origin, std::string message);
 void AddWarning(std::vector<Finding>& findings, const Origin& origin, std::string message);
+void AddNote(std::vector<Finding>& findings, const Origin& origin, std::string message);
 
 // The data file NAME of the story, or nullptr.
 const DataFile* FindDataFile(const StoryData& story, std::string_view name);
@@ -25,14 +26,18 @@ Origin LineOrigin(const std::string& fileName, const DataFile& file, std::size_t
 // Where a data file as a whole was made; the data file itself when it does not say.
 Origin FileOrigin(const std::string& fileName, const DataFile& file);
 
-// "flag 12 (vrata_otvorena)", or "flag 12" when the story has no name for it.
+// "flag vrata_otvorena", as the story's source names it, or "flag 12" when the story has no
+// name for it.
 std::string FlagText(const StoryNames& names, int number);
 std::string ObjectText(const StoryNames& names, int number);
 std::string RoomText(const StoryNames& names, int number);
 std::string CommandText(const StoryNames& names, int number);
-// "'F12'": an item as a message quotes it.
-std::string Quoted(const Item& item);
-// "X030104 (kljuc.uzet)" for an X item's digits.
+// An item as the author wrote it: "T kula" for the room the story names kula, and as it is
+// stored ("T3") when the story has no name for its thing.
+std::string AsWritten(const StoryNames& names, const Item& item, Dialect dialect);
+// "'T kula'": an item as a message quotes it.
+std::string Quoted(const StoryNames& names, const Item& item, Dialect dialect);
+// "X kljuc.uzet" for an X item's digits that name a passage of the story, else "X030104".
 std::string PassageText(const StoryNames& names, std::string_view digits);
 
 // The files the game cannot do without, and files it never opens.
@@ -66,6 +71,8 @@ void CheckScriptOverlaps(const StoryData& story, const std::vector<Clause>& clau
 // Rooms named but not declared or never entered, flags nothing sets, objects nothing gives.
 void CheckReach(const StoryData& story, const std::vector<Clause>& clauses,
                 std::vector<Finding>& findings);
+// Notes of the pairs that no line answers, by command.
+void NoteUnansweredPairs(const StoryData& story, std::vector<Finding>& findings);
 // The points line against the flags the story sets.
 void CheckPoints(const StoryData& story, const std::vector<Clause>& clauses,
                  std::vector<Finding>& findings);

@@ -9,7 +9,8 @@
 
 namespace avd {
 
-int RunChildProgram(const std::vector<std::string>& arguments) {
+int RunChildProgram(const std::vector<std::string>& arguments,
+                    const std::string& workingDirectory) {
   std::vector<std::string> copies = arguments;
   std::vector<char*> argv;
   for (std::string& argument : copies) {
@@ -21,6 +22,9 @@ int RunChildProgram(const std::vector<std::string>& arguments) {
     return kProgramNotForked;
   }
   if (child == 0) {
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
+      ::_exit(kProgramNotStarted);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(kProgramNotStarted);
   }

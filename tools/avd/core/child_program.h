@@ -17,6 +17,9 @@ constexpr int kProgramLost = -3;
 // Runs ARGUMENTS[0], found on the PATH, with the rest as its arguments; its output goes where
 // avd's goes. Returns its exit status, kProgramNotStarted, kProgramNotForked or kProgramLost,
 // or -1 when it did not exit by itself.
-int RunChildProgram(const std::vector<std::string>& arguments);
+// WORKING_DIRECTORY, when given, is the folder it runs in (kProgramNotStarted when it cannot be
+// entered).
+int RunChildProgram(const std::vector<std::string>& arguments,
+                    const std::string& workingDirectory = "");
 
 }  // namespace avd

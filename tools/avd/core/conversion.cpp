@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tools/avd/core/tool_name.h"
 #include "ui/files.h"
 
 namespace avd {
@@ -48,19 +49,21 @@ int ConvertFile(Conversion (*convert)(std::string_view), const std::string& in,
                 const std::string& out, std::ostream& err) {
   std::string input;
   if (!ReadWholeFile(in, input)) {
-    err << "avd: cannot read " << in << "\n";
+    err << ToolName() << ": cannot read " << in << "\n";
     return 1;
   }
   Conversion result = convert(input);
   for (const LineIssue& warning : result.warnings) {
-    err << "avd: " << in << ":" << warning.line << ": warning: " << warning.message << "\n";
+    err << ToolName() << ": " << in << ":" << warning.line << ": warning: " << warning.message
+        << "\n";
   }
   if (result.error) {
-    err << "avd: " << in << ":" << result.error->line << ": " << result.error->message << "\n";
+    err << ToolName() << ": " << in << ":" << result.error->line << ": " << result.error->message
+        << "\n";
     return 1;
   }
   if (!WriteWholeFile(out, result.output)) {
-    err << "avd: cannot write " << out << "\n";
+    err << ToolName() << ": cannot write " << out << "\n";
     return 1;
   }
   return 0;

@@ -9,6 +9,7 @@
 #include "engine/game_state.h"
 #include "engine/text.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 
 namespace avd {
 
@@ -38,13 +39,13 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
     }
     // Only a regular file is read: a FIFO would wait for ever, a device never end.
     if (!entry.is_regular_file(error)) {
-      err << "avd: " << entry.path().string() << " is not a regular file\n";
+      err << ToolName() << ": " << entry.path().string() << " is not a regular file\n";
       return false;
     }
     names.push_back(name);
   }
   if (error) {
-    err << "avd: cannot read " << dir << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot read " << dir << ": " << error.message() << "\n";
     return false;
   }
   std::sort(names.begin(), names.end());
@@ -56,7 +57,7 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
     std::string bytes;
     std::string path = (std::filesystem::path(dir) / name).string();
     if (!ReadWholeFile(path, bytes)) {
-      err << "avd: cannot read " << path << "\n";
+      err << ToolName() << ": cannot read " << path << "\n";
       return false;
     }
     DataFile file;
@@ -66,6 +67,17 @@ bool ReadStoryDataFolder(const std::string& dir, StoryData& story, std::ostream&
     story.files[name] = std::move(file);
   }
   return true;
+}
+
+std::string PlaceIn(const std::string& folder, const Origin& origin) {
+  std::string file = (std::filesystem::path(folder) / origin.file).lexically_normal().string();
+  return origin.line > 0 ? file + ":" + std::to_string(origin.line) : file;
+}
+
+std::string Printable(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+  return text;
 }
 
 std::string NumberAndName(const std::map<int, NamedThing>& names, int number) {

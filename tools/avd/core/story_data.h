@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace avd {
@@ -24,6 +25,14 @@ struct Origin {
 inline std::string Place(const Origin& origin) {
   return origin.file + ":" + std::to_string(origin.line);
 }
+
+// ORIGIN's file as the user names it, inside the story folder FOLDER as they gave it
+// ("lighthouse/actions.txt"; "actions.txt" for "."), with ":LINE" when it has a line. The
+// messages of check, build and test all name their places this way.
+std::string PlaceIn(const std::string& folder, const Origin& origin);
+// TEXT with each control character written as '?', so that a message quoting a line of a story
+// cannot break the line it is printed on.
+std::string Printable(std::string text);
 
 // One line of a data file, plain (descrambled).
 struct DataLine {
@@ -60,6 +69,29 @@ struct StoryNames {
 // "12 (vrata)": the number with the name NAMES give it, or "12" alone without one.
 std::string NumberAndName(const std::map<int, NamedThing>& names, int number);
 
+// What the mistakes of a story's source leave uncertain, so that `avd check` says each mistake
+// once and not also what follows from it: the lines that had a mistake (or lost an item to
+// one elsewhere), and what those lines name, which the story may set, give, enter or show
+// where the check cannot see it. Kinds are the item letters of their actions: 'F' flags,
+// 'N' objects, 'S' rooms, 'X' passages.
+struct SourceMistakes {
+  std::set<std::pair<std::string, int>> lines;  // file and line
+  std::set<std::pair<char, int>> named;         // a flag, object or room by its number
+  std::set<std::string> passages;               // a passage by its X argument
+  std::set<char> unknown;        // kinds a mistaken line names in a way the check cannot tell
+  bool pointsUncertain = false;  // a flag's declaration had a mistake: its points are unknown
+
+  bool OnMistakenLine(const Origin& origin) const {
+    return lines.contains({origin.file, origin.line});
+  }
+  bool MayName(char kind, int number) const {
+    return unknown.contains(kind) || named.contains({kind, number});
+  }
+  bool MayShow(const std::string& argument) const {
+    return unknown.contains('X') || passages.contains(argument);
+  }
+};
+
 struct StoryData {
   // The scrambled text files by their name in the data folder: "komande.avd", "objekti.avd",
   // "12obj.avd", "1spec.avd", "1room.avd", "03txt.avd", "poeni.avd".
@@ -67,7 +99,8 @@ struct StoryData {
   // The intro's files the story provides ("potpis.avd", "pic1.avd", "pic1herc.avd"), with
   // where each is made.
   std::map<std::string, Origin> introFiles;
-  StoryNames names;  // empty for a story read from data files
+  StoryNames names;         // empty for a story read from data files
+  SourceMistakes mistakes;  // empty for a story read from data files, or without mistakes
 };
 
 // The names of the intro's files.

@@ -1,28 +1,12 @@
-// The lines of the texts avd reads (story sources, keys files, settings): each ends in LF or
-// CR LF, the last one perhaps in neither.
+// The lines of the texts avd reads, by the rule the session module keeps for the game's files
+// and avd's alike.
 #pragma once
 
-#include <string_view>
+#include "session/text_lines.h"
 
 namespace avd {
 
-// Takes the first line off TEXT and returns it without its LF or CR LF.
-inline std::string_view TakeLine(std::string_view& text) {
-  std::size_t end = text.find('\n');
-  std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  if (line.ends_with('\r')) {
-    line.remove_suffix(1);
-  }
-  return line;
-}
-
-// TEXT without the byte-order mark that some editors put first.
-inline std::string_view WithoutByteOrderMark(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    text.remove_prefix(3);
-  }
-  return text;
-}
+using session::TakeLine;
+using session::WithoutByteOrderMark;
 
 }  // namespace avd

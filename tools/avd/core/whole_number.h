@@ -1,23 +1,11 @@
-// A whole number written alone in a text: the seeds, waits, scores, pixels and numbered rooms,
-// flags and objects that avd's command lines and files give.
+// A whole number written alone in a text, by the rule the session module keeps for the game's
+// recordings and avd's command lines and files alike.
 #pragma once
 
-#include <charconv>
-#include <optional>
-#include <string_view>
+#include "session/whole_number.h"
 
 namespace avd {
 
-// The number TEXT holds when it is all decimal digits (a "-" first for a signed type) and fits
-// NUMBER; nothing for an empty text, any other character or a number out of range.
-template <typename Number>
-std::optional<Number> WholeNumber(std::string_view text) {
-  Number value = 0;
-  auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
+using session::WholeNumber;
 
 }  // namespace avd

@@ -11,6 +11,7 @@
 #include "screens/intro_steps.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/intro/picture_block.h"
 #include "tools/avd/intro/picture_colours.h"
 #include "tools/avd/intro/picture_fit.h"
@@ -68,7 +69,8 @@ struct ShowOptions {
 };
 
 int BadCommandLine(const std::string& message, std::ostream& err) {
-  err << "avd: " << message << "\n" << kPicturesUsage << kShowPicturesUsage;
+  err << ToolName() << ": " << message << "\n"
+      << WithToolName(kPicturesUsage) << WithToolName(kShowPicturesUsage);
   return 2;
 }
 
@@ -140,8 +142,8 @@ void CheckHeaders(const std::string& file, const std::string& bytes, std::size_t
     int width = header[0] | header[1] << 8;
     int height = header[2] | header[3] << 8;
     if (width != kPictureWidth - 1 || height != kPictureHeight - 1) {
-      err << "avd: warning: " << file << ": picture " << k << " is " << width + 1 << " x "
-          << height + 1 << " pixels, not " << kPictureWidth << " x " << kPictureHeight
+      err << ToolName() << ": warning: " << file << ": picture " << k << " is " << width + 1
+          << " x " << height + 1 << " pixels, not " << kPictureWidth << " x " << kPictureHeight
           << "; is it a file for the other screen?\n";
     }
   }
@@ -196,7 +198,7 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
     std::string error;
     std::optional<RgbaImage> image = ReadPng(positional[i], error);
     if (!image) {
-      err << "avd: cannot read " << positional[i] << ": " << error << "\n";
+      err << ToolName() << ": cannot read " << positional[i] << ": " << error << "\n";
       return 1;
     }
     images.push_back(std::move(*image));
@@ -207,7 +209,7 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   std::string colourBytes = PictureFile(images, kColourPlanes, colourAspect, &empty);
   for (std::size_t k = 0; k < images.size(); ++k) {
     if (empty[k]) {
-      err << "avd: warning: " << positional[k + 1]
+      err << ToolName() << ": warning: " << positional[k + 1]
           << " leaves nothing in its picture (too thin or transparent)\n";
     }
   }
@@ -217,19 +219,19 @@ int PicturesCommand(const std::vector<std::string>& arguments, std::ostream& err
   ui::Replacement colourFile;
   ui::Replacement monoFile;
   if (!BeginFile(colourPath, colourBytes, colourFile)) {
-    err << "avd: cannot write " << colourPath << "\n";
+    err << ToolName() << ": cannot write " << colourPath << "\n";
     return 1;
   }
   if (!BeginFile(monoPath, PictureFile(images, kMonoPlanes, monoAspect), monoFile)) {
-    err << "avd: cannot write " << monoPath << "\n";
+    err << ToolName() << ": cannot write " << monoPath << "\n";
     return 1;
   }
   if (ui::CommitReplacement(colourFile).code != 0) {
-    err << "avd: cannot write " << colourPath << "\n";
+    err << ToolName() << ": cannot write " << colourPath << "\n";
     return 1;
   }
   if (ui::CommitReplacement(monoFile).code != 0) {
-    err << "avd: cannot write " << monoPath << "\n";
+    err << ToolName() << ": cannot write " << monoPath << "\n";
     return 1;
   }
   return 0;
@@ -242,7 +244,7 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
   }
   std::string bytes;
   if (!ReadWholeFile(options.file, bytes)) {
-    err << "avd: cannot read " << options.file << "\n";
+    err << ToolName() << ": cannot read " << options.file << "\n";
     return 1;
   }
   std::size_t colourBytes = kPicturesPerFile * PictureBlockSize(kColourPlanes);
@@ -250,15 +252,15 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
               (options.screen == Screen::kGuess && bytes.size() < colourBytes);
   std::size_t blockSize = PictureBlockSize(mono ? kMonoPlanes : kColourPlanes);
   if (bytes.size() < kPicturesPerFile * blockSize) {
-    err << "avd: " << options.file << " holds " << bytes.size() << " bytes; four pictures for the "
-        << (mono ? "Hercules" : "colour") << " screen need " << kPicturesPerFile * blockSize
-        << "\n";
+    err << ToolName() << ": " << options.file << " holds " << bytes.size()
+        << " bytes; four pictures for the " << (mono ? "Hercules" : "colour") << " screen need "
+        << kPicturesPerFile * blockSize << "\n";
     return 1;
   }
   CheckHeaders(options.file, bytes, blockSize, err);
   HeadlessScreen screen(mono ? ui::Adapter::kHercules : ui::Adapter::kVga);
   if (!OpenScreen(mono)) {
-    err << "avd: the graphics layer could not open the screen\n";
+    err << ToolName() << ": the graphics layer could not open the screen\n";
     return 1;
   }
   // The intro's own steps, on the virtual clock: they read the file themselves.
@@ -270,11 +272,11 @@ int ShowPicturesCommand(const std::vector<std::string>& arguments, std::ostream&
     // What was drawn into the page in view is shown at the next display refresh.
     ui::Delay(kOneRefreshMs);
   } catch (const ui::ProgramEnd&) {
-    err << "avd: cannot read " << options.file << "\n";
+    err << ToolName() << ": cannot read " << options.file << "\n";
     return 1;
   }
   if (!screen.WriteShown(options.out)) {
-    err << "avd: cannot write " << options.out << "\n";
+    err << ToolName() << ": cannot write " << options.out << "\n";
     return 1;
   }
   return 0;

@@ -11,6 +11,7 @@
 
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
 
 namespace avd {
@@ -326,16 +327,16 @@ std::optional<std::string> SignatureMistake(const std::vector<std::string>& argu
 int SignatureCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   SignatureOptions options;
   if (std::optional<std::string> problem = ParseSignatureArguments(arguments, options)) {
-    err << "avd: " << *problem << "\n" << kSignatureUsage;
+    err << ToolName() << ": " << *problem << "\n" << WithToolName(kSignatureUsage);
     return 2;
   }
   const SignatureResult result = MakeSignature(options);
   if (result.mistake) {
-    err << "avd: " << *result.mistake << "\n";
+    err << ToolName() << ": " << *result.mistake << "\n";
     return result.status;
   }
   if (!WriteWholeFile(options.out, result.bytes)) {
-    err << "avd: cannot write " << options.out << "\n";
+    err << ToolName() << ": cannot write " << options.out << "\n";
     return 1;
   }
   return 0;

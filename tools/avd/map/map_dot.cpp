@@ -2,6 +2,8 @@
 #include "tools/avd/map/map_dot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <set>
 
 namespace avd {
@@ -16,8 +18,22 @@ constexpr std::string_view kEveryTurn = "every turn";
 
 // The title's second line: how to read the map.
 constexpr std::string_view kLegend =
-    "a word stands at the room where it is typed; [conditions]; dashed: moves made by the "
-    "scripts (the every-turn script unless named)";
+    "sever, jug, istok and zapad go up, down, right and left; a word stands at the room where "
+    "it is typed; [conditions]; dashed: moves made by the scripts (the every-turn script "
+    "unless named)";
+
+// The distance between two places of the grid, in inches: room for a box and the words at the
+// ends of the line between two boxes.
+constexpr double kColumnWidth = 2.7;
+constexpr double kRowHeight = 1.5;
+
+// Lines go around the boxes up to this many rooms; on a larger map Graphviz's routing of them
+// takes minutes, and they are drawn straight.
+constexpr std::size_t kMostRoutedRooms = 100;
+
+// A room's title is broken into lines of about this many characters, so that boxes stay
+// narrower than a column.
+constexpr std::size_t kTitleLine = 22;
 
 // Whether TEXT[at..] starts a well-formed UTF-8 sequence; its length, or 0.
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
@@ -160,21 +176,17 @@ struct Arrow {
 
 std::vector<Arrow> Arrows(const StoryMap& map) {
   std::vector<Arrow> arrows;
+  std::map<std::pair<int, int>, std::size_t> between;  // (from, to) of each arrow
   for (const MapMove& move : map.moves) {
-    auto along = std::find_if(arrows.begin(), arrows.end(), [&](const Arrow& arrow) {
-      return arrow.from == move.from && arrow.to == move.to;
-    });
-    if (along != arrows.end()) {
-      along->forward.push_back(&move);
+    if (auto along = between.find({move.from, move.to}); along != between.end()) {
+      arrows[along->second].forward.push_back(&move);
       continue;
     }
-    auto back = std::find_if(arrows.begin(), arrows.end(), [&](const Arrow& arrow) {
-      return arrow.from == move.to && arrow.to == move.from;
-    });
-    if (back != arrows.end()) {
-      back->back.push_back(&move);
+    if (auto back = between.find({move.to, move.from}); back != between.end()) {
+      arrows[back->second].back.push_back(&move);
       continue;
     }
+    between[{move.from, move.to}] = arrows.size();
     arrows.push_back({move.from, move.to, {&move}, {}});
   }
   return arrows;
@@ -186,10 +198,43 @@ bool ByScripts(const Arrow& arrow) {
          std::all_of(arrow.back.begin(), arrow.back.end(), script);
 }
 
-void WriteRoom(const MapRoom& room, std::string& dot) {
+// TEXT broken at blanks into lines of about kTitleLine characters.
+std::vector<std::string> Broken(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > kTitleLine) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// "pos=\"5.40,-3.00!\"": the place, pinned.
+std::string Pinned(const MapLayout& layout, int node) {
+  auto place = layout.places.find(node);
+  if (place == layout.places.end()) {
+    return "";
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, " pos=\"%.2f,%.2f!\"", place->second.x * kColumnWidth,
+                place->second.y * kRowHeight);
+  return text;
+}
+
+void WriteRoom(const MapRoom& room, const MapLayout& layout, std::string& dot) {
   std::vector<std::string> lines = {room.name};
-  if (!room.title.empty()) {
-    lines.push_back(room.title);
+  for (const std::string& line : Broken(room.title)) {
+    lines.push_back(line);
   }
   std::string style = "rounded,filled";
   std::string colours = "fillcolor=\"#f2f2f2\" color=\"#444444\"";
@@ -200,27 +245,31 @@ void WriteRoom(const MapRoom& room, std::string& dot) {
     lines.push_back("NEVER REACHED");
     colours = "fillcolor=\"#ffd6d6\" color=\"#c00000\" fontcolor=\"#900000\" penwidth=2";
   }
+  if (layout.apart.contains(room.number)) {
+    lines.push_back("(off the compass)");
+    colours += " color=\"#c07000\" penwidth=2";
+  }
   if (!room.declared) {
     style += ",dashed";
   }
   dot += "  " + NodeId(room.number) + " [label=" + Label(lines) + " style=\"" + style + "\" " +
-         colours + "];\n";
+         colours + Pinned(layout, room.number) + "];\n";
 }
 
 }  // namespace
 
-std::string MapDot(const StoryMap& map, const std::string& story) {
+std::string MapDot(const StoryMap& map, const MapLayout& layout, const std::string& story) {
   std::string dot = "digraph " + Quoted(story) + " {\n";
-  dot +=
-      "  graph [layout=fdp K=1.4 overlap=prism splines=true sep=\"+16\" fontname=\"Helvetica\" "
-      "labelloc=t fontsize=14 label=" +
-      Label({story, std::string(kLegend)}) + "];\n";
+  std::string splines = map.rooms.size() <= kMostRoutedRooms ? "true" : "line";
+  dot += "  graph [layout=neato overlap=true splines=" + splines +
+         " fontname=\"Helvetica\" labelloc=t fontsize=14 label=" +
+         Label({story, std::string(kLegend)}) + "];\n";
   dot += "  node [shape=box fontname=\"Helvetica\" fontsize=11 margin=\"0.12,0.05\"];\n";
   dot +=
       "  edge [fontname=\"Helvetica\" fontsize=9 labeldistance=1.6 color=\"#606060\" "
       "arrowsize=0.6];\n";
   for (const MapRoom& room : map.rooms) {
-    WriteRoom(room, dot);
+    WriteRoom(room, layout, dot);
   }
   std::set<int> used;
   for (const MapMove& move : map.moves) {
@@ -228,11 +277,12 @@ std::string MapDot(const StoryMap& map, const std::string& story) {
     used.insert(move.to);
   }
   if (used.contains(kAnyRoom)) {
-    dot += "  anywhere [label=\"any room\" shape=ellipse style=dashed];\n";
+    dot += "  anywhere [label=\"any room\" shape=ellipse style=dashed" + Pinned(layout, kAnyRoom) +
+           "];\n";
   }
   if (used.contains(kTheEnd)) {
-    dot +=
-        "  end [label=\"the end (E)\" shape=doubleoctagon style=filled fillcolor=\"#fff0c0\"];\n";
+    dot += "  end [label=\"the end (E)\" shape=doubleoctagon style=filled fillcolor=\"#fff0c0\"" +
+           Pinned(layout, kTheEnd) + "];\n";
   }
   // All the moves from one room to another are one arrow, their words one under the other; a
   // way back is the same line with two heads, each end labelled with what is typed in the

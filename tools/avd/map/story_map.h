@@ -3,6 +3,7 @@
 // hold.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct MapRoom {
   bool reached = false;  // reached from the start room by the moves, whatever their conditions
 };
 
+// The four ways the arrow keys walk, and where a move by each goes on the page.
+enum class Compass { kNorth, kSouth, kEast, kWest };
+
 struct MapMove {
   int from = 0;  // a room, or kAnyRoom
   int to = 0;    // a room, or kTheEnd
@@ -33,8 +37,11 @@ struct MapMove {
   std::string object;
   bool byScript = false;  // made by a script, not typed
   // The other conditions of each alternative or entry that makes it, shortened ("kljuc",
-  // "not u_busu", "has karta"); an empty one when some holds with the room alone.
+  // "not u_busu", "has karta"), with what the alternatives before it in its pair leave to it
+  // ("unless vrata_zatvorena"); an empty one when some holds with the room alone.
   std::vector<std::string> conditions;
+  // The way it goes when the command is one the arrow keys type (sever, jug, istok, zapad).
+  std::optional<Compass> compass;
 };
 
 struct StoryMap {

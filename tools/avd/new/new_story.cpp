@@ -5,6 +5,7 @@
 
 #include "package/story_metadata.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/new/starter_files.h"
 
 namespace avd {
@@ -56,12 +57,14 @@ std::string WithFreshIfid(std::string_view story) {
 
 int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() != 1 || arguments[0].starts_with("-")) {
-    err << "avd: new takes the folder to write the story into\n" << kNewUsage;
+    err << ToolName() << ": new takes the folder to write the story into\n"
+        << WithToolName(kNewUsage);
     return 2;
   }
   fs::path dir = arguments[0];
   if (!MissingOrEmpty(dir)) {
-    err << "avd: " << dir.string() << " is in the way: new writes into a missing or empty folder\n";
+    err << ToolName() << ": " << dir.string()
+        << " is in the way: new writes into a missing or empty folder\n";
     return 1;
   }
   std::error_code missing;
@@ -75,16 +78,17 @@ int NewCommand(const std::vector<std::string>& arguments, std::ostream& out, std
       bytes = WithFreshIfid(bytes);
     }
     if (error || !WriteWholeFile(path.string(), bytes)) {
-      err << "avd: cannot write " << path.string() << "\n";
+      err << ToolName() << ": cannot write " << path.string() << "\n";
       RemoveWritten(dir, made);
       return 1;
     }
   }
   std::string name = dir.string();
   out << "The starter story is in " << name << ". Next:\n"
-      << "  avd check " << name << "\n"
-      << "  avd test " << name << "\n"
-      << "  avd build " << name << " OUT\n";
+      << "  " << ToolName() << " check " << name << "\n"
+      << "  " << ToolName() << " test " << name << "\n"
+      << "  " << ToolName() << " play " << name << "\n"
+      << "  " << ToolName() << " build " << name << " OUT\n";
   return 0;
 }
 

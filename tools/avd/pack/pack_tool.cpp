@@ -12,6 +12,7 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
 
@@ -70,7 +71,7 @@ bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::
   files[std::string(package::kMetadataEntry)] = package::WriteIFiction(plan.metadata, size);
   for (const auto& [name, bytes] : files) {
     if (!WriteWholeFile((data / name).string(), bytes)) {
-      err << "avd: cannot write " << (data / name).string() << "\n";
+      err << ToolName() << ": cannot write " << (data / name).string() << "\n";
       return false;
     }
   }
@@ -97,26 +98,29 @@ bool BuildForPackage(const std::string& src, const fs::path& data, std::ostream&
 
 int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
-    err << "avd: pack takes a story folder or a folder of data files, and OUT.vran\n" << kPackUsage;
+    err << ToolName() << ": pack takes a story folder or a folder of data files, and OUT.vran\n"
+        << kPackUsage;
     return 2;
   }
   const std::string& story = arguments[0];
   const std::string& out = arguments[1];
   std::error_code error;
   if (!fs::is_directory(story, error)) {
-    err << "avd: " << story << " is not a folder: pack takes a story folder or a folder of "
+    err << ToolName() << ": " << story
+        << " is not a folder: pack takes a story folder or a folder of "
         << "data files\n";
     return 1;
   }
   std::string dir = story;
   TemporaryFolder built("pack");
   if (!built.Made() || !built.RemoveWhenKilled()) {
-    err << "avd: cannot make a temporary folder\n";
+    err << ToolName() << ": cannot make a temporary folder\n";
     return 1;
   }
   if (!IsStorySourceFolder(story) &&
       !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
-    err << "avd: " << story << " has no story.iFiction, which names the story in a package: "
+    err << ToolName() << ": " << story
+        << " has no story.iFiction, which names the story in a package: "
         << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
         << " SRC writes one)\n";
     return 1;
@@ -131,15 +135,15 @@ int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   std::vector<std::string> ignored;
   std::string problem;
   if (!package::ReadStoryFolder(dir, contents, ignored, problem)) {
-    err << "avd: " << story << ": " << problem << "\n";
+    err << ToolName() << ": " << story << ": " << problem << "\n";
     return 1;
   }
   for (const std::string& name : ignored) {
-    err << "avd: warning: " << story << ": " << name
+    err << ToolName() << ": warning: " << story << ": " << name
         << ": not a file of a story package; left out\n";
   }
   if (!package::WriteStoryPackage(contents, out, problem)) {
-    err << "avd: " << out << ": " << problem << "\n";
+    err << ToolName() << ": " << out << ": " << problem << "\n";
     return 1;
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/pack/story_input.h"
 #include "tools/avd/source/story_source_metadata.h"
 #include "tools/avd/unpack/story_unpack.h"
@@ -28,7 +29,7 @@ bool ReadPackageFiles(const std::string& shown, const std::string& dir,
   std::string problem;
   contents.emplace();
   if (!package::ReadStoryFolder(dir, *contents, ignored, problem)) {
-    err << "avd: " << shown << ": " << problem << "\n";
+    err << ToolName() << ": " << shown << ": " << problem << "\n";
     return false;
   }
   return true;
@@ -85,7 +86,7 @@ int UnpackStoryOrPackage(const std::string& data, const std::string& src, std::o
   }
   if (!WriteDeclarations(*contents, src)) {
     RemoveWritten(src, existed);
-    err << "avd: cannot write the story's record into " << src
+    err << ToolName() << ": cannot write the story's record into " << src
         << "; what was written there is removed again\n";
     return 1;
   }

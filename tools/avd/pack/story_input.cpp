@@ -8,6 +8,7 @@
 #include "package/package_rules.h"
 #include "package/package_zip.h"
 #include "tools/avd/core/config_tool.h"
+#include "tools/avd/core/tool_name.h"
 
 namespace avd {
 
@@ -32,21 +33,21 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
   std::vector<std::string> ignored;
   std::string problem;
   if (!package::ReadStoryPackage(path, contents, ignored, problem)) {
-    err << "avd: " << path << ": " << problem << "\n";
+    err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
   for (const std::string& name : ignored) {
-    err << "avd: warning: " << path << ": " << name
+    err << ToolName() << ": warning: " << path << ": " << name
         << ": not a file of a story package; left out\n";
   }
   story.unpacked.emplace("package");
   if (!story.unpacked->Made() || !story.unpacked->RemoveWhenKilled()) {
-    err << "avd: cannot make a temporary folder\n";
+    err << ToolName() << ": cannot make a temporary folder\n";
     return false;
   }
   story.dir = story.unpacked->Path().string();
   if (!package::WriteStoryFolder(contents, story.dir, problem)) {
-    err << "avd: " << path << ": " << problem << "\n";
+    err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
   return true;
@@ -59,7 +60,7 @@ bool GiveAuthorSettings(const OpenedStory& story, std::ostream& err) {
     return true;
   }
   if (!WriteWholeFile(settings.string(), SettingsFromDescription(kAuthorSettings).output)) {
-    err << "avd: cannot write the settings of the play\n";
+    err << ToolName() << ": cannot write the settings of the play\n";
     return false;
   }
   return true;

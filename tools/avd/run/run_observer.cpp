@@ -10,12 +10,13 @@ const StoryData kNoSource;
 }  // namespace
 
 RunObserver::RunObserver(const PlayOptions& options, KeyFeeder& feeder,
-                         ui::HeadlessBackend& backend, std::ostream& out)
+                         ui::HeadlessBackend& backend, std::ostream& out, PlayOutcome& outcome)
     : options_(options),
       story_(options.story != nullptr ? *options.story : kNoSource),
       feeder_(feeder),
       backend_(backend),
-      out_(out) {}
+      out_(out),
+      outcome_(outcome) {}
 
 void RunObserver::PutState(const StateChange& change, engine::Game& game) {
   ApplyState(change, game);
@@ -30,6 +31,12 @@ void RunObserver::ReportChanges(const engine::GameState& state) {
   }
 }
 
+void RunObserver::SettingsRead(engine::Game& game) {
+  if (options_.settings) {
+    game.settings = *options_.settings;
+  }
+}
+
 void RunObserver::TurnStarts(engine::Game& game) {
   ReportChanges(game.state);
   if (turn_ == 0 && options_.startState) {
@@ -41,6 +48,7 @@ void RunObserver::TurnStarts(engine::Game& game) {
   }
   ++turn_;
   before_ = game.state;
+  outcome_.turns.push_back({LineOfLastKeyTaken(feeder_, backend_), game.state});
 }
 
 void RunObserver::PlayEnds(const engine::GameState& state) {
@@ -56,6 +64,7 @@ void RunObserver::ClauseStarts(std::string_view file, int pair, int alternative)
 }
 
 void RunObserver::PassageShown(std::string_view digits) {
+  defaulted_ = false;  // the passage is written over the default answer
   if (!options_.trace) {
     return;
   }
@@ -67,18 +76,30 @@ void RunObserver::PassageShown(std::string_view digits) {
 }
 
 void RunObserver::DefaultAnswer() {
+  defaulted_ = defaulted_ || ActionFileCommand(clause_.file) != 0;
   if (options_.trace) {
     writers_[1] = ClauseText(story_, clause_) + "; its default answer (no conditions)";
   }
 }
 
 void RunObserver::FallbackAnswer(const engine::CommandParser& record) {
+  fellBack_ = true;
   if (options_.trace) {
     writers_[1] = FallbackText(story_, record);
   }
 }
 
 void RunObserver::AnswerPrinting(const engine::CommandParser& record) {
+  if ((defaulted_ || fellBack_) && !outcome_.firstUnanswered) {
+    std::string command(record.verb.View());
+    if (!record.noun.Empty()) {
+      command += " " + std::string(record.noun.View());
+    }
+    outcome_.firstUnanswered = {LineOfLastKeyTaken(feeder_, backend_), command,
+                                std::string(record.responseLines[1].View())};
+  }
+  defaulted_ = false;
+  fellBack_ = false;
   printing_.clear();
   for (int k = 1; k <= engine::kResponseLineCount && !record.responseLines[k].Empty(); ++k) {
     printing_.push_back(writers_[static_cast<std::size_t>(k)]);

@@ -22,14 +22,16 @@ namespace avd {
 
 class RunObserver : public engine::InterpreterObserver {
  public:
+  // The turns and the first command the story did not answer go into OUTCOME.
   RunObserver(const PlayOptions& options, KeyFeeder& feeder, ui::HeadlessBackend& backend,
-              std::ostream& out);
+              std::ostream& out, PlayOutcome& outcome);
 
   // A line was added to the window (and written out): with --trace, where it came from.
   void LineAdded();
   // The play is over: with --trace, what the last turn changed.
   void PlayEnds(const engine::GameState& state);
 
+  void SettingsRead(engine::Game& game) override;
   void TurnStarts(engine::Game& game) override;
   void ClauseStarts(std::string_view file, int pair, int alternative) override;
   void PassageShown(std::string_view digits) override;
@@ -46,7 +48,10 @@ class RunObserver : public engine::InterpreterObserver {
   KeyFeeder& feeder_;
   ui::HeadlessBackend& backend_;
   std::ostream& out_;
+  PlayOutcome& outcome_;
   int turn_ = 0;
+  bool defaulted_ = false;    // an action file's default answer stands in response line 1
+  bool fellBack_ = false;     // the parser's fallback stands there
   engine::GameState before_;  // the state when the turn began
   TracedClause clause_;       // the clause being evaluated
   std::array<std::string, engine::kResponseLineCount + 1> writers_;  // who wrote each line

@@ -9,8 +9,10 @@
 
 #include "engine/game_state.h"
 #include "tools/avd/core/option_parser.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/keys_file.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_source.h"
 #include "ui/display_choice.h"
@@ -20,15 +22,17 @@ namespace avd {
 const std::string_view kRunUsage =
     "  avd run [--dir DIR] [--adapter vga|ega|egamono|herc|none]\n"
     "          [--phosphor white|green|amber] [--palette original|contrast] [--seed N]\n"
-    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace] KEYS\n"
+    "          [--tones] [--screenshot FILE.png] [--source SRC] [--state STATE] [--trace]\n"
+    "          [--record FILE] KEYS\n"
     "                           plays the story in DIR (default: here) headless, typing the\n"
     "                           lines of KEYS; {F1}..{F10}, {Up}, {Down}, {Left}, {Right},\n"
     "                           {Home}, {End}, {PgUp}, {PgDn}, {Ins}, {Del}, {Esc}, {Tab},\n"
-    "                           {Bksp}, {Enter}, {Space} name keys; {Wait MS} lets MS of game\n"
-    "                           time pass before the keys and shots after it; {Shot FILE.png}\n"
-    "                           photographs the screen when the game next waits for a key, or\n"
-    "                           as soon as the waits before it have passed; {State STATE}\n"
-    "                           puts STATE into the game as the next turn starts\n"
+    "                           {Bksp}, {Enter}, {Space}, {Undo} (Ctrl+Z) name keys, {Code N}\n"
+    "                           is the key code N; {Wait MS} lets MS of game time pass before\n"
+    "                           the keys and shots after it; {Shot FILE.png} photographs the\n"
+    "                           screen when the game next waits for a key, or as soon as the\n"
+    "                           waits before it have passed; {State STATE} puts STATE into the\n"
+    "                           game as the next turn starts\n"
     "                           --state STATE: the first turn starts from STATE, \"room ROOM;\n"
     "                           flags FLAG ...; carried OBJECT ...\" (each part given replaces\n"
     "                           what the game holds: exactly these flags set, these objects\n"
@@ -38,6 +42,14 @@ const std::string_view kRunUsage =
     "                           after each turn \"@ turn N: CHANGES\"\n"
     "                           --source SRC: the story folder DIR was built from, for names\n"
     "                           and source lines\n"
+    "                           --record FILE: the play recorded into FILE as game --record\n"
+    "                           records a session (its keys, and where it ended as # expect\n"
+    "                           lines)\n"
+    "                           A recording's own lines (# story, # seed, # settings,\n"
+    "                           # adapter, # phosphor, # palette) are played by: its seed,\n"
+    "                           settings and display unless --seed, --adapter, --phosphor or\n"
+    "                           --palette say otherwise, and a warning when DIR is not the\n"
+    "                           story it was recorded on\n"
     "                           --dir STORY.vran: a story package, played unpacked, with the\n"
     "                           settings of avd test\n"
     "\n"
@@ -59,7 +71,7 @@ namespace {
 constexpr OptionSpec kRunOptions[] = {
     {"--dir", true},   {"--adapter", true}, {"--phosphor", true},   {"--palette", true},
     {"--seed", true},  {"--tones", false},  {"--screenshot", true}, {"--source", true},
-    {"--state", true}, {"--trace", false}};
+    {"--state", true}, {"--trace", false},  {"--record", true}};
 
 // The adapters a player can choose, and none: a machine without graphics.
 std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
@@ -67,18 +79,6 @@ std::optional<ui::Adapter> RunAdapterNamed(std::string_view name) {
     return ui::Adapter::kNone;
   }
   return ui::AdapterNamed(name);
-}
-
-// The numbers 1..count whose byte is set, as " 3 52".
-template <typename Table>
-std::string SetNumbers(const Table& table, int count) {
-  std::string numbers;
-  for (int i = 1; i <= count; ++i) {
-    if (table[static_cast<std::size_t>(i)] != 0) {
-      numbers += " " + std::to_string(i);
-    }
-  }
-  return numbers;
 }
 
 // Said of a {State} the game never reached.
@@ -126,7 +126,7 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
     play.story = &source.data;
     std::string dir = options.dir.empty() ? "." : options.dir;
     if (std::optional<std::string> differs = DiffersFromSource(source.data, dir)) {
-      err << "avd: warning: " << dir << " is not what " << options.source
+      err << ToolName() << ": warning: " << dir << " is not what " << options.source
           << " builds as it stands (" << *differs << "): names and places may be wrong\n";
     }
   }
@@ -135,12 +135,12 @@ bool Follow(const RunOptions& options, const KeysScript& keys, StorySource& sour
   if (!options.state.empty()) {
     play.startState = ParseState(options.state, names, problem);
     if (!play.startState) {
-      err << "avd: --state " << options.state << ": " << problem << "\n";
+      err << ToolName() << ": --state " << options.state << ": " << problem << "\n";
       return false;
     }
   }
   if (!ResolveKeysStates(keys, options.keysFile, names, play.keysStates, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return false;
   }
   return true;
@@ -151,32 +151,26 @@ bool PlayAndReport(const PlayOptions& play, const KeysScript& keys, std::ostream
                    std::ostream& err) {
   const std::string& screenshot = play.screenshot;
   PlayOutcome outcome = PlayStory(play, keys, out, err);
-  out << "= end: " << outcome.end << "\n";
-  out << "= room " << outcome.state.room << "\n";
-  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
-  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
-  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
-  for (const std::string& text : outcome.finale) {
-    out << "= finale " << text << "\n";
-  }
+  WriteOutcome(outcome, out);
   // A walkthrough that no longer fits its story usually shows as keys the game never took.
   if (outcome.untakenKeys > 0) {
-    err << "avd: the game ended with " << outcome.untakenKeys << " typed key codes not taken\n";
+    err << ToolName() << ": the game ended with " << outcome.untakenKeys
+        << " typed key codes not taken\n";
   }
   if (outcome.firstUnplayedLine) {
-    err << "avd: the game ended before line " << *outcome.firstUnplayedLine << " of the keys file"
-        << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
+    err << ToolName() << ": the game ended before line " << *outcome.firstUnplayedLine
+        << " of the keys file" << (UnplayedState(keys, outcome) ? kStateHint : "") << "\n";
   }
   if (outcome.screenshotFailed) {
-    err << "avd: cannot write the screenshot " << screenshot
+    err << ToolName() << ": cannot write the screenshot " << screenshot
         << (outcome.nothingShown ? " (nothing was shown)" : "") << "\n";
   }
   out.flush();
   if (!out) {
-    err << "avd: cannot write the output\n";
+    err << ToolName() << ": cannot write the output\n";
     return false;
   }
-  return outcome.shotsWritten && !outcome.screenshotFailed;
+  return outcome.shotsWritten && !outcome.screenshotFailed && outcome.recordWritten;
 }
 
 // Puts one given option into OPTIONS; the problem with its value, or nothing.
@@ -189,24 +183,28 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
       return "unknown adapter \"" + option.value + "\" (vga, ega, egamono, herc or none)";
     }
     options.adapter = *adapter;
+    options.adapterGiven = true;
   } else if (option.name == "--phosphor") {
     std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(option.value);
     if (!phosphor) {
       return "unknown phosphor \"" + option.value + "\" (white, green or amber)";
     }
     options.phosphor = *phosphor;
+    options.phosphorGiven = true;
   } else if (option.name == "--palette") {
     std::optional<ui::Palette> palette = ui::PaletteNamed(option.value);
     if (!palette) {
       return "unknown palette \"" + option.value + "\" (original or contrast)";
     }
     options.palette = *palette;
+    options.paletteGiven = true;
   } else if (option.name == "--seed") {
     std::optional<std::uint32_t> seed = WholeNumber<std::uint32_t>(option.value);
     if (!seed) {
       return "--seed needs a whole number from 0 to 4294967295, not \"" + option.value + "\"";
     }
     options.seed = *seed;
+    options.seedGiven = true;
   } else if (option.name == "--tones") {
     options.tones = true;
   } else if (option.name == "--trace") {
@@ -215,6 +213,8 @@ std::optional<std::string> TakeOption(const GivenOption& option, RunOptions& opt
     options.source = option.value;
   } else if (option.name == "--state") {
     options.state = option.value;
+  } else if (option.name == "--record") {
+    options.record = option.value;
   } else {
     options.screenshot = option.value;
   }
@@ -268,13 +268,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(options.keysFile, text, keys, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   // Paths of the command line name files relative to where avd was started, not to --dir.
   std::string screenshot = AbsolutePath(options.screenshot);
   if (!screenshot.empty() && !ParentDirectoryExists(screenshot)) {
-    err << "avd: no directory for the screenshot " << screenshot << "\n";
+    err << ToolName() << ": no directory for the screenshot " << screenshot << "\n";
     return 2;
   }
   std::string dir = options.dir.empty() ? "." : options.dir;
@@ -282,9 +282,19 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto has = [&](const char* name) {
     return std::filesystem::exists(std::filesystem::path(dir) / name, error);
   };
+  const std::string& tool = ToolName();
+  // --source names where the names come from, not what is played: without --dir the current
+  // folder would be played, which is seldom the story built from SRC.
+  if (!options.source.empty() && options.dir.empty()) {
+    err << tool << ": --source " << options.source << " gives the names; --dir OUT names the "
+        << "data files to play (" << tool << " build " << options.source << " OUT first), or "
+        << tool << " play " << options.source << " plays the source in the window\n";
+    return 2;
+  }
   if (has("story.txt") && !has("komande.avd")) {
-    err << "avd: " << dir << " is a story's source folder: build it first (avd build " << dir
-        << " OUT, then avd run --dir OUT KEYS), or let avd test " << dir << " KEYS play it\n";
+    err << tool << ": " << dir << " is a story's source folder: build it first (" << tool
+        << " build " << dir << " OUT, then " << tool << " run --dir OUT KEYS), or let " << tool
+        << " test " << dir << " KEYS play it\n";
     return 2;
   }
   PlayOptions play;
@@ -295,6 +305,14 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   play.tones = options.tones;
   play.screenshot = screenshot;
   play.trace = options.trace;
+  play.record = AbsolutePath(options.record);
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(
+      recorded,
+      {options.seedGiven, options.adapterGiven, options.phosphorGiven, options.paletteGiven}, play);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, dir)) {
+    err << ToolName() << ": warning: " << options.keysFile << ": " << *warning << "\n";
+  }
   StorySource source;
   if (!Follow(options, keys, source, play, err)) {
     return 2;
@@ -304,13 +322,13 @@ int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
   auto run = [&] {
     allWritten = PlayAndReport(play, keys, out, err);
     if (!settings) {
-      err << "avd: " << dir << " has no config.avd: avd config SETTINGS " << dir
+      err << tool << ": " << dir << " has no config.avd: " << tool << " config SETTINGS " << dir
           << "/config.avd makes one (SETTINGS: the lines lowercaseInput 1, echoCommands 1, "
              "userName NAME, soundOn 0)\n";
     }
   };
   if (!InDirectory(options.dir, run, problem)) {
-    err << "avd: " << problem << "\n";
+    err << ToolName() << ": " << problem << "\n";
     return 2;
   }
   return allWritten ? 0 : 1;

@@ -27,13 +27,20 @@ struct RunOptions {
   std::string source;      // the story's source folder, for names and places; empty: none
   std::string state;       // the state the first turn starts from; empty: the game's own
   bool trace = false;
+  std::string record;  // the keys file the play is recorded into, as by game --record
   std::string keysFile;
+  // Given on the command line, so that a recording's own does not stand in their place.
+  bool seedGiven = false;
+  bool adapterGiven = false;
+  bool phosphorGiven = false;
+  bool paletteGiven = false;
 };
 
 // The arguments after "run":
 //   [--dir DIR] [--adapter vga|ega|egamono|herc|none] [--phosphor white|green|amber]
 //   [--palette original|contrast] [--seed N] [--tones] [--screenshot FILE.png]
-//   [--source SRC] [--state "room R; flags F ...; carried O ..."] [--trace] KEYS
+//   [--source SRC] [--state "room R; flags F ...; carried O ..."] [--trace] [--record FILE]
+//   KEYS
 // Returns false with a message when they do not fit.
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error);

@@ -9,11 +9,15 @@
 #include "engine/end_game.h"
 #include "engine/game.h"
 #include "engine/score_gauge.h"
+#include "engine/session.h"
+#include "engine/session_recorder.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/run/key_feeder.h"
 #include "tools/avd/run/run_observer.h"
+#include "ui/backend_tap.h"
 #include "ui/console.h"
 #include "ui/files.h"
 #include "ui/folder_files.h"
@@ -60,7 +64,7 @@ bool WriteShownFrame(const ui::HeadlessBackend& backend, const std::string& path
 
 // Hooks the play onto the layer and takes them off again however the play ends.
 struct PlayHooks {
-  PlayHooks(ui::HeadlessBackend& backend, ui::Phosphor phosphor, ui::Palette palette) {
+  PlayHooks(ui::Backend& backend, ui::Phosphor phosphor, ui::Palette palette) {
     ui::CloseGraph();
     ui::DiscardWaitingKeys();
     ui::AttachBackend(&backend);
@@ -77,7 +81,7 @@ struct PlayHooks {
   PlayHooks& operator=(const PlayHooks&) = delete;
 };
 
-// Runs the game until it ends or runs out of keys.
+// Runs the game until it ends or runs out of keys, and tells its session how it ended.
 void PlayGame(engine::Game& game, PlayOutcome& outcome) {
   try {
     engine::RunGame(game);
@@ -86,6 +90,9 @@ void PlayGame(engine::Game& game, PlayOutcome& outcome) {
     outcome.exitCode = end.exitCode;
   } catch (const ui::OutOfKeys&) {
     outcome.end = "out of keys";
+  }
+  if (game.session != nullptr) {
+    game.session->SessionEnds(game, engine::SessionEnd{outcome.exitCode});
   }
 }
 
@@ -110,33 +117,51 @@ std::vector<std::string> FinaleTexts(const engine::Game& game, ConsoleLines& con
   }
   console.muted = true;
   try {
-    std::int16_t score = engine::ComputeScore(game.state);
-    double percentage = engine::ScorePercentage(score);
-    texts.emplace_back(engine::kFinaleOpeningLine);
-    for (const engine::VerdictLine& line : engine::VerdictLines(engine::VerdictBand(percentage))) {
-      texts.emplace_back(line.text);
-    }
-    texts.push_back(engine::ScoreLine(score));
-    texts.push_back(engine::PercentageLine(percentage));
+    texts = engine::FinaleTexts(engine::ComputeScore(game.state));
   } catch (const ui::ProgramEnd&) {
   }
   console.muted = false;
   return texts;
 }
 
+// The numbers 1..count whose byte is set, as " 3 52".
+template <typename Table>
+std::string SetNumbers(const Table& table, int count) {
+  std::string numbers;
+  for (int i = 1; i <= count; ++i) {
+    if (table[static_cast<std::size_t>(i)] != 0) {
+      numbers += " " + std::to_string(i);
+    }
+  }
+  return numbers;
+}
+
 }  // namespace
+
+void WriteOutcome(const PlayOutcome& outcome, std::ostream& out) {
+  out << "= end: " << outcome.end << "\n";
+  out << "= room " << outcome.state.room << "\n";
+  out << "= flags" << SetNumbers(outcome.state.flags, engine::kFlagCount) << "\n";
+  out << "= carried" << SetNumbers(outcome.state.carried, engine::kObjectCount) << "\n";
+  out << "= score " << (outcome.score ? std::to_string(*outcome.score) : "none") << "\n";
+  for (const std::string& text : outcome.finale) {
+    out << "= finale " << text << "\n";
+  }
+}
 
 PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::ostream& out,
                       std::ostream& err) {
   PlayOutcome outcome;
   ui::HeadlessBackend backend(options.adapter);
   backend.SetTimeOfDaySeed(options.seed);
-  PlayHooks hooks(backend, options.phosphor, options.palette);
+  // The game sees the backend through the tap, which a recording listens at.
+  ui::BackendTap tap(backend);
+  PlayHooks hooks(tap, options.phosphor, options.palette);
   ConsoleLines console{out, {}, false};
   ui::SetConsoleSink([&console](std::string_view text) { console.Take(text); });
   KeyFeeder feeder;
   feeder.script = &keys;
-  RunObserver observer(options, feeder, backend, out);
+  RunObserver observer(options, feeder, backend, out, outcome);
   engine::SetLineListener([&out, &outcome, &observer](std::string_view line) {
     out << "| " << line << "\n";
     outcome.window.emplace_back(line);
@@ -149,8 +174,8 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
   }
   feeder.takeShot = [&](const KeyStep& step) {
     if (!WriteShownFrame(backend, step.shotPath)) {
-      err << "avd: cannot write the screenshot " << step.shotPath << " (keys line " << step.line
-          << ")\n";
+      err << ToolName() << ": cannot write the screenshot " << step.shotPath << " (keys line "
+          << step.line << ")\n";
       outcome.shotsWritten = false;
     }
   };
@@ -169,7 +194,26 @@ PlayOutcome PlayStory(const PlayOptions& options, const KeysScript& keys, std::o
 
   auto game = std::make_unique<engine::Game>();
   game->observer = &observer;
+  // Looking back and undo answer their keys in a scripted play as in the window.
+  engine::Session session;
+  session.Attach(*game);
+  std::optional<engine::SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(options.record, tap, [&](std::string_view problem) {
+      err << ToolName() << ": " << problem << "\n";
+      outcome.recordWritten = false;
+    });
+    std::string problem;
+    if (!recorder->Start(problem)) {
+      err << ToolName() << ": " << problem << "\n";
+      outcome.recordWritten = false;
+      recorder.reset();
+    } else {
+      session.Listen(*recorder);
+    }
+  }
   PlayGame(*game, outcome);
+  outcome.lastKeysLine = LineOfLastKeyTaken(feeder, backend);
   observer.PlayEnds(game->state);
   ui::CloseGraph();
   ui::NoSound();

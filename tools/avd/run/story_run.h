@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "engine/settings.h"
 #include "tools/avd/core/story_data.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/run_state.h"
@@ -32,6 +33,10 @@ struct PlayOptions {
   // After each window line "@ WHERE" (who wrote it), after each turn "@ turn N: CHANGES".
   bool trace = false;
   std::string screenshot;  // the screen as the game left it, as a PNG file; empty: none
+  // The settings the game plays with in place of "config.avd"'s (a recording's); none: its own.
+  std::optional<engine::Settings> settings;
+  // The play recorded as game --record records a session, into this keys file; empty: none.
+  std::string record;
   // When not empty, every file the play writes (a position, a shot) lies inside one of these
   // folders; a write anywhere else is refused and kept in the outcome.
   std::vector<std::string> writableFolders;
@@ -41,6 +46,20 @@ struct PlayOptions {
 struct RefusedWrite {
   std::string path;
   int line = 0;
+};
+
+// A turn as it began: the keys file's line last played, and the state the turn started from.
+struct TurnStart {
+  int keysLine = 0;
+  engine::GameState state;
+};
+
+// A command the story did not answer itself: the parser's fallback answered it, or the default
+// answer of an alternative without conditions that shows nothing (a pair no line answers).
+struct UnansweredCommand {
+  int keysLine = 0;     // the keys file's line that typed it
+  std::string command;  // "UZMI KANTUU"
+  std::string answer;   // "Ne ide bas..."
 };
 
 // How a play ended.
@@ -57,7 +76,15 @@ struct PlayOutcome {
   bool screenshotFailed = false;            // the final screenshot could not be written
   bool nothingShown = false;                // the game never showed a screen
   std::vector<RefusedWrite> refusedWrites;  // outside the writable folders
+  bool recordWritten = true;                // false when the recording could not be written
+  std::vector<TurnStart> turns;             // every turn, in order
+  int lastKeysLine = 0;                     // the keys file's line last played when it ended
+  std::optional<UnansweredCommand> firstUnanswered;
 };
+
+// The end of a play as `avd run` writes it after the play's own lines: "= end: exit N", the
+// room, flags, carried objects and score, then "= finale LINE" for each text of the finale.
+void WriteOutcome(const PlayOutcome& outcome, std::ostream& out);
 
 // Plays the story of the current directory. Writes to OUT, as they happen, "| LINE" for each
 // window line, "> LINE" for each console line and "~ HZ MS" for each tone (with tones); a

@@ -14,6 +14,7 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/intro/picture_tool.h"
 
 namespace avd {
@@ -32,7 +33,7 @@ std::string PathIn(const std::string& folder, const std::string& name) {
 bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream& err) {
   for (const auto& [name, file] : data.files) {
     if (!WriteWholeFile(PathIn(out, name), StoredDataFile(file.lines))) {
-      err << "avd: cannot write " << PathIn(out, name) << "\n";
+      err << ToolName() << ": cannot write " << PathIn(out, name) << "\n";
       return false;
     }
   }
@@ -43,20 +44,21 @@ bool WriteDataFiles(const StoryData& data, const std::string& out, std::ostream&
 bool RenderSvg(const std::string& svg, const std::string& png, std::ostream& err) {
   int status = RunChildProgram({"rsvg-convert", "-o", png, svg});
   if (status == kProgramNotForked) {
-    err << "avd: cannot start rsvg-convert\n";
+    err << ToolName() << ": cannot start rsvg-convert\n";
     return false;
   }
   if (status == kProgramLost) {
-    err << "avd: lost rsvg-convert\n";
+    err << ToolName() << ": lost rsvg-convert\n";
     return false;
   }
   if (status == kProgramNotStarted) {
-    err << "avd: " << svg << ": an SVG picture needs rsvg-convert, which is not installed "
+    err << ToolName() << ": " << svg
+        << ": an SVG picture needs rsvg-convert, which is not installed "
         << "(Debian: apt-get install librsvg2-bin), or give a PNG\n";
     return false;
   }
   if (status != 0) {
-    err << "avd: rsvg-convert could not render " << svg << "\n";
+    err << ToolName() << ": rsvg-convert could not render " << svg << "\n";
     return false;
   }
   return true;
@@ -71,7 +73,7 @@ bool MakePictures(const std::string& src, const IntroPlan& intro, const std::str
     std::string image = PathIn(src, intro.pictures[i]);
     if (image.ends_with(".svg")) {
       if (!scratch.Made()) {
-        err << "avd: cannot make a temporary folder for the pictures\n";
+        err << ToolName() << ": cannot make a temporary folder for the pictures\n";
         return false;
       }
       std::string png = PathIn(scratch.Path().string(), "pic-" + std::to_string(i + 1) + ".png");
@@ -90,7 +92,7 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
   // The signature was laid out when the source was read.
   if (!intro.signatureArguments.empty() &&
       !WriteWholeFile(PathIn(out, "potpis.avd"), intro.signatureBytes)) {
-    err << "avd: cannot write " << PathIn(out, "potpis.avd") << "\n";
+    err << ToolName() << ": cannot write " << PathIn(out, "potpis.avd") << "\n";
     return false;
   }
   if (!intro.pictures.empty() && !MakePictures(src, intro, out, err)) {
@@ -101,11 +103,11 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
     std::string mistake;
     std::string target = PathIn(out, std::filesystem::path(copy).filename().string());
     if (ReadStoryFile(src, copy, bytes, mistake) != StoryFileRead::kRead) {
-      err << "avd: " << mistake << "\n";
+      err << ToolName() << ": " << mistake << "\n";
       return false;
     }
     if (!WriteWholeFile(target, bytes)) {
-      err << "avd: cannot write " << target << "\n";
+      err << ToolName() << ": cannot write " << target << "\n";
       return false;
     }
   }
@@ -117,7 +119,7 @@ bool MakeIntro(const std::string& src, const IntroPlan& intro, const std::string
 std::optional<std::string> PlaceTaken(const std::string& target) {
   std::error_code error;
   if (std::filesystem::is_directory(std::filesystem::symlink_status(target, error))) {
-    return "avd: cannot write " + target + ": a folder is in its place";
+    return ToolName() + ": cannot write " + target + ": a folder is in its place";
   }
   return std::nullopt;
 }
@@ -154,13 +156,13 @@ bool MoveFilesInto(const std::vector<std::string>& names, const std::filesystem:
     if (std::filesystem::exists(std::filesystem::symlink_status(file.target, error))) {
       file.previous = (previous / name).string();
       if (std::rename(file.target.c_str(), file.previous->c_str()) != 0) {
-        err << "avd: cannot write " << file.target << "\n";
+        err << ToolName() << ": cannot write " << file.target << "\n";
         MoveBack(moved);
         return false;
       }
     }
     if (std::rename(file.built.c_str(), file.target.c_str()) != 0) {
-      err << "avd: cannot write " << file.target << "\n";
+      err << ToolName() << ": cannot write " << file.target << "\n";
       if (file.previous) {
         std::rename(file.previous->c_str(), file.target.c_str());
       }
@@ -193,7 +195,7 @@ bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostrea
     names.push_back(entry.path().filename().string());
   }
   if (error) {
-    err << "avd: cannot write " << out << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot write " << out << ": " << error.message() << "\n";
     return false;
   }
   std::sort(names.begin(), names.end());
@@ -206,7 +208,7 @@ bool MoveIntoPlace(TemporaryFolder& staging, const std::string& out, std::ostrea
   // The older files are put aside inside the staging folder, which goes with them at the end.
   TemporaryFolder previous(staging.Path(), ".previous-XXXXXX");
   if (!previous.Made()) {
-    err << "avd: cannot make a folder in " << staging.Path().string() << "\n";
+    err << ToolName() << ": cannot make a folder in " << staging.Path().string() << "\n";
     return false;
   }
   return MoveFilesInto(names, staging.Path(), previous.Path(), out, err);
@@ -234,14 +236,14 @@ int BuildStory(const StorySource& story, const std::string& src, const std::stri
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    err << "avd: cannot make " << out << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot make " << out << ": " << error.message() << "\n";
     return 1;
   }
   // Everything is made first, so that a mistake found on the way leaves OUT as it was: in a
   // folder beside OUT, on the same disk, so that its files are moved into place by renames.
   TemporaryFolder staging(outPath.parent_path(), ".avd-build-XXXXXX");
   if (!staging.Made()) {
-    err << "avd: cannot make a folder beside " << out << "\n";
+    err << ToolName() << ": cannot make a folder beside " << out << "\n";
     return 1;
   }
   const std::string staged = staging.Path().string();

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/game_state.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source_reader.h"
 
 namespace avd {
@@ -64,6 +65,25 @@ void WarnAboutIgnoredPoints(SourceReader& reader) {
   }
 }
 
+// Where the points line is said to be made, so that a message about it has a line: the first
+// flag given points, else the first flag, else the first line of story.txt.
+Origin PointsOrigin(const SourceReader& reader) {
+  std::optional<Origin> pointed;
+  std::optional<Origin> any;
+  auto earlier = [](const Origin& origin, const std::optional<Origin>& soFar) {
+    return !soFar || origin.line < soFar->line;
+  };
+  for (const auto& [flag, thing] : reader.story.data.names.flags) {
+    if (reader.points.contains(flag) && earlier(thing.origin, pointed)) {
+      pointed = thing.origin;
+    }
+    if (earlier(thing.origin, any)) {
+      any = thing.origin;
+    }
+  }
+  return pointed ? *pointed : any ? *any : Origin{kStoryFile, 1};
+}
+
 // poeni.avd: the points-line, or the points of flags 1..61 in two characters each.
 DataFile PointsFile(SourceReader& reader) {
   DataFile file;
@@ -74,6 +94,7 @@ DataFile PointsFile(SourceReader& reader) {
     WarnAboutIgnoredPoints(reader);
     return file;
   }
+  file.origin = PointsOrigin(reader);
   std::string line;
   for (int flag = 1; flag <= engine::kFlagCount; ++flag) {
     auto found = reader.points.find(flag);
@@ -130,10 +151,10 @@ bool IsStorySourceFolder(const std::string& dir) {
 
 bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err) {
   story = StorySource{};
-  SourceReader reader(src, story, err);
+  SourceReader reader(src, story);
   std::error_code error;
   if (!std::filesystem::is_directory(src, error)) {
-    err << "avd: " << src << " is not a story folder\n";
+    err << ToolName() << ": " << src << " is not a story folder\n";
     return false;
   }
   ReadDeclarations(reader);
@@ -141,12 +162,22 @@ bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& e
   ReadActionFiles(reader);
   ReadScripts(reader);
   ReadIntro(reader);
+  ReadPronunciations(reader);
   story.data.files["komande.avd"] = WordList(reader.commandSynonyms);
   story.data.files["objekti.avd"] = WordList(reader.objectSynonyms);
   story.data.files["poeni.avd"] = PointsFile(reader);
   ApplyLinesDirectives(reader);
   CheckCopies(reader);
+  CountOtherUses(reader);
+  for (const SourceMessage& message : story.messages) {
+    err << MessageLine(src, message) << "\n";
+  }
   return !reader.failed;
+}
+
+std::string MessageLine(const std::string& src, const SourceMessage& message) {
+  return PlaceIn(src, message.origin) + (message.error ? ": error: " : ": warning: ") +
+         Printable(message.text);
 }
 
 }  // namespace avd

@@ -1,5 +1,6 @@
 // Reading a story's source folder (story.txt, actions*.txt, scripts.txt, text/NN*.txt,
-// intro.txt) into the lines of its data files, and what story.txt says of its package.
+// intro.txt, izgovor.txt) into the lines of its data files, and what story.txt says of its
+// package.
 #pragma once
 
 #include <ostream>
@@ -22,9 +23,17 @@ struct IntroPlan {
   std::vector<Origin> copyOrigins;
 };
 
+// A mistake (or a warning) found while reading a source file.
+struct SourceMessage {
+  Origin origin;
+  bool error = true;
+  std::string text;
+};
+
 struct StorySource {
   StoryData data;
   IntroPlan intro;
+  std::vector<SourceMessage> messages;  // in the order they were found
   PackagePlan packagePlan;
 };
 
@@ -32,8 +41,12 @@ struct StorySource {
 // regular file is an error of the source, never a reason to take DIR for data files).
 bool IsStorySourceFolder(const std::string& dir);
 
-// Reads the story folder SRC. Every mistake that stops a build is written to ERR as
-// "FILE:LINE: error: MESSAGE" (FILE relative to SRC); returns false when there was one.
+// Reads the story folder SRC. Every mistake that stops a build, and every warning, is kept in
+// STORY's messages and written to ERR as "SRC/FILE:LINE: error: MESSAGE" (or "warning:");
+// returns false when there was an error.
 bool ReadStorySource(const std::string& src, StorySource& story, std::ostream& err);
+
+// "SRC/FILE:LINE: error: MESSAGE": a message as every command of avd writes it.
+std::string MessageLine(const std::string& src, const SourceMessage& message);
 
 }  // namespace avd

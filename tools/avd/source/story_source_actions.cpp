@@ -23,10 +23,14 @@ struct ActionBlock {
   bool raw = false;
 };
 
-// The blocks of each command, by pair.
+// The blocks of each command, by pair; kDefaultPair holds the block of `on COMMAND *`.
 using ActionBlocks = std::map<int, std::map<int, ActionBlock>>;
 
-// `on COMMAND [OBJECT]`: the block it starts, or nothing after an error.
+// `on COMMAND *`: the answer of every object that no block of the command names.
+constexpr int kDefaultPair = 0;
+constexpr std::string_view kEveryObject = "*";
+
+// `on COMMAND [OBJECT|*]`: the block it starts, or nothing after an error.
 ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
                         const std::vector<Word>& words, ActionBlocks& blocks) {
   if (words.size() < 2 || words.size() > 3) {
@@ -36,7 +40,9 @@ ActionBlock* StartBlock(SourceReader& reader, const SourceLine& line,
   std::optional<int> command = ResolveNumber(reader, line.origin, Kind::kCommand, words[1].text);
   std::optional<int> pair = engine::kNoObjectPair;
   if (words.size() == 3) {
-    pair = ResolveNumber(reader, line.origin, Kind::kObject, words[2].text);
+    pair = words[2].text == kEveryObject
+               ? kDefaultPair
+               : ResolveNumber(reader, line.origin, Kind::kObject, words[2].text);
   }
   if (!command || !pair) {
     return nullptr;
@@ -80,6 +86,7 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
   }
   std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, true);
   if (!texts) {
+    NoteNamesOnMistakenLine(reader, line);
     return;
   }
   block.alternatives = true;
@@ -87,6 +94,21 @@ void ReadAlternative(SourceReader& reader, const SourceLine& line, ActionBlock& 
   block.actions.text += texts->actions + ";";
   block.conditions.alternatives.push_back(line.origin);
   block.actions.alternatives.push_back(line.origin);
+}
+
+// A line under an `on` line that had a mistake, read into a block of its own that is dropped.
+void ReadUnplacedLine(SourceReader& reader, const SourceLine& line,
+                      const std::vector<Word>& words) {
+  ActionBlock dropped;
+  dropped.origin = line.origin;
+  dropped.conditions.origin = line.origin;
+  dropped.actions.origin = line.origin;
+  if (words[0].text == kRawConditions || words[0].text == kRawActions) {
+    ReadRawLine(reader, line, words[0], dropped);
+  } else {
+    ReadAlternative(reader, line, dropped);
+  }
+  NoteNamesOnMistakenLine(reader, line);
 }
 
 void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlocks& blocks) {
@@ -110,7 +132,9 @@ void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlo
     } else if (!inBlock) {
       reader.Error(line.origin, "an alternative belongs under an `on COMMAND OBJECT` line");
     } else if (block == nullptr) {
-      continue;
+      // The lines of a block whose `on` line had a mistake: their own mistakes are said, and
+      // what they would do is not held against the rest of the story.
+      ReadUnplacedLine(reader, line, words);
     } else if (words[0].text == kRawConditions || words[0].text == kRawActions) {
       ReadRawLine(reader, line, words[0], *block);
     } else {
@@ -119,12 +143,19 @@ void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlo
   }
 }
 
-// The action file of a command: its 59 pairs, the ones without a block empty.
-DataFile ActionFile(const std::map<int, ActionBlock>& pairs, const Origin& origin) {
+// The action file of a command: its 59 pairs; those without a block of their own have the
+// block of `on COMMAND *` when they are declared objects, and are empty otherwise.
+DataFile ActionFile(const SourceReader& reader, const std::map<int, ActionBlock>& pairs,
+                    const Origin& origin) {
   DataFile file;
   file.origin = origin;
+  const std::map<int, NamedThing>& objects = reader.story.data.names.objects;
+  auto everyObject = pairs.find(kDefaultPair);
   for (int pair = 1; pair <= engine::kNoObjectPair; ++pair) {
     auto found = pairs.find(pair);
+    if (found == pairs.end() && everyObject != pairs.end() && objects.contains(pair)) {
+      found = everyObject;
+    }
     if (found == pairs.end()) {
       file.lines.push_back({"", origin, {}});
       file.lines.push_back({"", origin, {}});
@@ -146,6 +177,21 @@ Origin FirstWritten(const std::map<int, ActionBlock>& pairs) {
     }
   }
   return first;
+}
+
+// `on COMMAND *` when every declared object has a block of its own: it answers nothing.
+void WarnOfAnAnswerForNoObject(SourceReader& reader, const std::map<int, ActionBlock>& pairs) {
+  auto everyObject = pairs.find(kDefaultPair);
+  if (everyObject == pairs.end()) {
+    return;
+  }
+  for (const auto& [object, declared] : reader.story.data.names.objects) {
+    if (!pairs.contains(object)) {
+      return;
+    }
+  }
+  reader.Warning(everyObject->second.origin,
+                 "every object has a block of its own: this answer is never given");
 }
 
 }  // namespace
@@ -172,7 +218,9 @@ void ReadActionFiles(SourceReader& reader) {
     auto declared = reader.story.data.names.commands.find(command);
     Origin origin = declared != reader.story.data.names.commands.end() ? declared->second.origin
                                                                        : FirstWritten(pairs);
-    reader.story.data.files[std::to_string(command) + "obj.avd"] = ActionFile(pairs, origin);
+    reader.story.data.files[std::to_string(command) + "obj.avd"] =
+        ActionFile(reader, pairs, origin);
+    WarnOfAnAnswerForNoObject(reader, pairs);
   }
 }
 
@@ -237,6 +285,8 @@ void ReadEntry(SourceReader& reader, const SourceLine& line, const std::vector<W
   if (std::optional<ItemLineTexts> texts = ReadItemLine(reader, line, false)) {
     script.file->lines.push_back({texts->conditions, line.origin, {}});
     script.file->lines.push_back({texts->actions, line.origin, {}});
+  } else {
+    NoteNamesOnMistakenLine(reader, line);
   }
 }
 

@@ -31,8 +31,8 @@ std::map<int, NamedThing>& NamesOf(SourceReader& reader, Kind kind) {
 }
 
 // `KIND N NAME`: records the name, or writes why it cannot be; the number or nothing.
-std::optional<int> Declare(SourceReader& reader, const SourceLine& line, Kind kind,
-                           const std::vector<Word>& words) {
+std::optional<int> DeclareName(SourceReader& reader, const SourceLine& line, Kind kind,
+                               const std::vector<Word>& words) {
   std::string what(KindName(kind));
   if (words.size() < 3) {
     reader.Error(line.origin, what + " needs a number and a name");
@@ -68,10 +68,24 @@ std::optional<int> Declare(SourceReader& reader, const SourceLine& line, Kind ki
   return number;
 }
 
+// A declaration that fails leaves its name known as broken (when it is a name at all), so that
+// its uses are not each said to name nothing.
+std::optional<int> Declare(SourceReader& reader, const SourceLine& line, Kind kind,
+                           const std::vector<Word>& words) {
+  std::optional<int> number = DeclareName(reader, line, kind, words);
+  if (!number && words.size() >= 3 && IsName(words[2].text) &&
+      !reader.numbers[static_cast<int>(kind)].contains(std::string(words[2].text))) {
+    reader.brokenNames[static_cast<int>(kind)].insert(std::string(words[2].text));
+  }
+  return number;
+}
+
 // `flag N NAME [points P]`.
+// A mistake in it leaves the points of the flags uncertain: their sum is not said wrong too.
 void DeclareFlag(SourceReader& reader, const SourceLine& line, const std::vector<Word>& words) {
   std::optional<int> number = Declare(reader, line, Kind::kFlag, words);
   if (!number) {
+    reader.story.data.mistakes.pointsUncertain = true;
     return;
   }
   if (words.size() == 3) {
@@ -79,12 +93,15 @@ void DeclareFlag(SourceReader& reader, const SourceLine& line, const std::vector
   }
   if (words.size() != 5 || words[3].text != "points") {
     reader.Error(line.origin, "a flag's declaration ends with its name or with `points P`");
+    reader.story.data.mistakes.pointsUncertain = true;
     return;
   }
   int points = 0;
   if (ParseNumber(reader, line.origin, "points", words[4].text, kLeastPoints, kMostPoints,
                   points)) {
     reader.points[*number] = points;
+  } else {
+    reader.story.data.mistakes.pointsUncertain = true;
   }
 }
 

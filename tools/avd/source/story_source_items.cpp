@@ -122,6 +122,7 @@ bool AppendItem(SourceReader& reader, const Origin& origin, const std::vector<It
   }
   if (next == tokens.size() || !IsOperand(tokens[next])) {
     reader.Error(origin, std::string(1, letter) + " needs " + WithArticle(*kind));
+    reader.Unknown(*kind);
     return false;
   }
   do {

@@ -2,6 +2,8 @@
 #include "tools/avd/source/story_source_reader.h"
 
 #include "engine/game_state.h"
+#include "tools/avd/core/conversion.h"
+#include "tools/avd/core/nearest_name.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/text_lines.h"
 
@@ -43,24 +45,88 @@ NumberRange RangeOf(Kind kind) {
 
 namespace {
 
-void WriteMessage(std::ostream& err, const Origin& origin, std::string_view kind,
-                  const std::string& message) {
-  err << origin.file;
-  if (origin.line > 0) {
-    err << ":" << origin.line;
+// The item letter whose actions make a thing of KIND so ('F' sets a flag), as the mistakes
+// record keeps it; 0 for commands, which no action makes.
+char KindLetter(Kind kind) {
+  switch (kind) {
+    case Kind::kRoom:
+      return 'S';
+    case Kind::kFlag:
+      return 'F';
+    case Kind::kObject:
+      return 'N';
+    case Kind::kPassage:
+      return 'X';
+    case Kind::kCommand:
+      break;
   }
-  err << ": " << kind << ": " << message << "\n";
+  return 0;
 }
 
 }  // namespace
 
 void SourceReader::Error(const Origin& origin, const std::string& message) {
-  WriteMessage(err, origin, "error", message);
+  story.messages.push_back({origin, true, message});
+  Doubt(origin);
   failed = true;
 }
 
 void SourceReader::Warning(const Origin& origin, const std::string& message) {
-  WriteMessage(err, origin, "warning", message);
+  story.messages.push_back({origin, false, message});
+}
+
+void SourceReader::Doubt(const Origin& origin) {
+  story.data.mistakes.lines.insert({origin.file, origin.line});
+}
+
+void SourceReader::Unknown(Kind kind) {
+  if (char letter = KindLetter(kind); letter != 0) {
+    story.data.mistakes.unknown.insert(letter);
+  }
+}
+
+void SourceReader::Named(Kind kind, const std::string& name) {
+  SourceMistakes& mistakes = story.data.mistakes;
+  if (kind == Kind::kPassage) {
+    if (auto found = passages.find(name); found != passages.end()) {
+      mistakes.passages.insert(found->second);
+    }
+    return;
+  }
+  const std::map<std::string, int>& names = numbers[static_cast<int>(kind)];
+  if (auto found = names.find(name); found != names.end() && KindLetter(kind) != 0) {
+    mistakes.named.insert({KindLetter(kind), found->second});
+  }
+}
+
+std::vector<std::string> DeclaredNames(const SourceReader& reader, Kind kind) {
+  std::vector<std::string> names;
+  if (kind == Kind::kPassage) {
+    for (const auto& [name, argument] : reader.passages) {
+      names.push_back(name);
+    }
+    return names;
+  }
+  for (const auto& [name, number] : reader.numbers[static_cast<int>(kind)]) {
+    names.push_back(name);
+  }
+  return names;
+}
+
+void NoteNamesOnMistakenLine(SourceReader& reader, const SourceLine& line) {
+  reader.Doubt(line.origin);
+  for (const Word& word : SplitWords(line.text)) {
+    // "Fvrata" (a letter written against its name) names vrata all the same.
+    std::string_view text = word.text;
+    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z') {
+      text.remove_prefix(1);
+    }
+    if (IsName(text)) {
+      for (Kind kind : {Kind::kRoom, Kind::kFlag, Kind::kObject, Kind::kPassage}) {
+        reader.Named(kind, std::string(text));
+      }
+    }
+  }
 }
 
 bool CheckStorable(SourceReader& reader, const Origin& origin, std::string_view text) {
@@ -224,6 +290,7 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
     NumberRange range = RangeOf(kind);
     int number = 0;
     if (!ParseNumber(reader, origin, what, word, range.least, range.most, number)) {
+      reader.Unknown(kind);
       return std::nullopt;
     }
     return std::to_string(number);
@@ -231,6 +298,7 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
   if (!IsName(word)) {
     reader.Error(origin,
                  "\"" + std::string(word) + "\" is not " + WithArticle(kind) + " name or number");
+    reader.Unknown(kind);
     return std::nullopt;
   }
   if (kind == Kind::kPassage) {
@@ -245,13 +313,45 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
       return std::to_string(found->second);
     }
   }
+  if (kind != Kind::kPassage &&
+      reader.brokenNames[static_cast<int>(kind)].contains(std::string(word))) {
+    // Its declaration said the mistake; this line is not said again.
+    reader.Doubt(origin);
+    return std::nullopt;
+  }
   std::string others = OtherKindsNamed(reader, kind, word);
-  if (others.empty()) {
-    reader.Error(origin, "no " + what + " is named " + std::string(word));
-  } else {
+  if (!others.empty()) {
     reader.Error(origin, std::string(word) + " is " + others + ", not " + WithArticle(kind));
+    reader.Unknown(kind);
+    return std::nullopt;
+  }
+  auto [use, first] = reader.unknownUses.insert({{kind, std::string(word)}, {}});
+  if (!first) {
+    ++use->second.otherLines;
+    reader.Doubt(origin);
+    return std::nullopt;
+  }
+  use->second.message = reader.story.messages.size();
+  std::optional<std::string> meant = NearestName(word, DeclaredNames(reader, kind));
+  if (meant) {
+    reader.Error(origin, "no " + what + " is named " + std::string(word) + " (did you mean " +
+                             *meant + "?)");
+    reader.Named(kind, *meant);
+  } else {
+    reader.Error(origin, "no " + what + " is named " + std::string(word));
+    reader.Unknown(kind);
   }
   return std::nullopt;
+}
+
+void CountOtherUses(SourceReader& reader) {
+  for (const auto& [name, use] : reader.unknownUses) {
+    if (use.otherLines > 0) {
+      reader.story.messages[use.message].text +=
+          " (" + std::to_string(use.otherLines) +
+          (use.otherLines == 1 ? " more line uses it)" : " more lines use it)");
+    }
+  }
 }
 
 std::optional<int> ResolveNumber(SourceReader& reader, const Origin& origin, Kind kind,

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,12 +43,10 @@ struct LinesDirective {
 };
 
 struct SourceReader {
-  SourceReader(std::string folder, StorySource& into, std::ostream& errors)
-      : src(std::move(folder)), story(into), err(errors) {}
+  SourceReader(std::string folder, StorySource& into) : src(std::move(folder)), story(into) {}
 
   std::string src;  // the story folder
   StorySource& story;
-  std::ostream& err;
   bool failed = false;
 
   // Name to number of rooms, flags, objects and commands (indexed by Kind); passage name to
@@ -62,12 +61,35 @@ struct SourceReader {
   std::map<int, int> points;
   std::optional<SourceLine> pointsLine;
   std::map<std::string, LinesDirective> linesDirectives;
+  // The names of rooms, flags, objects and commands whose declaration had a mistake (indexed
+  // by Kind): their uses were said with the declaration and are not said again.
+  std::set<std::string> brokenNames[4];
+  // Each name that names nothing, by kind and word: the message said at its first use, and the
+  // other lines that use it, which get no message of their own.
+  struct UnknownUse {
+    std::size_t message = 0;  // in the story's messages
+    int otherLines = 0;
+  };
+  std::map<std::pair<Kind, std::string>, UnknownUse> unknownUses;
 
-  // Writes "FILE:LINE: error: MESSAGE" and remembers that there was an error.
+  // Keeps the error at ORIGIN among the story's messages; the line is a mistaken one.
   void Error(const Origin& origin, const std::string& message);
-  // Writes "FILE:LINE: warning: MESSAGE"; a warning does not stop the build.
+  // Keeps a warning, which does not stop the build.
   void Warning(const Origin& origin, const std::string& message);
+  // The line at ORIGIN lost an item to a mistake said elsewhere.
+  void Doubt(const Origin& origin);
+  // A mistaken line may name any thing of KIND (a room, flag, object or passage).
+  void Unknown(Kind kind);
+  // A mistaken line names the thing of KIND called NAME, when there is one.
+  void Named(Kind kind, const std::string& name);
 };
+
+// The names a story declares of KIND, in the order of their names.
+std::vector<std::string> DeclaredNames(const SourceReader& reader, Kind kind);
+
+// Every name on the mistaken LINE that names something, kept as what the line may name: the
+// line did not make it into the story, so the check cannot see what it sets, gives or shows.
+void NoteNamesOnMistakenLine(SourceReader& reader, const SourceLine& line);
 
 // What came of reading a source file.
 enum class SourceRead {
@@ -120,11 +142,16 @@ std::optional<std::string> ResolveName(SourceReader& reader, const Origin& origi
 std::optional<int> ResolveNumber(SourceReader& reader, const Origin& origin, Kind kind,
                                  std::string_view word);
 
+// Adds to the message of each name that names nothing how many other lines use it.
+void CountOtherUses(SourceReader& reader);
+
 // The parts of the reading, in the order ReadStorySource runs them.
 void ReadDeclarations(SourceReader& reader);
 void ReadPassageFiles(SourceReader& reader);
 void ReadActionFiles(SourceReader& reader);
 void ReadScripts(SourceReader& reader);
 void ReadIntro(SourceReader& reader);
+// izgovor.txt, when the story has one: the pronunciation list of speech.
+void ReadPronunciations(SourceReader& reader);
 
 }  // namespace avd

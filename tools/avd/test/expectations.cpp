@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/game_state.h"
+#include "engine/input_line.h"
 #include "tools/avd/core/text_lines.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/run_state.h"
@@ -21,6 +22,7 @@ struct KindWord {
 };
 
 // "not flag " before "flag " would not matter, but the longest words come first all the same.
+// A recording's "# expect" lines are written with these words (session/recording.cpp).
 constexpr KindWord kKinds[] = {
     {"score ", Expectation::Kind::kScore},      {"line ", Expectation::Kind::kLine},
     {"end ", Expectation::Kind::kEnd},          {"room ", Expectation::Kind::kRoom},
@@ -112,10 +114,58 @@ std::optional<std::string> Unmet(const Expectation& expected, const PlayOutcome&
   return std::nullopt;
 }
 
+// A comment whose first word, after the "#" and any blanks, starts with "expect" in any case:
+// meant as an expectation, but the game's comments pass it over.
+bool LooksLikeExpectation(std::string_view line) {
+  if (!line.starts_with('#')) {
+    return false;
+  }
+  std::string_view rest = line.substr(1);
+  rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+  constexpr std::string_view kWord = "expect";
+  if (rest.size() < kWord.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kWord.size(); ++i) {
+    if (engine::ToLower(rest[i]) != kWord[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
+std::optional<bool> HoldsIn(const Expectation& expected, const engine::GameState& state,
+                            const StoryNames& names) {
+  std::string problem;
+  switch (expected.kind) {
+    case Expectation::Kind::kRoom: {
+      std::optional<int> room = ResolveNamed(Named::kRoom, names, expected.argument, problem);
+      return room ? std::optional<bool>(state.room == *room) : std::nullopt;
+    }
+    case Expectation::Kind::kFlag:
+    case Expectation::Kind::kNotFlag: {
+      std::optional<int> flag = ResolveNamed(Named::kFlag, names, expected.argument, problem);
+      if (!flag) {
+        return std::nullopt;
+      }
+      bool set = state.flags[static_cast<std::size_t>(*flag)] != 0;
+      return set == (expected.kind == Expectation::Kind::kFlag);
+    }
+    case Expectation::Kind::kCarried: {
+      std::optional<int> object = ResolveNamed(Named::kObject, names, expected.argument, problem);
+      return object ? std::optional<bool>(state.carried[static_cast<std::size_t>(*object)] != 0)
+                    : std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
 std::vector<Expectation> ReadExpectations(std::string_view keysText,
-                                          std::vector<LineIssue>& problems) {
+                                          std::vector<LineIssue>& problems,
+                                          std::vector<LineIssue>& warnings) {
   std::vector<Expectation> expectations;
   keysText = WithoutByteOrderMark(keysText);
   int line = 0;
@@ -123,6 +173,11 @@ std::vector<Expectation> ReadExpectations(std::string_view keysText,
     ++line;
     std::string_view content = TakeLine(keysText);
     if (!content.starts_with(kPrefix)) {
+      if (LooksLikeExpectation(content)) {
+        warnings.push_back({line, "warning: \"" + std::string(content) +
+                                      "\" is a comment, not an expectation: an expectation "
+                                      "starts with \"# expect \" (small letters, one blank)"});
+      }
       continue;
     }
     content.remove_prefix(kPrefix.size());

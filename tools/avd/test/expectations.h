@@ -1,6 +1,7 @@
 // The "# expect" comments of a keys file, and whether a play came to what they say.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,19 @@ struct Expectation {
 //   "# expect room ROOM", "# expect flag FLAG", "# expect not flag FLAG",
 //   "# expect carried OBJECT" the final state; a name of the story or a number
 // An "# expect" line of another kind is a problem, at its line.
+// A comment that looks like an expectation but is none ("#expect", "# Expect", "# expected")
+// is a warning, at its line.
 std::vector<Expectation> ReadExpectations(std::string_view keysText,
-                                          std::vector<LineIssue>& problems);
+                                          std::vector<LineIssue>& problems,
+                                          std::vector<LineIssue>& warnings);
 
 // The expectations the outcome does not meet, one message each at its line. NAMES resolves
 // the names of rooms, flags and objects (numbers need none).
+// Whether a state of the play meets an expectation of the final room, flags or carried objects;
+// nothing for the other kinds and for a name that names nothing.
+std::optional<bool> HoldsIn(const Expectation& expected, const engine::GameState& state,
+                            const StoryNames& names);
+
 std::vector<LineIssue> UnmetExpectations(const std::vector<Expectation>& expectations,
                                          const PlayOutcome& outcome, const StoryNames& names);
 

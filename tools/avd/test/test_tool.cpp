@@ -1,5 +1,5 @@
-// `avd test`: the story built (or taken as it is) into a temporary folder, each keys file
-// played in a fresh copy of it, and the outcome held against its "# expect" lines.
+// `avd test`: the story checked, then built (or taken as it is) into a temporary folder, each
+// keys file played in a fresh copy of it, and the outcome held against its "# expect" lines.
 #include "tools/avd/test/test_tool.h"
 
 #include <algorithm>
@@ -7,40 +7,49 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/avd/check/story_check.h"
 #include "tools/avd/core/config_tool.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/pack/story_input.h"
+#include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
 #include "tools/avd/test/expectations.h"
+#include "tools/avd/test/play_report.h"
 
 namespace avd {
 
 const std::string_view kTestUsage =
-    "  avd test [--shots SHOTS] DIR [KEYS ...]\n"
-    "                           plays each keys file (default: DIR/walkthroughs/*.keys) headless\n"
-    "                           and checks its comments \"# expect score N\", \"# expect line\n"
-    "                           TEXT\", \"# expect end exit N\", \"# expect room ROOM\", \"# "
-    "expect\n"
-    "                           flag FLAG\", \"# expect not flag FLAG\", \"# expect carried\n"
-    "                           OBJECT\"; a story folder (story.txt) is built first, a folder of\n"
-    "                           data files or a story package (.vran, KEYS named) is played as\n"
-    "                           it is; each keys file plays in a fresh copy; one line\n"
-    "                           KEYS:LINE: ... per failure; exit status 1 when one failed. A\n"
-    "                           play writes only inside the test's temporary\n"
-    "                           folder: its positions in its copy, its {Shot FILE.png} into\n"
-    "                           SHOTS (default: the temporary folder); a path that leads out\n"
-    "                           fails the keys file at its line\n";
+    "  avd test [--transcript] [--shots SHOTS] DIR [KEYS ...]\n"
+    "                           checks the story in DIR as avd check does, then plays each\n"
+    "                           keys file (default: DIR/walkthroughs/*.keys) headless and\n"
+    "                           checks its comments \"# expect score N\", \"# expect line TEXT\",\n"
+    "                           \"# expect end exit N\", \"# expect room ROOM\", \"# expect flag\n"
+    "                           FLAG\", \"# expect not flag FLAG\", \"# expect carried OBJECT\";\n"
+    "                           a story folder (story.txt) is built first, a folder of data\n"
+    "                           files or a story package (.vran, KEYS named) is played as it\n"
+    "                           is; each keys file plays in a fresh copy; one line KEYS:LINE:\n"
+    "                           ... per failure, then where the play went wrong and the\n"
+    "                           window's last lines; --transcript prints each play whole, as\n"
+    "                           avd run does; exit status 1 when the check found an error or a\n"
+    "                           keys file failed. A play writes only inside the test's\n"
+    "                           temporary folder: its positions in its copy, its\n"
+    "                           {Shot FILE.png} into SHOTS (default: the temporary folder); a\n"
+    "                           path that leads out fails the keys file at its line; a\n"
+    "                           recording (game --record) plays with its own seed, settings and\n"
+    "                           display, with a warning when the story is not the one it was\n"
+    "                           recorded on\n";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OptionSpec kTestOptions[] = {{"--shots", true}};
+constexpr OptionSpec kTestOptions[] = {{"--shots", true}, {"--transcript", false}};
 
 // Where the plays of one test may write: the copy of the story each plays in, and the shots.
 struct TestFolders {
@@ -53,39 +62,41 @@ struct TestFolders {
 bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& err) {
   std::error_code error;
   if (!fs::is_directory(dir, error)) {
-    err << "avd: no story folder " << dir << "\n";
+    err << ToolName() << ": no story folder " << dir << "\n";
     return false;
   }
   fs::create_directories(data, error);
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
     // Folders are no data files; a FIFO or a device is no file to copy.
     if (!entry.is_regular_file(error) && !entry.is_directory(error)) {
-      err << "avd: " << entry.path().string() << " is not a regular file\n";
+      err << ToolName() << ": " << entry.path().string() << " is not a regular file\n";
       return false;
     }
     if (entry.is_regular_file(error)) {
       fs::copy_file(entry.path(), data / entry.path().filename(), error);
       if (error) {
-        err << "avd: cannot copy " << entry.path().string() << "\n";
+        err << ToolName() << ": cannot copy " << entry.path().string() << "\n";
         return false;
       }
     }
   }
   if (error) {
-    err << "avd: cannot read the folder " << dir << "\n";
+    err << ToolName() << ": cannot read the folder " << dir << "\n";
     return false;
   }
   return true;
 }
 
 // The data folder to play: the story built into DATA, or DIR's data files copied there. NAMES
-// learns the story's names when DIR is a source folder.
+// learns the story's names when DIR is a source folder. The source's mistakes were said by the
+// check; a story that has one is not built.
 bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
                  std::ostream& err) {
   std::error_code error;
   if (IsStorySourceFolder(dir)) {
     StorySource source;
-    if (!ReadStorySource(dir, source, err)) {
+    std::ostringstream saidByTheCheck;
+    if (!ReadStorySource(dir, source, saidByTheCheck)) {
       return false;
     }
     names = source.data.names;
@@ -98,7 +109,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
   if (!fs::exists(data / "config.avd", error)) {
     Conversion settings = SettingsFromDescription(kAuthorSettings);
     if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
-      err << "avd: cannot write the settings of the play\n";
+      err << ToolName() << ": cannot write the settings of the play\n";
       return false;
     }
   }
@@ -136,15 +147,15 @@ bool FreshPlayFolder(const fs::path& data, const fs::path& play) {
 
 // ISSUES as "KEYS:LINE: MESSAGE" lines in the order of their lines, those of the keys file as
 // a whole first, as "KEYS: MESSAGE".
-std::vector<std::string> FailureLines(const std::string& keysFile, std::vector<LineIssue> issues) {
+std::vector<std::string> IssueLines(const std::string& keysFile, std::vector<LineIssue> issues) {
   std::stable_sort(issues.begin(), issues.end(),
                    [](const LineIssue& a, const LineIssue& b) { return a.line < b.line; });
-  std::vector<std::string> failures;
+  std::vector<std::string> lines;
   for (const LineIssue& issue : issues) {
-    failures.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") + ": " +
-                       issue.message);
+    lines.push_back(keysFile + (issue.line > 0 ? ":" + std::to_string(issue.line) : "") + ": " +
+                    issue.message);
   }
-  return failures;
+  return lines;
 }
 
 // The writes a play was kept from, as failures at the lines that asked for them.
@@ -156,43 +167,69 @@ void AddRefusedWrites(const PlayOutcome& outcome, std::vector<LineIssue>& issues
   }
 }
 
+// What one keys file came to: its failures (none: it passed), its warnings, and what is shown
+// after the failures to say where the play went wrong.
+struct KeysFileResult {
+  std::vector<std::string> failures;
+  std::vector<std::string> warnings;
+  std::vector<std::string> whereItWentWrong;
+  std::string transcript;  // the play as avd run writes it
+};
+
 // The failures of one keys file, in the order of its lines (those of the file as a whole
-// first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines.
-std::vector<std::string> TestKeysFile(const std::string& dir, const KeysFile& file,
-                                      const TestFolders& folders, const StoryNames& names) {
+// first), as "KEYS:LINE: MESSAGE" or "KEYS: MESSAGE" lines, and what goes with them.
+KeysFileResult TestKeysFile(const std::string& dir, const KeysFile& file,
+                            const TestFolders& folders, const StoryNames& names,
+                            std::ostream& err) {
+  KeysFileResult result;
   const std::string& keysFile = file.path;
   if (file.storyFile) {
     if (std::optional<std::string> mistake = StoryFileMistake(dir, *file.storyFile)) {
-      return {keysFile + ": " + *mistake};
+      result.failures = {keysFile + ": " + *mistake};
+      return result;
     }
   }
   std::string text;
   KeysScript keys;
   std::string problem;
   if (!LoadKeysFile(keysFile, text, keys, problem, folders.shots)) {
-    return {problem};
+    result.failures = {problem};
+    return result;
   }
   std::vector<LineIssue> issues;
-  std::vector<Expectation> expectations = ReadExpectations(text, issues);
+  std::vector<LineIssue> warnings;
+  std::vector<Expectation> expectations = ReadExpectations(text, issues, warnings);
+  result.warnings = IssueLines(keysFile, warnings);
   if (expectations.empty() && issues.empty()) {
     issues.push_back({0, "no \"# expect\" line: the play would check nothing"});
   }
   if (!FreshPlayFolder(folders.data, folders.play)) {
     issues.push_back({0, "cannot copy the story into a play folder"});
-    return FailureLines(keysFile, issues);
+    result.failures = IssueLines(keysFile, issues);
+    return result;
   }
   PlayOptions options;
   options.writableFolders = {folders.play.string(), folders.shots};
   if (!ResolveKeysStates(keys, keysFile, names, options.keysStates, problem)) {
-    return {problem};
+    result.failures = {problem};
+    return result;
+  }
+  // A recording plays with its own seed, settings and display.
+  const session::RecordedPlay recorded = session::ReadRecordedPlay(text);
+  UseRecordedPlay(recorded, {}, options);
+  if (std::optional<std::string> warning = OtherStoryWarning(recorded, folders.data.string())) {
+    err << ToolName() << ": warning: " << keysFile << ": " << *warning << "\n";
   }
   PlayOutcome outcome;
   std::ostringstream said;
   auto playKeys = [&] { outcome = PlayStory(options, keys, said, said); };
   if (!InDirectory(folders.play.string(), playKeys, problem)) {
     issues.push_back({0, problem});
-    return FailureLines(keysFile, issues);
+    result.failures = IssueLines(keysFile, issues);
+    return result;
   }
+  WriteOutcome(outcome, said);
+  result.transcript = said.str();
   if (outcome.untakenKeys > 0) {
     issues.push_back({0, "the game ended with " + std::to_string(outcome.untakenKeys) +
                              " typed key codes not taken"});
@@ -201,14 +238,41 @@ std::vector<std::string> TestKeysFile(const std::string& dir, const KeysFile& fi
     issues.push_back({*outcome.firstUnplayedLine, "the game ended before this line"});
   }
   AddRefusedWrites(outcome, issues);
+  PlayReport report{text, outcome, names};
   for (const LineIssue& unmet : UnmetExpectations(expectations, outcome, names)) {
-    issues.push_back(unmet);
+    issues.push_back(
+        {unmet.line, unmet.message + WhenItStoppedHolding(report, expectations, unmet.line)});
   }
-  return FailureLines(keysFile, issues);
+  result.failures = IssueLines(keysFile, issues);
+  if (!result.failures.empty()) {
+    result.whereItWentWrong = IssueLines(keysFile, FirstUnanswered(report));
+    for (const std::string& line : LastWindowLines(keysFile, outcome)) {
+      result.whereItWentWrong.push_back(line);
+    }
+  }
+  return result;
 }
 
 std::string KeysFiles(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " keys file" : " keys files");
+}
+
+std::string Errors(int count) {
+  return std::to_string(count) + (count == 1 ? " error" : " errors");
+}
+
+// The check's findings, as avd check prints them (places in SHOWN, the story as named); the
+// number of its errors.
+int PrintCheck(const std::string& dir, const std::string& shown, std::ostream& out,
+               std::ostream& err, bool& readable) {
+  std::vector<Finding> findings;
+  readable = CheckStoryFolder(dir, {}, findings, err);
+  int errors = 0;
+  for (const Finding& finding : findings) {
+    out << FindingLine(shown, finding) << "\n";
+    errors += finding.error ? 1 : 0;
+  }
+  return errors;
 }
 
 }  // namespace
@@ -216,17 +280,27 @@ std::string KeysFiles(std::size_t count) {
 int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   ParsedArguments parsed;
   if (std::optional<std::string> problem = ParseArguments(arguments, kTestOptions, parsed)) {
-    err << "avd: " << *problem << "\n" << kTestUsage;
+    err << ToolName() << ": " << *problem << "\n" << WithToolName(kTestUsage);
     return 2;
   }
   if (parsed.positional.empty()) {
-    err << "avd: test takes a story folder and keys files\n" << kTestUsage;
+    err << ToolName() << ": test takes a story folder and keys files\n" << WithToolName(kTestUsage);
     return 2;
+  }
+  bool transcript = false;
+  std::optional<std::string> shots;
+  for (const GivenOption& option : parsed.options) {
+    if (option.name == "--transcript") {
+      transcript = true;
+    } else {
+      shots = option.value;
+    }
   }
   // A package is played from its files unpacked; it holds no walkthroughs.
   const std::string& named = parsed.positional.front();
   if (parsed.positional.size() == 1 && IsPackagePath(named)) {
-    err << "avd: " << named << " is a package, which holds no walkthroughs: name the keys files "
+    err << ToolName() << ": " << named
+        << " is a package, which holds no walkthroughs: name the keys files "
         << "to play\n";
     return 1;
   }
@@ -242,45 +316,62 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   if (keysFiles.empty()) {
     keysFiles = DefaultKeysFiles(dir);
     if (keysFiles.empty()) {
-      err << "avd: " << dir << " has no walkthroughs/*.keys; name the keys files to play\n";
+      err << ToolName() << ": " << dir
+          << " has no walkthroughs/*.keys; name the keys files to play\n";
       return 1;
     }
   }
+  bool readable = false;
+  int checkErrors = PrintCheck(dir, story.unpacked ? named : dir, out, err, readable);
+  if (!readable) {
+    return 1;
+  }
   TemporaryFolder scratch("test");
   if (!scratch.Made() || !scratch.RemoveWhenKilled()) {
-    err << "avd: cannot make a temporary folder\n";
+    err << ToolName() << ": cannot make a temporary folder\n";
     return 1;
   }
   // Absolute: the plays run in their own folder.
   std::error_code error;
   const fs::path temporary = fs::absolute(scratch.Path(), error);
   TestFolders folders{temporary / "data", temporary / "play", (temporary / "shots").string()};
-  for (const GivenOption& option : parsed.options) {
-    folders.shots = fs::absolute(option.value, error).string();
+  if (shots) {
+    folders.shots = fs::absolute(*shots, error).string();
   }
   fs::create_directories(folders.shots, error);
   if (!fs::is_directory(folders.shots, error)) {
-    err << "avd: cannot make the folder of the shots " << folders.shots << "\n";
+    err << ToolName() << ": cannot make the folder of the shots " << folders.shots << "\n";
     return 1;
   }
   StoryNames names;
   if (!PrepareData(dir, folders.data, names, err)) {
+    out << ToolName() << " test: the story cannot be built"
+        << (checkErrors > 0 ? " (the check found " + Errors(checkErrors) + ")" : "") << "\n";
     return 1;
   }
   int failed = 0;
   for (const KeysFile& keysFile : keysFiles) {
-    std::vector<std::string> failures = TestKeysFile(dir, keysFile, folders, names);
-    for (const std::string& failure : failures) {
-      out << failure << "\n";
+    KeysFileResult result = TestKeysFile(dir, keysFile, folders, names, err);
+    if (transcript && !result.transcript.empty()) {
+      out << "== " << keysFile.path << "\n" << result.transcript;
     }
-    failed += failures.empty() ? 0 : 1;
+    for (const std::vector<std::string>* lines :
+         {&result.warnings, &result.failures, &result.whereItWentWrong}) {
+      for (const std::string& line : *lines) {
+        out << line << "\n";
+      }
+    }
+    failed += result.failures.empty() ? 0 : 1;
   }
-  if (failed > 0) {
-    out << "avd test: " << failed << " of " << KeysFiles(keysFiles.size()) << " failed\n";
+  std::string played =
+      failed > 0 ? std::to_string(failed) + " of " + KeysFiles(keysFiles.size()) + " failed"
+                 : KeysFiles(keysFiles.size()) + " passed";
+  if (checkErrors > 0) {
+    out << ToolName() << " test: the check found " << Errors(checkErrors) << "; " << played << "\n";
     return 1;
   }
-  out << "avd test: " << KeysFiles(keysFiles.size()) << " passed\n";
-  return 0;
+  out << ToolName() << " test: " << played << "\n";
+  return failed > 0 ? 1 : 0;
 }
 
 }  // namespace avd

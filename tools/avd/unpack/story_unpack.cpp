@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "session/pronunciation.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 #include "tools/avd/unpack/story_unpack_text.h"
@@ -41,7 +43,7 @@ bool HoldsControl(const std::string& text) {
 void UnpackPlan::Warn(const std::string& file, const std::string& message) {
   std::string shown = file;
   std::replace_if(shown.begin(), shown.end(), IsControl, kReplacement);
-  err << "avd: warning: " << shown << ": " << message << "\n";
+  err << ToolName() << ": warning: " << shown << ": " << message << "\n";
   warned.insert(file);
 }
 
@@ -58,6 +60,24 @@ void AddCopy(UnpackPlan& plan, const std::string& name) {
   plan.copies.push_back(name);
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether izgovor.txt can say every line of the pronunciation list, each word once.
+bool PronunciationsReadable(const DataFile& file) {
+  std::set<std::string> words;
+  for (const DataLine& line : file.lines) {
+    std::optional<session::Pronunciation> entry = session::ReadPronunciationLine(line.text);
+    if (!entry || session::PronunciationLine(*entry) != line.text ||
+        !words.insert(entry->written).second || IsBlank(entry->spoken.front()) ||
+        IsBlank(entry->spoken.back())) {
+      return false;
+    }
+  }
+  return file.exact && !file.lines.empty();
+}
+
 void Classify(UnpackPlan& plan) {
   for (const auto& [name, origin] : plan.data.introFiles) {
     AddCopy(plan, name);
@@ -71,6 +91,8 @@ void Classify(UnpackPlan& plan) {
       plan.scriptFiles[name] = &file;
     } else if (IsPassageFileName(name)) {
       plan.passageFiles[name.substr(0, 2)] = &file;
+    } else if (name == session::kPronunciationFile && PronunciationsReadable(file)) {
+      plan.pronunciations = &file;
     } else if (name != "komande.avd" && name != "objekti.avd" && name != "poeni.avd") {
       AddCopy(plan, name);
       copied = true;
@@ -192,7 +214,7 @@ bool WriteSource(const std::string& src, const std::string& relative, const std:
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (!WriteWholeFile(path.string(), text)) {
-    err << "avd: cannot write " << path.string() << "\n";
+    err << ToolName() << ": cannot write " << path.string() << "\n";
     return false;
   }
   return true;
@@ -208,10 +230,19 @@ bool WriteSources(UnpackPlan& plan, const std::string& data, const std::string& 
     files.push_back(
         {"text/" + prefix + ".txt", PassageFileSource(*file, prefix, plan.names.passages)});
   }
+  if (plan.pronunciations != nullptr) {
+    std::string text = "# How speech says the story's words: as written = as said.\n";
+    for (const DataLine& line : plan.pronunciations->lines) {
+      const session::Pronunciation entry = *session::ReadPronunciationLine(line.text);
+      text += entry.written + " = " + entry.spoken + "\n";
+    }
+    files.push_back({"izgovor.txt", text});
+  }
   for (const std::string& name : plan.copies) {
     std::string bytes;
     if (!ReadWholeFile((std::filesystem::path(data) / name).string(), bytes)) {
-      plan.err << "avd: cannot read " << (std::filesystem::path(data) / name).string() << "\n";
+      plan.err << ToolName() << ": cannot read " << (std::filesystem::path(data) / name).string()
+               << "\n";
       return false;
     }
     files.push_back({"intro/" + name, bytes});
@@ -240,7 +271,7 @@ bool CheckRebuild(UnpackPlan& plan, const std::string& src) {
   StorySource rebuilt;
   std::ostringstream errors;
   if (!ReadStorySource(src, rebuilt, errors)) {
-    plan.err << errors.str() << "avd: the unpacked story in " << src
+    plan.err << errors.str() << ToolName() << ": the unpacked story in " << src
              << " does not build (a fault of avd unpack)\n";
     return false;
   }
@@ -288,11 +319,11 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
   std::error_code error;
   bool existed = std::filesystem::exists(src, error);
   if (existed && !std::filesystem::is_directory(src, error)) {
-    err << "avd: " << src << " is not a folder; unpack writes a new story folder\n";
+    err << ToolName() << ": " << src << " is not a folder; unpack writes a new story folder\n";
     return 1;
   }
   if (existed && !std::filesystem::is_empty(src, error)) {
-    err << "avd: " << src << " is not empty; unpack writes a new story folder\n";
+    err << ToolName() << ": " << src << " is not empty; unpack writes a new story folder\n";
     return 1;
   }
   StoryData story;
@@ -309,12 +340,12 @@ int UnpackStory(const std::string& data, const std::string& src, std::ostream& e
   WarnAboutMissingParts(plan);
   std::filesystem::create_directories(src, error);
   if (error) {
-    err << "avd: cannot make " << src << ": " << error.message() << "\n";
+    err << ToolName() << ": cannot make " << src << ": " << error.message() << "\n";
     return 1;
   }
   if (!WriteSources(plan, data, src) || !CheckRebuild(plan, src)) {
     RemoveWritten(src, existed);
-    err << "avd: what was written into " << src << " is removed again\n";
+    err << ToolName() << ": what was written into " << src << " is removed again\n";
     return 1;
   }
   return 0;

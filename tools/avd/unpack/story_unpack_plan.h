@@ -26,6 +26,7 @@ struct UnpackPlan {
   std::map<std::string, const DataFile*> scriptFiles;
   std::map<std::string, const DataFile*> passageFiles;
   std::vector<std::string> copies;
+  const DataFile* pronunciations = nullptr;  // izgovor.avd, when izgovor.txt can say it
 
   References references;
   UnpackNames names;

@@ -63,25 +63,71 @@ std::string QuotedPath(const std::string& path) {
   return quoted + "\"";
 }
 
+// The two lines of a pair.
+using PairLines = std::pair<std::string, std::string>;
+
+PairLines LinesOfPair(const DataFile& file, int pair) {
+  return {LineOf(file, 2 * pair - 1), LineOf(file, 2 * pair)};
+}
+
+// The answer `on COMMAND *` gives, when writing it saves blocks: the pair most of the declared
+// objects share (at least two), when they outnumber the pairs left empty, which then need an
+// empty block of their own so that the answer does not reach them.
+std::optional<PairLines> SharedAnswer(const UnpackPlan& plan, const DataFile& file) {
+  std::map<PairLines, int> counts;
+  int empty = 0;
+  for (const auto& [object, name] : plan.names.objects) {
+    PairLines lines = LinesOfPair(file, object);
+    if (lines.first.empty() && lines.second.empty()) {
+      ++empty;
+    } else {
+      ++counts[lines];
+    }
+  }
+  const PairLines* shared = nullptr;
+  int most = 0;
+  for (const auto& [lines, count] : counts) {
+    if (count > most) {
+      shared = &lines;
+      most = count;
+    }
+  }
+  if (shared == nullptr || most < 2 || most <= empty + 1) {
+    return std::nullopt;
+  }
+  return *shared;
+}
+
+// A block's lines: alternative lines where they give the pair back, else raw lines.
+std::string BlockLines(const PairLines& lines, const UnpackNames& names) {
+  if (std::optional<std::string> alternatives =
+          AlternativeLines(lines.first, lines.second, names)) {
+    return *alternatives;
+  }
+  return RawLine("raw-conditions", lines.first) + RawLine("raw-actions", lines.second);
+}
+
 }  // namespace
 
 std::string ActionsSourceText(UnpackPlan& plan) {
   std::string text = "# Unpacked by avd unpack: what each command does with each object.\n";
   for (const auto& [command, file] : plan.actionFiles) {
     const std::string& commandName = plan.names.commands[command];
+    std::optional<PairLines> shared = SharedAnswer(plan, *file);
     for (int pair = 1; pair <= engine::kNoObjectPair; ++pair) {
-      const std::string& conditions = LineOf(*file, 2 * pair - 1);
-      const std::string& actions = LineOf(*file, 2 * pair);
-      if (conditions.empty() && actions.empty()) {
+      PairLines lines = LinesOfPair(*file, pair);
+      bool empty = lines.first.empty() && lines.second.empty();
+      bool declared = plan.names.objects.contains(pair);
+      // Under `on COMMAND *` a declared object's empty pair is written as an empty block.
+      if (shared && declared ? lines == *shared : empty) {
         continue;
       }
       text += "on " + commandName;
       text += pair == engine::kNoObjectPair ? "\n" : " " + plan.names.objects[pair] + "\n";
-      if (std::optional<std::string> lines = AlternativeLines(conditions, actions, plan.names)) {
-        text += *lines;
-      } else {
-        text += RawLine("raw-conditions", conditions) + RawLine("raw-actions", actions);
-      }
+      text += BlockLines(lines, plan.names);
+    }
+    if (shared) {
+      text += "on " + commandName + " *\n" + BlockLines(*shared, plan.names);
     }
   }
   return text;

@@ -49,10 +49,15 @@ class StoryCheckFolderTest : public testing::Test {
     }
   }
 
+  // The output with the folder's path, which begins every place, left out.
   int Check(std::string& output) {
     std::ostringstream out;
     int status = CheckStory(dir_.string(), out);
     output = out.str();
+    const std::string prefix = dir_.string() + "/";
+    for (std::size_t at = 0; (at = output.find(prefix, at)) != std::string::npos;) {
+      output.erase(at, prefix.size());
+    }
     return status;
   }
 
@@ -194,10 +199,10 @@ TEST_F(StoryCheckSourceTest, FindingsPointAtTheSourceLinesAndUseTheNames) {
   std::string output;
   EXPECT_EQ(Check(output), 1);
   EXPECT_EQ(output,
-            "actions.txt:3: warning: conditions never hold together: 'S1' and 'T1' test room 1 "
-            "(soba) both ways\n"
-            "story.txt:4: error: flag 2 (soba_videna) has 9 points, but no action sets it\n"
-            "text/01-soba.txt:5: error: this line (passage visak) is never shown: no X item "
+            "actions.txt:3: warning: conditions never hold together: 'S soba' and 'T soba' test "
+            "room soba both ways\n"
+            "story.txt:4: error: flag soba_videna has 9 points, but no action sets it\n"
+            "text/01-soba.txt:5: warning: this line (passage visak) is never shown: no X item "
             "covers it\n");
 }
 

@@ -260,8 +260,8 @@ std::vector<Case> PassageCases() {
       {"PassageOfSevenLines",
        Both(Lines("01txt.avd", {"#Soba", "a", "b", "c", "d", "e", "f"}),
             ActionLine(2, "X010107F1F2;")),
-       {{"01txt.avd", 7, kError, "this line is never shown"},
-        {"1obj.avd", 2, kError, "7 lines; an answer holds at most 6"}}},
+       // The seventh line, never shown, is said with the range.
+       {{"1obj.avd", 2, kError, "7 lines; an answer holds at most 6"}}},
       // 00 reads like 01 but takes one line more: X010001 shows both lines, X010002 three.
       {"PassageFromLineZero",
        ActionLine(2, "X010001F1F2;"),
@@ -276,14 +276,14 @@ std::vector<Case> PassageCases() {
         {"1obj.avd", 2, kWarning, "digits after the sixth"}}},
       {"EmptyLineEndsPassage",
        Both(Lines("01txt.avd", {"#Soba", "", "Kraj."}), ActionLine(2, "X010103F1F2;")),
-       {{"01txt.avd", 3, kError, "this line is never shown"},
+       {{"01txt.avd", 3, kWarning, "this line is never shown"},
         {"1obj.avd", 2, kWarning, "the empty line 01txt.avd:2 ends the answer"}}},
       {"UnshownLine",
        Lines("01txt.avd", {"#Soba", "Uzimas novcanik.", "Kraj."}),
-       {{"01txt.avd", 3, kError, "this line is never shown"}}},
+       {{"01txt.avd", 3, kWarning, "this line is never shown"}}},
       {"UnshownRunReportedOnceAtItsFirstText",
        Lines("01txt.avd", {"#Soba", "Uzimas novcanik.", "", "Kraj.", "Zaista kraj."}),
-       {{"01txt.avd", 4, kError, "these 2 lines are never shown"}}},
+       {{"01txt.avd", 4, kWarning, "these 2 lines are never shown"}}},
       {"UnshownPassagesAreReportedEachByItsName",
        [](StoryData& story) {
          Lines("01txt.avd",
@@ -291,16 +291,16 @@ std::vector<Case> PassageCases() {
          story.names.passages["010303"] = {"prvi", {"text/01.txt", 3}};
          story.names.passages["010506"] = {"drugi", {"text/01.txt", 6}};
        },
-       {{"01txt.avd", 3, kError, "this line (passage prvi) is never shown"},
-        {"01txt.avd", 5, kError, "these 2 lines (passage drugi) are never shown"},
-        {"01txt.avd", 7, kError, "this line is never shown"}}},
+       {{"01txt.avd", 3, kWarning, "this line (passage prvi) is never shown"},
+        {"01txt.avd", 5, kWarning, "these 2 lines (passage drugi) are never shown"},
+        {"01txt.avd", 7, kWarning, "this line is never shown"}}},
       {"ControlCharacterInAPassageLine",
        Lines("01txt.avd", {"#Soba", "Uzimas\nnovcanik."}),
        {{"01txt.avd", 2, kError,
          "the line holds a control character (byte 10): the game does not show it as text"}}},
       {"PassageFileNoItemNames",
        Lines("02txt.avd", {"Tekst."}),
-       {{"02txt.avd", 0, kError, "no X item shows any line of 02txt.avd"}}},
+       {{"02txt.avd", 1, kWarning, "no X item shows any line of 02txt.avd"}}},
       {"LineTooWideForWindow",
        Lines("01txt.avd", {"#Soba", std::string(71, 'a')}),
        {{"01txt.avd", 2, kError, "line of 71 characters"}}},
@@ -536,7 +536,7 @@ std::vector<Case> ReachCases() {
        {{"1obj.avd", 2, kWarning, "'S3' names room 3, which story.txt does not declare"}}},
       {"RoomNeverEntered",
        rooms,
-       {{"story.txt", 2, kWarning, "room 2 (hodnik) is never entered: no S action leads there"}}},
+       {{"story.txt", 2, kWarning, "room hodnik is never entered: no S action leads there"}}},
       {"RoomsOfAFolderOfDataFilesAreNotDeclared", ActionLine(2, "X010102F1F2S3;"), {}},
   };
 }
@@ -587,9 +587,9 @@ TEST(StoryCheckTest, MessagesUseTheStorysNames) {
   SetLine(story, "komande.avd", 2, "BACI;");
   SetLine(story, "1obj.avd", 2, "X010103F1F2;");
   ExpectFindings(CheckStoryData(story),
-                 {{"1obj.avd", 2, kError, "X010103 (soba.opis): runs past the end"},
-                  {"komande.avd", 2, kError, "command 2 (baci) has no action file"},
-                  {"story.txt", 7, kError, "flag 3 (zvono) has 2 points"}});
+                 {{"1obj.avd", 2, kError, "X soba.opis: runs past the end"},
+                  {"komande.avd", 2, kError, "command baci has no action file"},
+                  {"story.txt", 7, kError, "flag zvono has 2 points"}});
 }
 
 // A pair written as alternative lines reports each alternative at its own line.

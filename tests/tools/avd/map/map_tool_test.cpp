@@ -2,7 +2,9 @@
 // its command line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/tools/avd/avd_process.h"
@@ -77,6 +79,88 @@ TEST_F(MapToolTest, MistakesOfTheCommandLine) {
     EXPECT_EQ(result.status, c.status) << c.arguments;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << ": " << result.err;
   }
+}
+
+// A story source of SIDE x SIDE rooms joined by sever, jug, istok and zapad, and cekaj moves
+// across, written into FOLDER.
+void WriteGridStory(const fs::path& folder, int side) {
+  fs::create_directories(folder);
+  std::ofstream story(folder / "story.txt");
+  story << "command 1 cekaj = CEKAJ;\ncommand 3 sever = SEVER;\ncommand 4 jug = JUG;\n"
+           "command 5 istok = ISTOK;\ncommand 6 zapad = ZAPAD;\n";
+  auto room = [&](int x, int y) { return "r" + std::to_string(y * side + x + 1); };
+  for (int k = 1; k <= side * side; ++k) {
+    story << "room " << k << " r" << k << " Soba broj " << k << "\n";
+  }
+  std::ofstream actions(folder / "actions.txt");
+  const std::pair<const char*, std::pair<int, int>> ways[] = {
+      {"sever", {0, 1}}, {"jug", {0, -1}}, {"istok", {1, 0}}, {"zapad", {-1, 0}}};
+  for (const auto& [word, step] : ways) {
+    actions << "on " << word << "\n";
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        int toX = x + step.first;
+        int toY = y + step.second;
+        if (toX >= 0 && toX < side && toY >= 0 && toY < side) {
+          actions << "  S " << room(x, y) << " -> S " << room(toX, toY) << "\n";
+        }
+      }
+    }
+  }
+  actions << "on cekaj\n";
+  for (int k = 0; k < side * side / 10; ++k) {
+    actions << "  S r" << (k * 37) % (side * side) + 1 << " -> S r" << (k * 91) % (side * side) + 1
+            << "\n";
+  }
+}
+
+// The layout's work grows with the rooms and moves: 2,025 rooms with 8,119 moves are drawn in
+// about a second (a bound of minutes catches a layout that grows with their square), and the
+// rooms stand on the compass grid.
+TEST_F(MapToolTest, AMapOfTwoThousandRoomsIsDrawnInSeconds) {
+  WriteGridStory(work / "grid", 45);
+  auto started = std::chrono::steady_clock::now();
+  // Half a gigabyte of address space for avd and Graphviz each (they use about 50 MB); the
+  // sanitizers' own reservations need more than any bound that would tell.
+#ifdef __SANITIZE_ADDRESS__
+  RunResult svg = Avd("map grid grid.svg");
+#else
+  RunResult svg =
+      avd_test::RunProgram("/bin/sh", work,
+                           "-c " + Quoted("ulimit -v 500000 && exec " +
+                                          std::string(VRAN_AVD_PROGRAM) + " map grid grid.svg"));
+#endif
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_TRUE(svg.out.starts_with("avd map: 2025 rooms, 8119 moves\n")) << svg.out;
+  EXPECT_LT(seconds, 120.0);
+  ASSERT_EQ(Avd("map grid grid.dot").status, 0);
+  std::string dot = ReadFile(work / "grid.dot");
+  // r1 at the start, r2 east of it, r46 north of it.
+  EXPECT_NE(dot.find("room1 [label=\"r1\\nSoba broj 1\\n(the start)\""), std::string::npos);
+  EXPECT_NE(dot.find(" pos=\"0.00,0.00!\"];\n  room2 "), std::string::npos) << dot.substr(0, 2000);
+  EXPECT_NE(
+      dot.find("room2 [label=\"r2\\nSoba broj 2\" style=\"rounded,filled\" fillcolor=\"#f2f2f2\" "
+               "color=\"#444444\" pos=\"2.70,0.00!\"]"),
+      std::string::npos);
+  EXPECT_NE(dot.find("color=\"#444444\" pos=\"0.00,1.50!\"];\n  room47 "), std::string::npos);
+}
+
+// Past 5,000 rooms a map is refused as a picture, and written as DOT text all the same.
+TEST_F(MapToolTest, AMapOfMoreThanFiveThousandRoomsIsOnlyWrittenAsText) {
+  fs::create_directories(work / "huge");
+  std::ofstream story(work / "huge/story.txt");
+  for (int k = 1; k <= 5001; ++k) {
+    story << "room " << k << " r" << k << "\n";
+  }
+  story.close();
+  RunResult svg = Avd("map huge huge.svg");
+  EXPECT_EQ(svg.status, 1);
+  EXPECT_EQ(svg.err,
+            "avd: 5001 rooms are more than a map is drawn of (5000); OUT.dot writes the map as "
+            "Graphviz's text\n");
+  EXPECT_FALSE(fs::exists(work / "huge.svg"));
+  EXPECT_EQ(Avd("map huge huge.dot").status, 0);
 }
 
 }  // namespace

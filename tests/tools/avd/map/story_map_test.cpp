@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "tests/engine/scratch_dir.h"
 #include "tests/tools/avd/numbered_data_file.h"
+#include "tools/avd/map/compass_layout.h"
 #include "tools/avd/map/map_dot.h"
 #include "tools/avd/source/story_source.h"
 
@@ -61,7 +65,7 @@ TEST(StoryMapTest, TheStarterStoryHasTheMovesWrittenInIt) {
 TEST(StoryMapTest, EveryRoomOfTheBundledStoryIsOnItsMapAndReached) {
   StoryData story = SourceStory(VRAN_STORY_SOURCE_DIR);
   StoryMap map = BuildStoryMap(story);
-  std::string dot = MapDot(map, "vran4");
+  std::string dot = MapDot(map, LayOutMap(map), "vran4");
   EXPECT_EQ(map.rooms.size(), story.names.rooms.size());
   for (const auto& [number, room] : story.names.rooms) {
     EXPECT_NE(dot.find("room" + std::to_string(number) + " [label=\"" + room.name + "\\n"),
@@ -114,7 +118,8 @@ TEST(StoryMapTest, MovesTheirConditionsAndTheRoomsNeverReached) {
 }
 
 TEST(StoryMapTest, TheDotTextMarksRoomsAndQuotesTheStorysTexts) {
-  std::string dot = MapDot(BuildStoryMap(SmallStory()), "mala \"prica\"");
+  StoryMap small = BuildStoryMap(SmallStory());
+  std::string dot = MapDot(small, LayOutMap(small), "mala \"prica\"");
   EXPECT_TRUE(dot.starts_with("digraph \"mala \\\"prica\\\"\" {\n")) << dot;
   EXPECT_NE(dot.find("room4 [label=\"podrum\\nPodrum \\\"Kod \\\\N\\\"\\nNEVER REACHED\""),
             std::string::npos)
@@ -137,7 +142,7 @@ TEST(StoryMapTest, TheDotTextMarksRoomsAndQuotesTheStorysTexts) {
 
 TEST(StoryMapTest, AWayBackIsOneLineLabelledAtBothEnds) {
   StoryMap map = BuildStoryMap(SourceStory(VRAN_STARTER_DIR));
-  std::string dot = MapDot(map, "starter");
+  std::string dot = MapDot(map, LayOutMap(map), "starter");
   EXPECT_NE(dot.find("room1 -> room2 [dir=both taillabel=\"sever\" headlabel=\"jug\"];"),
             std::string::npos)
       << dot;
@@ -145,6 +150,153 @@ TEST(StoryMapTest, AWayBackIsOneLineLabelledAtBothEnds) {
             std::string::npos)
       << dot;
   EXPECT_NE(dot.find("anywhere -> end [label=\"[kraj]\" style=dashed];"), std::string::npos) << dot;
+}
+
+// A story of rooms hodnik (1), soba, kuhinja, podrum and tavan, read from its source: the
+// commands the arrow keys type, and the moves of ACTIONS.
+StoryData CompassStory(const std::string& actions) {
+  engine::testing::ScratchDir scratch;
+  std::ofstream("story.txt") << "room 1 hodnik\nroom 2 soba\nroom 3 kuhinja\nroom 4 podrum\n"
+                                "room 5 tavan\nflag 1 vrata\nflag 2 svetlo\n"
+                                "command 3 sever = SEVER;S;\ncommand 4 jug = JUG;\n"
+                                "command 5 istok = ISTOK;\ncommand 6 zapad = ZAPAD;\n"
+                                "command 7 gore = GORE;\n";
+  std::ofstream("actions.txt") << actions;
+  return SourceStory(".");
+}
+
+// Where each room stands, by name.
+std::map<std::string, GridPoint> Places(const StoryMap& map, const MapLayout& layout) {
+  std::map<std::string, GridPoint> places;
+  for (const MapRoom& room : map.rooms) {
+    places[room.name] = layout.places.at(room.number);
+  }
+  return places;
+}
+
+TEST(CompassLayoutTest, TheStarterStorysMovesGoTheirWayOnThePage) {
+  StoryMap map = BuildStoryMap(SourceStory(VRAN_STARTER_DIR));
+  MapLayout layout = LayOutMap(map);
+  std::map<std::string, GridPoint> places = Places(map, layout);
+  EXPECT_EQ(places["kula"], Step(places["obala"], Compass::kNorth));
+  EXPECT_NE(places["vrh"], places["kula"]);
+  EXPECT_TRUE(layout.contradictions.empty());
+  EXPECT_TRUE(layout.apart.empty());
+  EXPECT_TRUE(layout.places.contains(kAnyRoom));
+  EXPECT_TRUE(layout.places.contains(kTheEnd));
+}
+
+// Every compass move of the bundled story between two rooms on the compass goes one place its
+// way, but for the few its geography contradicts, each of which is said.
+TEST(CompassLayoutTest, TheBundledStorysCompassMovesGoTheirWayOrAreSaid) {
+  StoryMap map = BuildStoryMap(SourceStory(VRAN_STORY_SOURCE_DIR));
+  MapLayout layout = LayOutMap(map);
+  std::set<GridPoint> places;
+  for (const auto& [room, place] : layout.places) {
+    EXPECT_TRUE(places.insert(place).second) << "two rooms in one place, one of them " << room;
+  }
+  std::map<int, std::string> names;
+  for (const MapRoom& room : map.rooms) {
+    names[room.number] = room.name;
+  }
+  int compassMoves = 0;
+  for (const MapMove& move : map.moves) {
+    if (!move.compass || move.from == kAnyRoom || move.to == kTheEnd ||
+        layout.apart.contains(move.from) || layout.apart.contains(move.to)) {
+      continue;
+    }
+    ++compassMoves;
+    if (Step(layout.places.at(move.from), *move.compass) == layout.places.at(move.to)) {
+      continue;
+    }
+    std::string said = move.word + " from " + names[move.from] + " to " + names[move.to];
+    bool reported =
+        std::any_of(layout.contradictions.begin(), layout.contradictions.end(),
+                    [&](const std::string& text) { return text.find(said) != std::string::npos; });
+    EXPECT_TRUE(reported) << said;
+  }
+  EXPECT_GT(compassMoves, 50);
+  EXPECT_LE(layout.contradictions.size(), 4u);
+}
+
+struct GeographyCase {
+  const char* what;
+  std::string actions;
+  std::vector<std::string> contradictions;
+  std::set<std::string> apart;
+};
+
+// A geography that contradicts itself is said, and the rooms it cannot place fall back.
+TEST(CompassLayoutTest, AGeographyThatContradictsItselfIsSaid) {
+  const GeographyCase cases[] = {
+      {"both ways agree", "on sever\n  S hodnik -> S soba\non jug\n  S soba -> S hodnik\n", {}, {}},
+      // The one move against three others is outvoted, and drawn as a line across.
+      {"a way round that does not close",
+       "on istok\n  S hodnik -> S soba\n  S soba -> S kuhinja\non zapad\n"
+       "  S soba -> S hodnik\n  S kuhinja -> S hodnik\n",
+       {"zapad from kuhinja to hodnik does not fit the other compass moves: it is drawn as a line "
+        "across"},
+       {}},
+      // Two rooms north of one: the second has no place of its own.
+      {"two rooms in one place",
+       "on sever\n  S hodnik F vrata -> S soba\n  S hodnik -> S kuhinja\n",
+       {"the compass moves put kuhinja where they put soba: kuhinja is drawn apart"},
+       {"kuhinja"}},
+  };
+  for (const GeographyCase& c : cases) {
+    StoryMap map = BuildStoryMap(CompassStory(c.actions));
+    MapLayout layout = LayOutMap(map);
+    EXPECT_EQ(layout.contradictions, c.contradictions) << c.what;
+    std::set<std::string> apart;
+    for (const MapRoom& room : map.rooms) {
+      if (layout.apart.contains(room.number)) {
+        apart.insert(room.name);
+      }
+    }
+    EXPECT_EQ(apart, c.apart) << c.what;
+    std::string dot = MapDot(map, layout, "geography");
+    EXPECT_EQ(dot.find("(off the compass)") != std::string::npos, !c.apart.empty()) << c.what;
+  }
+}
+
+struct DoorCase {
+  const char* what;
+  std::string actions;
+  std::vector<std::vector<std::string>> conditions;  // of each move from hodnik to soba
+};
+
+// An alternative before a move in the same room that does not lead there is a door: the move
+// runs only when it does not hold, and says so; one that always holds there leaves no move.
+TEST(StoryMapTest, AnEarlierAlternativeOfTheRoomIsADoorOnTheMove) {
+  const DoorCase cases[] = {
+      {"a closed door",
+       "on sever\n  S hodnik G vrata -> X 010101\n  S hodnik -> S soba\n",
+       {{"vrata"}}},
+      {"a door of two conditions",
+       "on sever\n  S hodnik G vrata F svetlo -> X 010101\n  S hodnik -> S soba\n",
+       {{"unless not vrata, svetlo"}}},
+      {"a wall", "on sever\n  S hodnik -> X 010101\n  S hodnik -> S soba\n", {}},
+      {"a door the move's own condition opens",
+       "on sever\n  S hodnik G vrata -> X 010101\n  S hodnik F vrata -> S soba\n",
+       {{"vrata"}}},
+      {"another room's door",
+       "on sever\n  S kuhinja G vrata -> X 010101\n  S hodnik -> S soba\n",
+       {{""}}},
+      {"a door of any room, such as being on a bus",
+       "on sever\n  F svetlo -> X 010101\n  S hodnik -> S soba\n",
+       {{""}}},
+  };
+  for (const DoorCase& c : cases) {
+    StoryMap map = BuildStoryMap(CompassStory(c.actions));
+    std::vector<std::vector<std::string>> conditions;
+    for (const MapMove& move : map.moves) {
+      if (move.from == 1 && move.to == 2) {
+        conditions.push_back(move.conditions);
+        EXPECT_EQ(move.compass, Compass::kNorth) << c.what;
+      }
+    }
+    EXPECT_EQ(conditions, c.conditions) << c.what;
+  }
 }
 
 }  // namespace

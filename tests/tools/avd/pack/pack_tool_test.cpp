@@ -152,9 +152,9 @@ TEST_F(PackToolTest, AStoryWithoutItsIfidIsNotPackedAndCheckSaysWhatItLacks) {
 
   RunResult checked = Avd("check story");
   EXPECT_EQ(checked.status, 0);
-  EXPECT_TRUE(std::regex_search(checked.out,
-                                std::regex("^story.txt: warning: no ifid, which names the story "
-                                           "in its package and its play folders")))
+  EXPECT_TRUE(std::regex_search(
+      checked.out, std::regex("^story/story.txt: warning: no ifid, which names the story "
+                              "in its package and its play folders")))
       << checked.out;
   EXPECT_NE(checked.out.find("story.txt: warning: the story's record has no title, author, "
                              "language, headline, first published and description for its "

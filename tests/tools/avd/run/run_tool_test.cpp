@@ -334,7 +334,7 @@ TEST_F(RunToolTest, BadCommandLinesAndKeysFilesExitWithStatusTwo) {
   };
   const Case cases[] = {
       {"", "no command given"},
-      {"play good.keys", "unknown command \"play\""},
+      {"plya good.keys", "unknown command \"plya\""},
       {"run", "the keys file is missing"},
       {"run --dir mini", "the keys file is missing"},
       {"run --turbo good.keys", "unknown option --turbo"},

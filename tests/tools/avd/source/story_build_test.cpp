@@ -92,8 +92,8 @@ TEST(StoryBuildTest, AMistakeWritesNothing) {
   WriteFiles(scratch.path / "src", files);
   std::string out = (scratch.path / "out").string();
   std::ostringstream err;
-  EXPECT_EQ(BuildStory((scratch.path / "src").string(), out, err), 1);
-  EXPECT_EQ(err.str(), "actions.txt:4: error: vrata is a flag, not an object\n");
+  EXPECT_EQ(BuildStory("src", out, err), 1);
+  EXPECT_EQ(err.str(), "src/actions.txt:4: error: vrata is a flag, not an object\n");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -151,12 +151,12 @@ TEST(StoryBuildTest, IntroMistakesAreErrorsOfTheirLineAndLeaveAnOlderBuildAsItWa
     const auto older = FolderBytes(scratch.path / "out");
     std::ostringstream err;
     EXPECT_EQ(BuildStory("src", "out", err), 1) << c.intro;
-    EXPECT_EQ(err.str().rfind("intro.txt:1: error: ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().rfind("src/intro.txt:1: error: ", 0), 0u) << err.str();
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(FolderBytes(scratch.path / "out"), older) << c.intro;
     std::ostringstream report;
     EXPECT_EQ(CheckStory("src", report), 1) << c.intro;
-    EXPECT_NE(report.str().find("intro.txt:1: error: "), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("src/intro.txt:1: error: "), std::string::npos) << report.str();
     EXPECT_NE(report.str().find(c.message), std::string::npos) << report.str();
   }
 }

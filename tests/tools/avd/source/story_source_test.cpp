@@ -105,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "9obj.avd",
                    {{12, ""}, {13, "S2M7;N7;"}, {14, "N7F12X030102;X030303;"}, {15, ""}},
                    118},
+        SourceCase{
+            "on COMMAND * is the pair of each declared object without a block of its own",
+            StoryWith({{"story.txt", std::string(kStory) + "object 1 a = A;\nobject 2 b = B;\n"},
+                       {"actions.txt",
+                        "on uzmi *\n  S hodnik -> X opis\non uzmi a\n  -> X kraj\n"}}),
+            "9obj.avd",
+            {{1, ";"},
+             {2, "X030303;"},
+             {3, "S2;"},
+             {4, "X030102;"},
+             {5, ""},
+             {6, ""},
+             {13, "S2;"},
+             {14, "X030102;"},
+             {117, ""},
+             {118, ""}},
+            118},
         SourceCase{"the no-object pair is lines 117 and 118",
                    StoryWith({{"actions.txt", "on uzmi\n  -> X kraj\n"}}),
                    "9obj.avd",
@@ -201,6 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index);
     });
 
+// An answer for every object when every object has its own block is given to none.
+TEST(StorySourceTest, AnAnswerForEveryObjectThatReachesNoneIsAWarning) {
+  engine::testing::ScratchDir scratch;
+  WriteFiles(scratch.path,
+             StoryWith({{"actions.txt", "on uzmi kljuc\n  -> X kraj\non uzmi *\n  -> X opis\n"}}));
+  StorySource story;
+  std::ostringstream err;
+  ASSERT_TRUE(ReadStorySource(".", story, err)) << err.str();
+  EXPECT_EQ(err.str(),
+            "actions.txt:3: warning: every object has a block of its own: this answer is never "
+            "given\n");
+}
+
 TEST(StorySourceTest, StoredFormsAndBackquotesStandAsWritten) {
   engine::testing::ScratchDir scratch;
   WriteFiles(scratch.path, StoryWith({{"actions.txt",
@@ -275,7 +305,7 @@ TEST(StorySourceTest, PointsOfFlagsBesideAPointsLineAreIgnoredWithAWarning) {
   WriteFiles(scratch.path, {{"story.txt", "flag 2 b\nflag 1 a points 5\npoints-line 99\n"}});
   StorySource story;
   std::ostringstream err;
-  ASSERT_TRUE(ReadStorySource(scratch.path.string(), story, err)) << err.str();
+  ASSERT_TRUE(ReadStorySource(".", story, err)) << err.str();
   EXPECT_EQ(err.str(),
             "story.txt:3: warning: points-line gives the points line as it stands: the points "
             "given to flags (first at story.txt:2) are ignored\n");
@@ -309,7 +339,8 @@ TEST_P(StorySourceMistakeTest, IsReportedAtItsLine) {
   WriteFiles(scratch.path, GetParam().files);
   StorySource story;
   std::ostringstream err;
-  EXPECT_FALSE(ReadStorySource(scratch.path.string(), story, err));
+  // Messages name their files as the story folder is given, here the current one.
+  EXPECT_FALSE(ReadStorySource(".", story, err));
   std::string first = err.str().substr(0, err.str().find('\n'));
   EXPECT_EQ(first, GetParam().message);
 }
@@ -347,8 +378,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "first-published, description, cover or describe)"},
         MistakeCase{{{"story.txt", "lines potpis.avd 3\n"}},
                     "story.txt:1: error: \"potpis.avd\" is not the name of a text data file"},
+        MistakeCase{WithActions("on uzmi *\n  -> X kraj\non uzmi *\n"),
+                    "actions.txt:3: error: this action is written twice (first at "
+                    "actions.txt:1)"},
         MistakeCase{WithActions("on uzmi kljucc\n"),
-                    "actions.txt:1: error: no object is named kljucc"},
+                    "actions.txt:1: error: no object is named kljucc (did you mean kljuc?)"},
         MistakeCase{WithActions("on uzmi kljuc\n  -> F kljuc\n"),
                     "actions.txt:2: error: kljuc is an object, not a flag"},
         MistakeCase{WithActions("on uzmi kljuc\n  -> S opis\n"),

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,15 @@ TEST_F(TestToolWritesTest, PositionsSavedOutsideThePlayFailAtTheirLine) {
               "/NOVA");
   RunResult result = Avd("test story");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
+  // The failures, without the window's last lines shown after them.
+  std::string failures;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| ") && line.find(": the window's last ") == std::string::npos) {
+      failures += line + "\n";
+    }
+  }
+  EXPECT_EQ(failures,
             "story/walkthroughs/zla.keys:4: writes " + (folder / "POZ").string() +
                 " outside the test's folders; a play under avd test saves its positions in its "
                 "own copy of the story\n"

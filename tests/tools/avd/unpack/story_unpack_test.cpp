@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/engine/scratch_dir.h"
+#include "tools/avd/source/story_build.h"
 
 namespace avd {
 namespace {
@@ -130,6 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PairCase>& info) {
       return "Pair" + std::to_string(info.index);
     });
+
+struct SharedAnswerCase {
+  const char* what;
+  std::map<int, std::string> pairs;  // by object: "S1;" as conditions, "S2;" as actions
+  bool shared;                       // written as one `on uzmi *` block
+};
+
+// Pairs that most objects share become one `on uzmi *` block when that saves blocks, an object
+// left empty then getting an empty block of its own; either way the story builds back the same.
+TEST(StoryUnpackTest, PairsThatObjectsShareAreOneAnswerForEveryObject) {
+  const SharedAnswerCase cases[] = {
+      {"three of four shared, one empty", {{1, "S1;"}, {2, "S1;"}, {3, "S1;"}}, true},
+      {"two shared, one other, one empty", {{1, "S1;"}, {2, "S1;"}, {3, "S3;"}}, false},
+      {"each its own", {{1, "S1;"}, {2, "S3;"}, {3, "S4;"}, {4, "S5;"}}, false},
+  };
+  for (const SharedAnswerCase& c : cases) {
+    ScratchDir scratch;
+    std::map<int, std::string> lines;
+    for (const auto& [object, conditions] : c.pairs) {
+      lines[2 * object - 1] = conditions;
+      lines[2 * object] = "S2;";
+    }
+    DataLines files = WithStandardFiles({{"objekti.avd", {"A;", "B;", "C;", "D;"}},
+                                         {"komande.avd", {"UZMI;"}},
+                                         {"1obj.avd", Lines(118, lines)}});
+    Unpacked unpacked = Unpack(files);
+    ASSERT_EQ(unpacked.status, 0) << unpacked.warnings;
+    std::string actions = unpacked.Source("actions.txt");
+    EXPECT_EQ(Holds(actions, "\non uzmi *\n  S room1 -> S room2\n"), c.shared) << c.what << actions;
+    // The object left empty: a block of nothing, here right before the answer for the others.
+    EXPECT_EQ(Holds(actions, "\non uzmi d\non uzmi *\n"), c.shared) << c.what << actions;
+    std::ostringstream err;
+    ASSERT_EQ(BuildStory("src", "out", err), 0) << err.str();
+    EXPECT_EQ(ScratchDir::ReadBytes("out/1obj.avd"), ScratchDir::ReadBytes("data/1obj.avd"))
+        << c.what;
+  }
+}
 
 TEST(StoryUnpackTest, PassagesGetMarkersWhereTheirRangesDoNotOverlap) {
   ScratchDir scratch;

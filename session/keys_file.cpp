@@ -1,19 +1,21 @@
-// Parsing of the keys file of `avd run` into steps of key codes, waits and shots.
-#include "tools/avd/run/keys_file.h"
+// The keys file: parsed into steps of key codes, waits, shots and states, and written from the
+// runs of keys a recording keeps.
+#include "session/keys_file.h"
 
 #include <deque>
 #include <optional>
 
-#include "tools/avd/core/text_lines.h"
-#include "tools/avd/core/whole_number.h"
+#include "session/text_lines.h"
+#include "session/whole_number.h"
 #include "ui/input.h"
 #include "ui/typed_letters.h"
 
-namespace avd {
+namespace session {
 
 namespace {
 
 constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kSpace = 32;
 
 // A named key: a plain code, or (extended) 0 followed by a scan code.
 struct NamedKey {
@@ -47,8 +49,18 @@ constexpr NamedKey kNamedKeys[] = {
     {"Tab", false, 9},
     {"Bksp", false, 8},
     {"Enter", false, kEnter},
-    {"Space", false, 32},
+    {"Space", false, kSpace},
+    {"Undo", false, ui::kUndoKey},
 };
+
+const NamedKey* FindNamedKey(std::string_view name) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.name == name) {
+      return &key;
+    }
+  }
+  return nullptr;
+}
 
 // Collects the steps, merging key codes that follow each other into one step.
 struct StepBuilder {
@@ -100,16 +112,13 @@ struct StepBuilder {
 
 // One token's inside (between the braces).
 struct Token {
-  enum class Kind { kKey, kWait, kShot, kState };
+  enum class Kind { kKey, kCode, kWait, kShot, kState };
   Kind kind = Kind::kKey;
   const NamedKey* key = nullptr;
+  std::uint8_t code = 0;  // kCode
   std::uint64_t millis = 0;
   std::string_view text;  // a shot's file, a state
 };
-
-// The longest wait a keys file may ask for: an hour of game time. Longer ones are mistakes, and
-// the game's polling would spend real time on every millisecond of them.
-constexpr std::uint64_t kLongestWaitMillis = 3'600'000;
 
 std::optional<std::uint64_t> ParseMillis(std::string_view digits) {
   std::optional<std::uint64_t> value = WholeNumber<std::uint64_t>(digits);
@@ -139,6 +148,16 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
     token.millis = *millis;
     return true;
   }
+  if (inside.starts_with("Code ")) {
+    std::optional<std::uint8_t> code = WholeNumber<std::uint8_t>(inside.substr(5));
+    if (!code) {
+      message = "{Code N} needs a key code from 0 to 255: {" + std::string(inside) + "}";
+      return false;
+    }
+    token.kind = Token::Kind::kCode;
+    token.code = *code;
+    return true;
+  }
   if (inside.starts_with("State ")) {
     token.kind = Token::Kind::kState;
     token.text = inside.substr(6);
@@ -153,18 +172,16 @@ bool ReadToken(std::string_view text, std::size_t& at, Token& token, std::string
     }
     return true;
   }
-  for (const NamedKey& key : kNamedKeys) {
-    if (key.name == inside) {
-      token.kind = Token::Kind::kKey;
-      token.key = &key;
-      return true;
-    }
+  if (const NamedKey* key = FindNamedKey(inside)) {
+    token.kind = Token::Kind::kKey;
+    token.key = key;
+    return true;
   }
   message = "unknown key {" + std::string(inside) + "} (the keys are";
   for (const NamedKey& key : kNamedKeys) {
     message += " {" + std::string(key.name) + "}";
   }
-  message += ", {Wait MS}, {Shot FILE.png} and {State ...})";
+  message += ", {Code N}, {Wait MS}, {Shot FILE.png} and {State ...})";
   return false;
 }
 
@@ -176,6 +193,9 @@ void AddToken(StepBuilder& builder, int line, const Token& token) {
       } else {
         builder.AddCodes(line, {token.key->code});
       }
+      break;
+    case Token::Kind::kCode:
+      builder.AddCodes(line, {token.code});
       break;
     case Token::Kind::kWait:
       builder.AddWait(line, token.millis);
@@ -245,4 +265,105 @@ bool ParseKeysFile(std::string_view text, KeysScript& script, KeysError& error) 
   return true;
 }
 
-}  // namespace avd
+std::optional<std::vector<std::uint8_t>> NamedKeyCodes(std::string_view name) {
+  const NamedKey* key = FindNamedKey(name);
+  if (key == nullptr) {
+    return std::nullopt;
+  }
+  if (key->extended) {
+    return std::vector<std::uint8_t>{0, key->code};
+  }
+  return std::vector<std::uint8_t>{key->code};
+}
+
+namespace {
+
+// One key of a run: a plain code, or an extended key's scan code.
+struct RecordedKey {
+  bool extended = false;
+  std::uint8_t code = 0;
+};
+
+std::vector<RecordedKey> KeysOfCodes(const std::vector<std::uint8_t>& codes) {
+  std::vector<RecordedKey> keys;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == 0 && i + 1 < codes.size()) {
+      keys.push_back({true, codes[++i]});
+    } else {
+      keys.push_back({false, codes[i]});
+    }
+  }
+  return keys;
+}
+
+// A code that a typed line holds as it is: a printable ASCII character but "{", which opens a
+// token.
+bool TypedAsItIs(std::uint8_t code) {
+  return code >= kSpace && code < 127 && code != '{';
+}
+
+std::string TokenOf(const RecordedKey& key) {
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.extended == key.extended && named.code == key.code) {
+      return "{" + std::string(named.name) + "}";
+    }
+  }
+  std::string code = "{Code " + std::to_string(key.code) + "}";
+  return key.extended ? "{Code 0}" + code : code;
+}
+
+// The keys of one line as a typed line (raw characters and tokens, Enter implied) or, when
+// `typed` is false or nothing would be typed, as tokens alone, with {Enter} when `entered`.
+std::string LineOfKeys(std::string_view prefix, const std::vector<RecordedKey>& keys,
+                       bool entered) {
+  if (entered) {
+    std::string line(prefix);
+    bool typedSome = false;
+    for (const RecordedKey& key : keys) {
+      // A "#" first would make the line a comment.
+      if (!key.extended && TypedAsItIs(key.code) && !(line.empty() && key.code == '#')) {
+        line += static_cast<char>(key.code);
+        typedSome = true;
+      } else {
+        line += TokenOf(key);
+      }
+    }
+    if (typedSome || line.empty()) {
+      return line + "\n";
+    }
+  }
+  std::string line(prefix);
+  for (const RecordedKey& key : keys) {
+    line += TokenOf(key);
+  }
+  return line + (entered ? "{Enter}\n" : "\n");
+}
+
+}  // namespace
+
+std::string KeysFileText(const std::vector<KeyRun>& runs) {
+  std::string text;
+  for (const KeyRun& run : runs) {
+    std::string prefix =
+        run.waitMillis > 0 ? "{Wait " + std::to_string(run.waitMillis) + "}" : std::string();
+    std::vector<RecordedKey> line;
+    bool wrote = false;
+    for (const RecordedKey& key : KeysOfCodes(run.codes)) {
+      if (!key.extended && key.code == kEnter) {
+        text += LineOfKeys(prefix, line, true);
+        prefix.clear();
+        line.clear();
+        wrote = true;
+      } else {
+        line.push_back(key);
+      }
+    }
+    // A wait with no key after it still stands on a line of its own.
+    if (!line.empty() || (!wrote && !prefix.empty())) {
+      text += LineOfKeys(prefix, line, false);
+    }
+  }
+  return text;
+}
+
+}  // namespace session

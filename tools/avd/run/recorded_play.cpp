@@ -1,0 +1,64 @@
+// A recording's own lines in a replay.
+#include "tools/avd/run/recorded_play.h"
+
+#include "session/story_fingerprint.h"
+#include "ui/console.h"
+#include "ui/display_choice.h"
+
+namespace avd {
+
+namespace {
+
+// The settings field holds at most 11 characters of the name.
+constexpr std::size_t kNameLength = 11;
+
+engine::Settings GameSettings(const session::RecordedSettings& recorded) {
+  engine::Settings settings;
+  settings.lowercaseInput = recorded.lowercaseInput;
+  settings.echoCommands = recorded.echoCommands;
+  settings.soundOn = recorded.soundOn;
+  settings.userName.Assign(ui::Utf8ToCp437(recorded.userName).substr(0, kNameLength));
+  return settings;
+}
+
+}  // namespace
+
+void UseRecordedPlay(const session::RecordedPlay& recorded, const GivenPlay& given,
+                     PlayOptions& play) {
+  if (recorded.seed && !given.seed) {
+    play.seed = *recorded.seed;
+  }
+  if (recorded.settings) {
+    play.settings = GameSettings(*recorded.settings);
+  }
+  if (recorded.adapter && !given.adapter) {
+    if (std::optional<ui::Adapter> adapter = ui::AdapterNamed(*recorded.adapter)) {
+      play.adapter = *adapter;
+    }
+  }
+  if (recorded.phosphor && !given.phosphor) {
+    if (std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(*recorded.phosphor)) {
+      play.phosphor = *phosphor;
+    }
+  }
+  if (recorded.palette && !given.palette) {
+    if (std::optional<ui::Palette> palette = ui::PaletteNamed(*recorded.palette)) {
+      play.palette = *palette;
+    }
+  }
+}
+
+std::optional<std::string> OtherStoryWarning(const session::RecordedPlay& recorded,
+                                             const std::string& dir) {
+  if (!recorded.story) {
+    return std::nullopt;
+  }
+  const std::string here = session::StoryFingerprint(dir);
+  if (here == *recorded.story) {
+    return std::nullopt;
+  }
+  return "recorded on another story (" + *recorded.story + ") than the one played (" + here +
+         "): it may not come to the same end";
+}
+
+}  // namespace avd
