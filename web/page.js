@@ -104,7 +104,7 @@ const Module = {
   },
   // The story cannot be played: the new start is the bundled story's.
   vranOnRefused: (text) => {
-    restartStory = null;
+    restartBundled = true;
     Module.vranOnOver(2, text);
   },
   print: (text) => console.log(text),
@@ -253,9 +253,9 @@ if (window.visualViewport) {
 }
 
 // A new start plays the same story, unless that one could not be played.
-let restartStory = own ? 'own' : '';
+let restartBundled = false;
 document.getElementById('restart').addEventListener('click', () => {
-  if (restartStory === null) {
+  if (restartBundled) {
     const bundled = new URLSearchParams(location.search);
     bundled.delete('story');
     location.search = bundled.toString();

@@ -150,6 +150,24 @@ describe('a story of one\'s own', () => {
     await page.browserContext().close();
   });
 
+  test('an own story left incomplete in the storage is refused, and a new start plays VRAN 4',
+       {skip: h.skipReason}, async () => {
+    const page = await startedPage();
+    await page.evaluate(() => {
+      window.Module.FS.mkdir('/vran/own');
+      window.Module.FS.writeFile('/vran/own/komande.avd', 'k');
+    });
+    await h.waitUntilStored(page);
+    await page.goto(h.pageUrl(suite.site.base, {...h.kComparedRun, story: 'own'}));
+    await page.waitForSelector('#over:not([hidden])');
+    assert.match(await page.$eval('#console', (element) => element.textContent),
+                 /nedostaju .*: objekti\.avd, .*pic1herc\.avd\.$/);
+    await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+    assert.doesNotMatch(page.url(), /story=own/);
+    await h.gameStarted(page);
+    await page.browserContext().close();
+  });
+
   test('zip bombs are refused within a second, the browser\'s memory bounded',
        {skip: h.skipReason}, async () => {
     const page = await startedPage();
