@@ -10,6 +10,7 @@
 #include "engine/command_parser.h"
 #include "engine/data_file.h"
 #include "engine/game_state.h"
+#include "play/settings_file.h"
 
 namespace bench {
 
@@ -119,13 +120,12 @@ void WriteScripts(const std::filesystem::path& folder) {
   }
 }
 
-// Writes "config.avd" as install writes it: typed letters small, echo on, the player "igrac" (the
-// name's length, then its 11 bytes), no sound.
+// Writes "config.avd" as install writes it: typed letters small, echo on, the player "igrac",
+// no sound.
 void WriteSettings(const std::filesystem::path& folder) {
-  std::string settings = {1, 1, 5, 'i', 'g', 'r', 'a', 'c'};
-  settings.resize(14, '\0');
-  settings.push_back(0);
-  WriteBytes(folder / "config.avd", settings);
+  play::Settings settings = play::DefaultSettings("igrac");
+  settings.soundOn = false;
+  WriteBytes(folder / play::kSettingsFileName, play::SettingsBytes(settings));
 }
 
 // Waits until the folder's files have settled, as those of a story installed before the game

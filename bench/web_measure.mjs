@@ -56,10 +56,11 @@ try {
   console.log(size.rows.join('\n'));
   console.log(`  ${'everything'.padEnd(18)} ${String(size.raw).padStart(8)} ${String(size.packed).padStart(8)}`);
 
-  // A returning player: the settings are there, the intro is the first thing shown.
+  // A returning player: the settings are there (a first visit wrote them), the intro is the
+  // first thing shown.
   const page = await h.freshPage(browser);
   await page.goto(site.base);
-  await h.answerSettings(page, h.kAnswers);
+  await page.waitForFunction(() => window.Module?.vran?.screenOpen);
   await h.waitUntilStored(page);
   const firstFrames = [];
   for (let run = 0; run < 7; ++run) {

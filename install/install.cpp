@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "install/settings_file.h"
+#include "play/settings_file.h"
 #include "ui/console.h"
 #include "ui/program_end.h"
 #include "ui/terminal.h"
@@ -39,8 +40,7 @@ void AskAndWrite(SettingsFile& file, std::string_view question, char yes, char n
     }
     const char typed = static_cast<char>(key);
     if (UpCase(typed) == yes || UpCase(typed) == no) {
-      const char answer = UpCase(typed) == yes ? 1 : 0;
-      WriteSettingsBytes(file, std::string_view(&answer, 1));
+      WriteSettingsBytes(file, play::FlagField(UpCase(typed) == yes));
       ui::ConsoleWriteLine(std::string_view(&typed, 1));
       return;
     }
@@ -60,10 +60,10 @@ void RunInstall() {
   ui::EnterKeyMode();
   ui::ConsoleWrite("Upisi svoj juzernejm (max 12): ");
   std::string name;
-  if (!ui::TerminalReadLine(name, kUserNameMaxLength)) {
+  if (!ui::TerminalReadLine(name, play::kUserNameMaxLength)) {
     EndOfInput(file);
   }
-  WriteSettingsBytes(file, UserNameField(name));
+  WriteSettingsBytes(file, play::UserNameField(name));
   AskAndWrite(file, "Zelis li zvuk? (d/n)", 'D', 'N');
   CloseSettingsFile(file);
   ui::RestoreTerminal();

@@ -1,8 +1,6 @@
 // "config.avd" written as a temporary file that replaces the old settings once complete.
 #include "install/settings_file.h"
 
-#include <algorithm>
-
 #include "ui/program_exit.h"
 
 namespace install {
@@ -21,8 +19,7 @@ void CheckStep(const ui::ReplaceResult& result, IoSite site) {
 void CreateSettingsFile(SettingsFile& file) {
   // Old settings that could not be replaced by writing over them (write-protected, or a
   // directory of that name) fail here, before any question, as a direct create would.
-  CheckStep(ui::BeginReplacement(kSettingsFileName, file.replacement),
-            IoSite::kCreate);
+  CheckStep(ui::BeginReplacement(kSettingsFileName, file.replacement), IoSite::kCreate);
 }
 
 void WriteSettingsBytes(SettingsFile& file, std::string_view bytes) {
@@ -40,14 +37,6 @@ void AbandonSettingsFile(SettingsFile& file) {
 
 void RemoveTemporarySettings() {
   ui::RemoveUnfinishedReplacement();
-}
-
-std::string UserNameField(std::string_view name) {
-  const std::size_t length = std::min(name.size(), kUserNameMaxLength);
-  std::string field(kUserNameFieldSize, '\0');
-  field[0] = static_cast<char>(length);
-  name.copy(field.data() + 1, length);
-  return field;
 }
 
 }  // namespace install

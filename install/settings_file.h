@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "play/settings_file.h"
 #include "ui/files.h"
 
 namespace install {
 
-constexpr const char* kSettingsFileName = "config.avd";
-// The user name field: a length byte, at most 11 characters, zero bytes up to 12.
-constexpr std::size_t kUserNameFieldSize = 12;
-constexpr std::size_t kUserNameMaxLength = 11;
+// The file and its layout are the play folder's (play/settings_file.h).
+using play::kSettingsFileName;
 
 // The places of the file operations whose failures end the program with a runtime error; each
 // has a fixed code location (segment in the upper half, offset in the lower).
@@ -40,8 +39,5 @@ void AbandonSettingsFile(SettingsFile& file);
 // Removes the temporary file if this run created it. Only async-signal-safe calls: it runs when
 // the program is interrupted.
 void RemoveTemporarySettings();
-
-// The 12-byte user name field for a typed name (longer names keep their first 11 characters).
-std::string UserNameField(std::string_view name);
 
 }  // namespace install

@@ -8,11 +8,6 @@ namespace package {
 
 namespace {
 
-bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-';
-}
-
 bool IsControl(char c) {
   auto byte = static_cast<unsigned char>(c);
   return byte < 32 || byte == 127;
@@ -33,17 +28,11 @@ std::string Mebibytes(std::uint64_t bytes) {
 }
 
 bool IsDataFileName(std::string_view name) {
-  constexpr std::string_view kEnding = ".avd";
-  if (name.size() <= kEnding.size() || SmallLetters(name.substr(name.size() - 4)) != kEnding) {
-    return false;
-  }
-  std::string_view stem = name.substr(0, name.size() - kEnding.size());
-  return std::all_of(stem.begin(), stem.end(), IsNameCharacter) &&
-         SmallLetters(name) != "config.avd";
+  return play::StoryDataFileName(name).has_value();
 }
 
 std::string StoredDataFileName(std::string_view name) {
-  return SmallLetters(name);
+  return play::StoryDataFileName(name).value_or(SmallLetters(name));
 }
 
 EntryKind KindOfEntry(std::string_view name) {
@@ -64,13 +53,7 @@ EntryKind KindOfEntry(std::string_view name) {
 }
 
 std::vector<std::string> MissingDataFiles(const std::set<std::string>& names) {
-  std::vector<std::string> missing;
-  for (std::string_view required : kRequiredDataFiles) {
-    if (!names.contains(std::string(required))) {
-      missing.emplace_back(required);
-    }
-  }
-  return missing;
+  return play::MissingEngineFiles(names);
 }
 
 std::string EntryNameProblem(std::string_view name) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "play/story_files.h"
+
 namespace package {
 
 // The type of a story package, as its first entry holds it and the desktop knows it.
@@ -41,16 +43,15 @@ enum class EntryKind { kMimetype, kMetadata, kCover, kDescription, kDataFile, kO
 // as DOS names are; every other entry by its exact name.
 EntryKind KindOfEntry(std::string_view name);
 
-// A data file of a story: a name of letters, digits, "_" and "-" ending in ".avd", other than
-// the player's settings "config.avd".
+// A data file of a story, by the play folder's rule (play::StoryDataFileName): a plain name of
+// letters, digits, "_" and "-" ending in ".avd", other than the player's settings.
 bool IsDataFileName(std::string_view name);
 // A data file's name as a package stores it and a play folder holds it: in small letters.
 std::string StoredDataFileName(std::string_view name);
 
-// The data files without which the game stops at its start or at its first turn.
-inline constexpr std::array<std::string_view, 10> kRequiredDataFiles = {
-    "komande.avd", "objekti.avd", "poeni.avd",  "1spec.avd", "1room.avd",
-    "2room.avd",   "3room.avd",   "potpis.avd", "pic1.avd",  "pic1herc.avd"};
+// The data files without which the game stops at its start or at its first turn: the play
+// folder's list of them.
+inline constexpr const auto& kRequiredDataFiles = play::kEngineFiles;
 
 // The required data files missing from NAMES (small letters), in the order above.
 std::vector<std::string> MissingDataFiles(const std::set<std::string>& names);

@@ -8,6 +8,10 @@
 # Usage: scripts/fuzz.sh [SECONDS]   (default 30 seconds per target)
 set -euo pipefail
 
+if (($# > 1)) || [[ $# -eq 1 && ! $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 "$root/scripts/setup.sh" --fuzz

@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
 # Sets everything up, prepares a play folder with a story and plays it in the window.
-# Usage: scripts/play.sh [STORY_DIR] [GAME_OPTIONS]
+# Usage: scripts/play.sh [--setup] [STORY_DIR] [GAME_OPTIONS]
 #   STORY_DIR holds a story's data files (*.avd), as `avd build` writes them; the default is the
-#   bundled story, built from story/vran4. The play folder is play/: it keeps the saved positions
-#   and the settings between runs and gets the story's files fresh each time (those of an earlier
-#   story go). The settings are STORY_DIR/config.avd when there is one; otherwise install asks
-#   for them the first time.
+#   bundled story, built from story/vran4. Each story is played in a folder of its own under
+#   plays/ (plays/vran4/ for the bundled story, the story folder's name and a digest of its real
+#   path for any other), named, refreshed and given its settings by the launcher's program, as
+#   the installed vran4 does: the saved positions and the settings stay there between runs, and
+#   install asks the settings the first time. --setup asks them again and ends.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-cmake --build "$root/build" --target game install_program story > /dev/null
+game="$root/build/game"
+usage() {
+  sed -n '3,9s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+}
+
 story="$root/build/story/vran4"
-if [[ $# -gt 0 && $1 != --* ]]; then
-  story=$1
+launch=(--bundled)
+setup=()
+while (($# > 0)); do
+  case $1 in
+    --setup) setup=(--setup) ;;
+    --help) sed -n '3,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --*) break ;;  # the game's options, which the game checks
+    -*) usage ;;
+    *)
+      ((${#launch[@]} == 0)) && usage  # one story only
+      story=$1
+      launch=()
+      ;;
+  esac
   shift
-fi
-play="$root/play"
+done
 if [[ -f "$story/story.txt" && ! -f "$story/komande.avd" ]]; then
   echo "$story is a story's source folder: build it first (build/tools/avd/avd build $story OUT)" >&2
   exit 2
 fi
-"$root/scripts/play-folder.sh" "$story" "$play"
-cd "$play"
-if [[ ! -f config.avd ]]; then
-  "$root/build/install/install_program"
+
+"$root/scripts/setup.sh"
+cmake --build "$root/build" --target game install_program launch story > /dev/null
+# The game's options are the game's to check, before anything is prepared.
+if ! "$game" "$@" --help > /dev/null; then
+  usage
 fi
-# The options after STORY_DIR go to the game as they are (game --help lists them).
-exec "$root/build/game" "$@"
+exec "$root/build/launcher/launch" --as scripts/play.sh --plays "$root/plays" \
+  --game "$game" --install "$root/build/install/install_program" \
+  "${launch[@]}" ${setup[@]+"${setup[@]}"} --story "$story" -- "$@"

@@ -6,26 +6,17 @@
 # Usage: scripts/setup-web.sh [--tests]
 set -uo pipefail
 
+if (($# > 1)) || [[ $# -eq 1 && $1 != --tests ]]; then
+  echo "usage: scripts/setup-web.sh [--tests]" >&2
+  exit 2
+fi
+source "$(dirname "$0")/apt.sh"
 packages=(emscripten)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(chromium)
 fi
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-echo "Installing for the web build: ${missing[*]}"
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-  sudo=(sudo)
-fi
-if ! { "${sudo[@]}" apt-get update -qq &&
-       DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"; }; then
-  echo "WARNING: could not install ${missing[*]}: the web build and its tests will be skipped" >&2
+if ! install_missing "${packages[@]}"; then
+  echo "WARNING: could not install $(missing_packages "${packages[@]}" | xargs):" \
+       "the web build and its tests will be skipped" >&2
 fi
 exit 0

@@ -4,6 +4,10 @@
 # script still succeeds: everything else is tested without them.
 set -euo pipefail
 
+if (($# > 0)); then
+  echo "usage: scripts/test-web.sh" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/setup-web.sh" --tests

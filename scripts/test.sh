@@ -3,6 +3,10 @@
 # Usage: scripts/test.sh [--sanitize]   (runs the suite built with ASan and UBSan)
 set -euo pipefail
 
+if (($# > 1)) || [[ $# -eq 1 && $1 != --sanitize ]]; then
+  echo "usage: scripts/test.sh [--sanitize]" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$@"
 build_dir="$root/build"

@@ -14,6 +14,10 @@ if [[ "${1:-}" == "--build-only" ]]; then
   serve=0
   shift
 fi
+if (($# > 1)) || [[ $# -eq 1 && ! $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/web.sh [--build-only] [PORT]" >&2
+  exit 2
+fi
 port=${1:-8000}
 if ((serve)) && ! python3 "$root/scripts/web-serve.py" --check "$port" "$root/build-web/site"; then
   exit 1

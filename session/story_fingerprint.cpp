@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "play/story_files.h"
 #include "ui/files.h"
 
 namespace session {
 namespace {
-
-constexpr std::string_view kSettingsFile = "config.avd";
 
 // FNV-1a over the bytes, 64 bits.
 void Mix(std::uint64_t& hash, std::string_view bytes) {
@@ -26,7 +25,7 @@ std::string PathIn(std::string_view folder, const std::string& name) {
 std::vector<std::string> StoryFileNames(std::string_view folder) {
   std::vector<std::string> names;
   for (std::string& name : ui::FileNamesIn(folder)) {
-    if (name.ends_with(".avd") && name != kSettingsFile) {
+    if (play::StoryDataFileName(name)) {
       names.push_back(std::move(name));
     }
   }

@@ -8,8 +8,8 @@
 
 namespace session {
 
-// The story's files of a folder, in name order: every regular file named "*.avd" but the
-// settings, "config.avd" (the player's, not the story's).
+// The story's files of a folder, in name order: every regular file that the play folder's rule
+// takes for a data file (play::StoryDataFileName), so never the player's settings.
 std::vector<std::string> StoryFileNames(std::string_view folder);
 
 // "COUNT-HASH": how many story files the folder holds, and a 64-bit hash of their names, sizes

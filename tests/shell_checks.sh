@@ -1,5 +1,5 @@
 # The checks of the shell tests: a check that fails is reported by what it checks and counted,
-# and the test goes on with the next one. Sourced by the install, package and play-folder tests,
+# and the test goes on with the next one. Sourced by the install and package tests,
 # which end with status 1 when `failures` is above 0.
 
 failures=0

@@ -161,6 +161,19 @@ std::string ReplacementTarget(std::string_view name) {
   return target;
 }
 
+// 0 when the entry of exactly this name may be replaced by a rename: missing, a link or a
+// regular file; a folder or a pipe or device is no file to replace.
+int CheckReplaceableEntry(const std::string& target) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) != 0) {
+    return errno == ENOENT ? 0 : errno;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return EISDIR;
+  }
+  return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode) ? 0 : EACCES;
+}
+
 // 0 when the target is missing or a regular file that could be written over.
 int CheckWritable(const std::string& target, bool& exists) {
   struct stat status {};
@@ -212,7 +225,8 @@ std::string FreshTemporaryName(const std::string& folder) {
   return name + std::string(kTemporarySuffix);
 }
 
-// Whether FreshTemporaryName could have made this name.
+}  // namespace
+
 bool IsTemporaryName(std::string_view name) {
   if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters + kTemporarySuffix.size() ||
       !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
@@ -221,6 +235,8 @@ bool IsTemporaryName(std::string_view name) {
   const std::string_view letters = name.substr(kTemporaryPrefix.size(), kTemporaryLetters);
   return std::all_of(letters.begin(), letters.end(), IsTemporaryLetter);
 }
+
+namespace {
 
 // Removes the temporary file when it was left behind: a regular file (never a link), unchanged
 // for kStaleTemporaryMinutes, and not held by a replacement under way, which keeps a lock on
@@ -297,7 +313,7 @@ void SyncFolder(const std::string& target) {
 
 ReplaceResult Failed(Replacement& file, int error, ReplaceStep step) {
   AbandonReplacement(file);
-  return {DosErrorFromErrno(error), step};
+  return {DosErrorFromErrno(error), step, error};
 }
 
 // Whether the process may write a file out to this length: past the limit a write would stop
@@ -330,11 +346,24 @@ void InputFile::Close() {
   }
 }
 
+namespace {
+
+BeforeReadHook beforeRead = nullptr;
+
+}  // namespace
+
+void SetBeforeReadHook(BeforeReadHook hook) {
+  beforeRead = hook;
+}
+
 int OpenForReading(std::string_view name, InputFile& file) {
   file.Close();
   file.size = 0;
   file.notAFile = false;
   const std::string path(name);
+  if (beforeRead != nullptr) {
+    beforeRead(path.c_str());
+  }
   int code = OpenRegularFile(path, file);
   if (code == kDosFileNotFound) {
     const int error = errno;
@@ -406,19 +435,24 @@ Replacement::~Replacement() {
   AbandonReplacement(*this);
 }
 
-ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
-  file.target = ReplacementTarget(name);
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file, ReplaceName how) {
+  const bool exact = how == ReplaceName::kExact;
+  file.target = exact ? std::string(name) : ReplacementTarget(name);
   file.temporary.clear();
   file.descriptor = -1;
   file.temporaryExists = false;
   file.written = 0;
   if (Fence() && !Fence()(file.target)) {
     errno = EACCES;
-    return {DosErrorFromErrno(EACCES), ReplaceStep::kCreate};
+    return {DosErrorFromErrno(EACCES), ReplaceStep::kCreate, EACCES};
   }
   bool exists = false;
-  if (const int code = CheckWritable(file.target, exists); code != 0) {
-    return {code, ReplaceStep::kCreate};
+  if (exact) {
+    if (const int error = CheckReplaceableEntry(file.target); error != 0) {
+      return {DosErrorFromErrno(error), ReplaceStep::kCreate, error};
+    }
+  } else if (const int code = CheckWritable(file.target, exists); code != 0) {
+    return {code, ReplaceStep::kCreate, errno};
   }
   RemoveStaleTemporaries(FolderOf(file.target));
   file.descriptor = CreateTemporary(file);
@@ -436,7 +470,7 @@ ReplaceResult BeginReplacement(std::string_view name, Replacement& file) {
       return {};
     }
   }
-  return {DosErrorFromErrno(error), ReplaceStep::kCreate};
+  return {DosErrorFromErrno(error), ReplaceStep::kCreate, error};
 }
 
 ReplaceResult WriteReplacement(Replacement& file, std::string_view bytes) {
@@ -501,16 +535,28 @@ void RemoveUnfinishedReplacement() {
   }
 }
 
-int ReplaceWholeFile(std::string_view name, std::string_view bytes) {
+namespace {
+
+ReplaceResult ReplaceWhole(std::string_view name, std::string_view bytes, ReplaceName how) {
   Replacement file;
-  ReplaceResult result = BeginReplacement(name, file);
+  ReplaceResult result = BeginReplacement(name, file, how);
   if (result.code == 0) {
     result = WriteReplacement(file, bytes);
   }
   if (result.code == 0) {
     result = CommitReplacement(file);
   }
-  return result.code;
+  return result;
+}
+
+}  // namespace
+
+int ReplaceWholeFile(std::string_view name, std::string_view bytes, ReplaceName how) {
+  return ReplaceWhole(name, bytes, how).code;
+}
+
+ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes) {
+  return ReplaceWhole(name, bytes, ReplaceName::kExact);
 }
 
 int ReadWholeFile(std::string_view name, std::string& bytes) {

@@ -29,6 +29,12 @@ struct InputFile {
   void Close();
 };
 
+// Runs before a file is opened for reading, with the name as given: a front door whose files
+// another program may change meanwhile (the web page's storage, which its tabs share) brings in
+// their latest versions first. None is set at start; a null hook takes it away.
+using BeforeReadHook = void (*)(const char* name);
+void SetBeforeReadHook(BeforeReadHook hook);
+
 // Opens a file for reading. Returns 0, or the DOS error number of the failure: the host's
 // error, and access denied for anything but a regular file (a directory, a FIFO, a device),
 // which DOS never opens as a file and which could block or never end. When the exact name is
@@ -73,7 +79,14 @@ enum class ReplaceStep { kCreate, kWrite, kClose, kRename };
 struct ReplaceResult {
   int code = 0;
   ReplaceStep step = ReplaceStep::kCreate;
+  int hostError = 0;  // the host's errno of the failure, for messages that name it
 };
+
+// Which file a replacement replaces. As DOS: a missing name's one match without regard to case,
+// a link's file, and a writable file written over in place where the folder takes no new file.
+// Exact: the entry of exactly this name, whatever it is (a link there is replaced itself, never
+// written through), and only ever through a temporary file: for folders the program keeps.
+enum class ReplaceName { kAsDos, kExact };
 
 // A file being replaced: its new bytes go to a temporary file of a fresh short name beside it,
 // which takes the target's place only when complete, so a failure never destroys the file as it
@@ -101,7 +114,8 @@ struct Replacement {
 // is left behind when this fails. Temporary files of the folder that earlier replacements,
 // killed before their end, left behind are removed first (ours by their name, unused for
 // kStaleTemporaryMinutes).
-ReplaceResult BeginReplacement(std::string_view name, Replacement& file);
+ReplaceResult BeginReplacement(std::string_view name, Replacement& file,
+                               ReplaceName how = ReplaceName::kAsDos);
 // Writes the bytes at the end of the new file at once, in one write where the system allows,
 // nothing held back in memory. This and CommitReplacement abandon the replacement when they
 // fail.
@@ -118,7 +132,13 @@ void AbandonReplacement(Replacement& file);
 void RemoveUnfinishedReplacement();
 
 // Replaces the file `name` by these bytes through a replacement. Returns 0 or the DOS error.
-int ReplaceWholeFile(std::string_view name, std::string_view bytes);
+int ReplaceWholeFile(std::string_view name, std::string_view bytes,
+                     ReplaceName how = ReplaceName::kAsDos);
+// The same for the entry of exactly this name (ReplaceName::kExact), with the step that failed.
+ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes);
+
+// Whether a replacement could have made this name for its temporary file ("vrXXXXXX.tmp").
+bool IsTemporaryName(std::string_view name);
 
 // Reads the whole regular file `name` (found as OpenForReading finds it) into `bytes`. Returns
 // 0 or the DOS error.

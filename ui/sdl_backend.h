@@ -35,6 +35,10 @@ struct SdlErrorBoxSeam {
   std::function<void(const std::string& title, const std::string& text)> showMessageBox;
 };
 
+// Shows an error box of this title and UTF-8 text and waits until the player closes it; nothing
+// is shown where there is no display to show it on.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
 class SdlBackend : public Backend {
  public:
   SdlBackend() : SdlBackend(SdlOptions{}) {}

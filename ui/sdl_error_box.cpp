@@ -1,5 +1,5 @@
-// The SDL backend's error box: the text an error ended the game with, shown to a player who
-// started it from the desktop and has no console to read it on.
+// The SDL backend's error box: the text an error ended the game with (or the launcher's own
+// errors), shown to a player who started it from the desktop and has no console to read it on.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -28,9 +28,13 @@ void SdlBackend::ShowError(std::string_view text) {
   if (errorBox_.showMessageBox) {
     errorBox_.showMessageBox(kBoxTitle, shown);
   } else {
-    // Without a display there is no box to show; standard error has the text.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kBoxTitle, shown.c_str(), nullptr);
+    ShowMessageBox(kBoxTitle, shown);
   }
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  // Without a display there is no box to show; standard error has the text.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 }  // namespace ui

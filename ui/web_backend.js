@@ -70,12 +70,16 @@ mergeInto(LibraryManager['library'], {
         var observer = new ResizeObserver(function(entries) {
           var entry = entries[entries.length - 1];
           var device = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+          var ratio = window.devicePixelRatio || 1;
+          // A browser whose pixel ratio is emulated may report the box in CSS pixels: the larger
+          // of the two is the one to be sharp at.
+          var width = entry.contentRect.width * ratio;
+          var height = entry.contentRect.height * ratio;
           if (device) {
-            measured(device.inlineSize, device.blockSize);
-          } else {
-            var ratio = window.devicePixelRatio || 1;
-            measured(entry.contentRect.width * ratio, entry.contentRect.height * ratio);
+            width = Math.max(width, device.inlineSize);
+            height = Math.max(height, device.blockSize);
           }
+          measured(width, height);
         });
         try {
           observer.observe(view, {box: 'device-pixel-content-box'});

@@ -1,11 +1,11 @@
-// game for the web page: prepares its play folder in the browser's storage, has the page ask
-// the settings the first time, then plays the story there on the display the page chose.
+// game for the web page: prepares its play folder in the browser's storage through the play
+// folder's module, then plays the story there on the display the page chose. The page's forms
+// reach the settings and the play folders through the functions exported here.
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,19 +16,28 @@
 #include "engine/session.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
-#include "install/settings_file.h"
+#include "play/refresh_play_folder.h"
+#include "play/settings_file.h"
+#include "play/story_files.h"
 #include "ui/console.h"
 #include "ui/display_choice.h"
+#include "ui/files.h"
+#include "ui/folders.h"
 #include "ui/graph.h"
 #include "ui/web_backend.h"
 #include "web/play_folder.h"
 
 // Implemented in web/page_library.js.
 extern "C" {
-// Writes what changed in the storage's folders to the browser's database; returns when done.
+// Returns once every file written so far is in the browser's database.
 void vran_page_sync();
-// Shows the settings form; returns once the page has written "config.avd" into `folder`.
-void vran_page_ask_settings(const char* folder);
+// Brings the player's files of the storage folder that other tabs wrote since this one read
+// them into the folder; returns when they are there.
+void vran_page_refresh(const char* folder);
+// The settings were written with the defaults: the page says where they are changed.
+void vran_page_first_visit();
+// The story cannot be played, for this reason (UTF-8); the page offers the bundled story.
+void vran_page_refused(const char* utf8, int length);
 // A line added to the message window, its bytes as they are: what the page's tests compare.
 void vran_page_line(const char* bytes, int length);
 // Console text, already UTF-8, shown on the page when the game has ended.
@@ -53,25 +62,29 @@ void vran_play_input(const char* utf8);
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The browser's storage is mounted on /vran; the page bundles the story in /story.
-const fs::path kBundledStory = "/story";
-const fs::path kBundledPlay = "/vran/play";
-const fs::path kBundledStamp = "/vran/play.story";
-const fs::path kOwnPlay = "/vran/own";
+constexpr std::string_view kStorage = "/vran/";
+constexpr const char* kBundledStory = "/story";
+constexpr const char* kBundledPlay = "/vran/play";
+constexpr const char* kOwnPlay = "/vran/own";
 
-// The play folder: the bundled story's, or with the argument "own" the story the player
-// brought (the page copies its files in).
-fs::path PreparePlayFolder(bool own) {
-  std::error_code error;
-  if (!own) {
-    web::RefreshPlayFolder(kBundledStory, kBundledPlay, kBundledStamp);
-    return kBundledPlay;
+// Before the game reads a file of the player's (a position, the settings), the latest version
+// that any tab stored comes in. The story's data files are this tab's own.
+void RefreshBeforeRead(const char* name) {
+  std::string path = name;
+  if (path.empty() || path.front() != '/') {
+    std::array<char, 512> folder{};
+    if (getcwd(folder.data(), folder.size()) == nullptr) {
+      return;
+    }
+    path = std::string(folder.data()) + "/" + path;
   }
-  fs::create_directories(kOwnPlay, error);
-  web::CopySettingsIfMissing(kBundledPlay, kOwnPlay);
-  return kOwnPlay;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash);
+  if (!path.starts_with(kStorage) || !play::IsPlayerFileName(path.substr(slash + 1))) {
+    return;
+  }
+  vran_page_refresh(folder.c_str());
 }
 
 // The display the page chose; a name the game does not know counts as none, which plays on VGA.
@@ -122,18 +135,46 @@ struct PageWatcher : engine::PlayWatcher {
   }
 };
 
+// Copies UTF-8 text into the page's buffer, cut to fit; returns the whole text's length.
+int GiveText(std::string_view text, char* out, int capacity) {
+  if (capacity > 0) {
+    const std::size_t size = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
+    text.copy(out, size);
+    out[size] = '\0';
+  }
+  return static_cast<int>(text.size());
+}
+
 }  // namespace
 
-// The 15 bytes of "config.avd" for the form's answers, as install writes them for the same
-// answers; `name` is UTF-8, stored in code page 437.
-extern "C" EMSCRIPTEN_KEEPALIVE void vran_settings_bytes(int lowercase, int echo, const char* name,
-                                                         int sound, char* out) {
+// The settings of a play folder for the form: lowercase, echo and sound into `answers`, the name
+// as UTF-8 into `name`. 0 when the folder has none that can be read.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* answers, char* name,
+                                                       int capacity) {
   std::string bytes;
-  bytes += static_cast<char>(lowercase != 0 ? 1 : 0);
-  bytes += static_cast<char>(echo != 0 ? 1 : 0);
-  bytes += install::UserNameField(ui::Utf8ToCp437(name));
-  bytes += static_cast<char>(sound != 0 ? 1 : 0);
-  bytes.copy(out, bytes.size());
+  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestDataFile,
+                    bytes);
+  const std::optional<play::Settings> settings = play::SettingsFromBytes(bytes);
+  if (!settings) {
+    return 0;
+  }
+  answers[0] = settings->lowercaseInput ? 1 : 0;
+  answers[1] = settings->echoCommands ? 1 : 0;
+  answers[2] = settings->soundOn ? 1 : 0;
+  GiveText(ui::Cp437TextToUtf8(settings->userName), name, capacity);
+  return 1;
+}
+
+// Writes the form's answers as the play folder's settings, as install writes the same answers;
+// `name` is UTF-8, kept in code page 437. Returns 0 or the DOS error.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_write_settings(const char* folder, int lowercase, int echo,
+                                                        const char* name, int sound) {
+  play::Settings settings;
+  settings.lowercaseInput = lowercase != 0;
+  settings.echoCommands = echo != 0;
+  settings.userName = ui::Utf8ToCp437(name).substr(0, play::kUserNameMaxLength);
+  settings.soundOn = sound != 0;
+  return play::WriteSettingsFile(folder, settings);
 }
 
 // The status line's text, which names the function keys, for the page's key bar.
@@ -142,26 +183,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_status_line() {
   return text.c_str();
 }
 
-// Code page 437 bytes as UTF-8 text, for the form that shows the settings' name.
-extern "C" EMSCRIPTEN_KEEPALIVE void vran_cp437_to_utf8(const unsigned char* bytes, int length,
-                                                        char* out, int capacity) {
-  const std::string text = ui::Cp437TextToUtf8(std::string_view(
-      reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(std::max(length, 0))));
-  const std::size_t size = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
-  text.copy(out, size);
-  out[size] = '\0';
+// Whether a file of this name is a story's data file, which a story of one's own may bring.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_is_story_file(const char* name) {
+  return play::StoryDataFileName(name) ? 1 : 0;
+}
+
+// Whether a file of this name in a play folder may be the player's: exported, imported.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_is_player_file(const char* name) {
+  return play::IsPlayerFileName(name) ? 1 : 0;
+}
+
+// The player's files of a play folder, each name followed by a line end.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_player_files(const char* folder, char* out, int capacity) {
+  std::string names;
+  for (const std::string& name : play::PlayerFiles(folder)) {
+    names += name + "\n";
+  }
+  return GiveText(names, out, capacity);
+}
+
+// What keeps the files staged in `staged` from being a story, in the page's words; empty text
+// when they make one.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_staged_story_problem(const char* staged, char* out,
+                                                              int capacity) {
+  return GiveText(web::StagedStoryProblem(staged), out, capacity);
+}
+
+// Takes the staged story into the own play folder; what failed, or empty text.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_take_staged_story(const char* staged, char* out,
+                                                           int capacity) {
+  return GiveText(web::TakeStagedStory(staged, kOwnPlay), out, capacity);
 }
 
 int main(int argc, char** argv) {
   const bool own = argc > 1 && std::string_view(argv[1]) == "own";
-  const fs::path play = PreparePlayFolder(own);
+  const char* play = own ? kOwnPlay : kBundledPlay;
+  ui::SetBeforeReadHook(&RefreshBeforeRead);
+  const web::PreparedFolder prepared = own ? web::PrepareOwnFolder(kOwnPlay, kBundledPlay)
+                                           : web::PrepareBundledFolder(kBundledStory, kBundledPlay);
   vran_page_sync();
-  std::error_code error;
-  if (!fs::exists(play / install::kSettingsFileName, error)) {
-    vran_page_ask_settings(play.c_str());
+  if (!prepared.problem.empty()) {
+    vran_page_refused(prepared.problem.data(), static_cast<int>(prepared.problem.size()));
+    return 2;
   }
-  chdir(play.c_str());
-  // After the settings: the first visit's form chooses the display too.
+  if (prepared.defaultsWritten) {
+    vran_page_first_visit();
+  }
+  chdir(play);
   ui::ChooseDisplay(PageDisplay());
 
   ui::SetConsoleSink(

@@ -1,21 +1,27 @@
 // The page's behaviour: starts the game on the canvas, keeps the keys with it (through its input
 // line, a real text field), tells it in text for a screen reader, gives touch screens a key bar,
-// offers fullscreen, the settings, a story of one's own, and a new start after the game's end.
+// offers fullscreen, the settings, a story of one's own, the player's files taken home and
+// brought back, and a new start after the game's end.
 //
 // Page parameters: story=own plays the story the player brought; clock=fast lets the game's
 // time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
 // of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc,
 // phosphor=white|green|amber and palette=original|contrast choose the display for this visit
 // over the one stored.
+import {isStoryFile} from './game_calls.js';
+import {attachGameInput} from './game_input.js';
+import {exportPlayerFiles, importPlayerFiles} from './player_files.js';
 import {askSettings, kAdapters, knownName, kPalettes, kPhosphors, readDisplay}
     from './settings_form.js';
-import {installStory, pickStoryFiles, readFolder, readZip} from './story_import.js';
-import {attachGameInput} from './game_input.js';
+import {readFolder, readStoryZip, takeStory} from './story_import.js';
 import {loadDescriptions, makeTextTwin} from './text_twin.js';
 import {makeTouchKeys, touchScreen} from './touch_keys.js';
+import {kLargestZip} from './zip.js';
 
 const kBundledPlay = '/vran/play';
 const kOwnPlay = '/vran/own';
+// How long a notice stands in the bar in place of the keys' help.
+const kNoticeMs = 20000;
 
 const parameters = new URLSearchParams(location.search);
 const own = parameters.get('story') === 'own';
@@ -31,6 +37,22 @@ const settingsForm = document.getElementById('settings');
 const storyPanel = document.getElementById('story');
 const overPanel = document.getElementById('over');
 const panels = [settingsForm, storyPanel, overPanel];
+const help = document.getElementById('help');
+const notice = document.getElementById('notice');
+let noticeTimer = 0;
+
+// A notice in the bar (read out as a status), for a while in place of the keys' help.
+function showNotice(text) {
+  notice.textContent = text;
+  notice.title = text;
+  notice.hidden = false;
+  help.hidden = true;
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => {
+    notice.hidden = true;
+    help.hidden = false;
+  }, kNoticeMs);
+}
 
 function panelOpen() {
   return panels.some((panel) => !panel.hidden);
@@ -72,13 +94,18 @@ const Module = {
       palette: knownName(parameters.get('palette'), kPalettes) ?? stored.palette,
     };
   },
-  vranAskSettings: (folder) => askSettings(settingsForm, Module, folder, {firstTime: true})
-                                   .then(focusGame),
+  vranOnFirstVisit: () => showNotice(
+      'Mala slova, eho, ime Igrac, zvuk: promeni ih dugmetom Podesavanja.'),
   vranOnOver: (code, text) => {
     twin.pause = null;
     document.getElementById('console').textContent = text;
     overPanel.hidden = false;
     document.getElementById('restart').focus();
+  },
+  // The story cannot be played: the new start is the bundled story's.
+  vranOnRefused: (text) => {
+    restartBundled = true;
+    Module.vranOnOver(2, text);
   },
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
@@ -147,7 +174,46 @@ document.getElementById('change-settings').addEventListener('click', () => {
   if (panelOpen() || !Module.FS) {
     return;
   }
-  askSettings(settingsForm, Module, playFolder, {firstTime: false}).then(focusGame);
+  askSettings(settingsForm, Module, playFolder).then(focusGame);
+});
+
+// The player's files (the settings and the positions) taken home as one zip, and brought back.
+document.getElementById('export').addEventListener('click', async () => {
+  if (panelOpen() || !Module.FS) {
+    return;
+  }
+  const zip = await exportPlayerFiles(Module, playFolder);
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
+  link.download = own ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  showNotice('Pozicije i podesavanja su u fajlu ' + link.download + '.');
+  focusGame();
+});
+const importInput = document.getElementById('import-file');
+document.getElementById('import').addEventListener('click', () => {
+  if (!panelOpen() && Module.FS) {
+    importInput.click();
+  }
+});
+importInput.addEventListener('change', async () => {
+  const file = importInput.files[0];
+  importInput.value = '';
+  if (!file) {
+    return;
+  }
+  try {
+    if (file.size > kLargestZip) {
+      throw new Error('Ovaj zip je prevelik.');
+    }
+    const written = await importPlayerFiles(Module, playFolder,
+                                            new Uint8Array(await file.arrayBuffer()));
+    showNotice(`Uneto: ${written.join(', ')}. Podesavanja vaze od sledeceg pokretanja igre.`);
+  } catch (error) {
+    showNotice(error.message);
+  }
+  focusGame();
 });
 document.addEventListener('mousedown', (event) => {
   if (!panelOpen() && !event.target.closest('#bar, #keys')) {
@@ -186,7 +252,17 @@ if (window.visualViewport) {
   fitShownArea();
 }
 
-document.getElementById('restart').addEventListener('click', () => location.reload());
+// A new start plays the same story, unless that one could not be played.
+let restartBundled = false;
+document.getElementById('restart').addEventListener('click', () => {
+  if (restartBundled) {
+    const bundled = new URLSearchParams(location.search);
+    bundled.delete('story');
+    location.search = bundled.toString();
+  } else {
+    location.reload();
+  }
+});
 
 // A story of one's own: its files into the own play folder, then the page plays it.
 const storyError = document.getElementById('story-error');
@@ -204,8 +280,7 @@ document.getElementById('story-cancel').addEventListener('click', () => {
 
 async function bringStory(readEntries) {
   try {
-    const files = pickStoryFiles(await readEntries());
-    installStory(Module.FS, kOwnPlay, files);
+    takeStory(Module, await readEntries());
     await new Promise((resolve) => Module.vranSync(resolve));
     const next = new URLSearchParams(location.search);
     next.set('story', 'own');
@@ -219,14 +294,19 @@ const folderInput = document.getElementById('story-folder');
 folderInput.addEventListener('change', () => {
   const files = Array.from(folderInput.files);
   folderInput.value = '';
-  bringStory(() => readFolder(files));
+  bringStory(() => readFolder(files, (name) => isStoryFile(Module, name)));
 });
 const zipInput = document.getElementById('story-zip');
 zipInput.addEventListener('change', () => {
   const file = zipInput.files[0];
   zipInput.value = '';
   if (file) {
-    bringStory(async () => readZip(new Uint8Array(await file.arrayBuffer())));
+    bringStory(async () => {
+      if (file.size > kLargestZip) {
+        throw new Error('Ovaj zip je prevelik.');
+      }
+      return readStoryZip(Module, new Uint8Array(await file.arrayBuffer()));
+    });
   }
 });
 
@@ -236,6 +316,13 @@ if (own) {
   bundled.delete('story');
   back.href = `?${bundled.toString()}`;
   back.hidden = false;
+}
+
+// The browser is asked once to keep the storage (the positions) when it runs short of room.
+if (navigator.storage?.persist && !localStorage.getItem('vran4-persist-asked')) {
+  localStorage.setItem('vran4-persist-asked', '1');
+  navigator.storage.persisted().then((persisted) => persisted || navigator.storage.persist())
+      .catch(() => {});
 }
 
 focusGame();

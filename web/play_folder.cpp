@@ -1,91 +1,137 @@
-// Filling and refreshing the page's play folders from the story the page brings.
+// The page's play folders, made and kept through the play folder's module.
 #include "web/play_folder.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <set>
 #include <vector>
 
-#include "install/settings_file.h"
-#include "session/story_fingerprint.h"
+#include "play/refresh_play_folder.h"
+#include "play/settings_file.h"
+#include "play/story_files.h"
 #include "ui/files.h"
+#include "ui/folders.h"
 
 namespace web {
 namespace {
 
-namespace fs = std::filesystem;
+std::string InFolder(std::string_view folder, std::string_view name) {
+  return std::string(folder) + "/" + std::string(name);
+}
 
-// Files are read and written through the file service, never by file streams or
-// std::filesystem's copy_file (which the web build's library makes with streams): streams bring
-// the standard library's locales, a third of the page's program.
-
-// The file's bytes into `bytes`; false when it cannot be read.
-bool ReadFile(const fs::path& path, std::string& bytes) {
-  ui::InputFile file;
-  if (ui::OpenForReading(path.string(), file) != 0) {
-    return false;
+std::string NameList(const std::vector<std::string>& names, std::string_view between) {
+  std::string list;
+  for (const std::string& name : names) {
+    list += (list.empty() ? "" : std::string(between)) + name;
   }
-  bytes.assign(static_cast<std::size_t>(file.size), '\0');
-  std::span<std::uint8_t> buffer(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-  return ui::ReadBytes(file, buffer) == 0;
+  return list;
 }
 
-// The file's bytes, or none when it cannot be read.
-std::string ReadAll(const fs::path& path) {
+// Earlier pages kept a fingerprint of the bundled story beside its folder and the own story's
+// list of files beside the own folder; the list is the record of what a refresh brought.
+void MoveEarlierRecords(std::string_view play) {
+  ui::RemovePlainFile(std::string(play) + ".story");
+  const std::string list = std::string(play) + ".files";
   std::string bytes;
-  return ReadFile(path, bytes) ? bytes : std::string();
+  if (ui::ReadPlainFile(list, play::kLargestDataFile, bytes) == 0) {
+    std::string record;
+    for (std::size_t start = 0; start < bytes.size();) {
+      std::size_t end = bytes.find('\n', start);
+      end = end == std::string::npos ? bytes.size() : end;
+      record += bytes.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+    const std::string target = InFolder(play, play::kRecordFileName);
+    std::string existing;
+    if (ui::ReadPlainFile(target, play::kLargestDataFile, existing) != 0 &&
+        ui::MakeFolders(play) == 0) {
+      ui::ReplaceFileExactly(target, record);
+    }
+    ui::RemovePlainFile(list);
+  }
 }
 
-// Puts a copy of the file's bytes in the place of `to`; true when done.
-bool CopyFile(const fs::path& from, const fs::path& to) {
+// Gives the folder settings when it has none: a copy of `from`'s, or the defaults.
+void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder& prepared) {
+  bool missing = false;
+  play::SettingsFileProblem(folder, missing);
+  if (!missing) {
+    return;
+  }
   std::string bytes;
-  return ReadFile(from, bytes) && ui::ReplaceWholeFile(to.string(), bytes) == 0;
+  if (!from.empty() &&
+      ui::ReadPlainFile(InFolder(from, play::kSettingsFileName), play::kLargestDataFile, bytes) ==
+          0 &&
+      play::SettingsFromBytes(bytes)) {
+    ui::ReplaceFileExactly(InFolder(folder, play::kSettingsFileName), bytes);
+    return;
+  }
+  play::WriteSettingsFile(folder, play::DefaultSettings(kDefaultPlayerName));
+  prepared.defaultsWritten = true;
 }
 
-// The story's files in name order, the settings left out.
-std::vector<fs::path> StoryFiles(const fs::path& storyDir) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(storyDir, error)) {
-    if (entry.is_regular_file(error) && entry.path().filename() != install::kSettingsFileName) {
-      files.push_back(entry.path());
+// The data files of a play folder, by their names there.
+std::set<std::string> DataFilesIn(std::string_view folder) {
+  std::vector<ui::FolderEntry> entries;
+  ui::ListFolder(folder, entries);
+  std::set<std::string> names;
+  for (const ui::FolderEntry& entry : entries) {
+    if (entry.kind == ui::EntryKind::kPlainFile &&
+        play::StoryDataFileName(entry.name) == entry.name) {
+      names.insert(entry.name);
     }
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  return names;
+}
+
+std::string MissingText(const std::vector<std::string>& missing) {
+  return "Prici nedostaju fajlovi koje igra mora da ima: " + NameList(missing, ", ") + ".";
 }
 
 }  // namespace
 
-std::string StoryFingerprint(const fs::path& storyDir) {
-  return session::StoryFingerprint(storyDir.string());
+PreparedFolder PrepareBundledFolder(std::string_view story, std::string_view play) {
+  PreparedFolder prepared;
+  MoveEarlierRecords(play);
+  const play::RefreshReport report = play::RefreshPlayFolder(story, play);
+  if (!report.error.empty()) {
+    prepared.problem = "Fascikla igre se ne moze napuniti: " + report.error;
+    return prepared;
+  }
+  GiveSettings(play, "", prepared);
+  return prepared;
 }
 
-bool RefreshPlayFolder(const fs::path& storyDir, const fs::path& playDir,
-                       const fs::path& stampFile) {
-  const std::string fingerprint = StoryFingerprint(storyDir);
-  std::error_code error;
-  if (fs::is_directory(playDir, error) && ReadAll(stampFile) == fingerprint) {
-    return false;
+PreparedFolder PrepareOwnFolder(std::string_view own, std::string_view bundled) {
+  PreparedFolder prepared;
+  MoveEarlierRecords(own);
+  ui::MakeFolders(own);
+  const std::vector<std::string> missing = play::MissingEngineFiles(DataFilesIn(own));
+  if (!missing.empty()) {
+    prepared.problem = MissingText(missing);
+    return prepared;
   }
-  fs::create_directories(playDir, error);
-  for (const fs::path& file : StoryFiles(storyDir)) {
-    if (!CopyFile(file, playDir / file.filename())) {
-      return true;  // no stamp: the next visit tries again
-    }
-  }
-  ui::ReplaceWholeFile(stampFile.string(), fingerprint);
-  return true;
+  GiveSettings(own, bundled, prepared);
+  return prepared;
 }
 
-bool CopySettingsIfMissing(const fs::path& fromDir, const fs::path& toDir) {
-  std::error_code error;
-  if (fs::exists(toDir / install::kSettingsFileName, error)) {
-    return true;
+std::string StagedStoryProblem(std::string_view staged) {
+  const play::StoryFolder story = play::ReadStoryFolder(staged);
+  if (!story.clash.empty()) {
+    return "Dva fajla jednog imena: " + story.clash[0] + " i " + story.clash[1] + ".";
   }
-  if (!fs::is_regular_file(fromDir / install::kSettingsFileName, error)) {
-    return false;
+  std::set<std::string> names;
+  for (const auto& [name, original] : story.dataFiles) {
+    names.insert(name);
   }
-  return CopyFile(fromDir / install::kSettingsFileName, toDir / install::kSettingsFileName);
+  if (names.empty()) {
+    return "Tu nema fajlova price (*.avd).";
+  }
+  const std::vector<std::string> missing = play::MissingEngineFiles(names);
+  return missing.empty() ? std::string() : MissingText(missing);
+}
+
+std::string TakeStagedStory(std::string_view staged, std::string_view own) {
+  MoveEarlierRecords(own);
+  return play::RefreshPlayFolder(staged, own).error;
 }
 
 }  // namespace web

@@ -1,9 +1,7 @@
-// The settings form: the four questions of install, answered on the page, written as the same
-// 15 bytes of "config.avd" into a play folder; and the display to play on, kept beside the play
-// folders.
-
-const kSettingsFileName = 'config.avd';
-const kSettingsSize = 15;
+// The settings form: the four questions of install, answered on the page and written by the
+// game's own code into a play folder's settings; and the display to play on, kept beside the
+// play folders.
+import {textResult, withTexts} from './game_calls.js';
 
 // The displays the game takes by name (as `game --adapter`, `--phosphor` and `--palette`), and
 // those of them that are monochrome. Only these names reach the game, whatever a page parameter
@@ -41,52 +39,28 @@ function writeDisplay(module, display) {
   module.FS.rename(`${kDisplayFile}.tmp`, kDisplayFile);
 }
 
-// The answers in "config.avd" of `folder`, or null when it has none (or a short one).
+// The answers in the settings of `folder`, read by the game's own reader, or null when it has
+// none that can be read.
 export function readSettings(module, folder) {
-  const path = `${folder}/${kSettingsFileName}`;
-  if (!module.FS.analyzePath(path).exists) {
-    return null;
+  const answers = module._malloc(3 * 4);
+  try {
+    const found = textResult(module, (name, capacity) => withTexts(
+        module, [folder], (path) => module._vran_read_settings(path, answers, name, capacity)));
+    if (found.result === 0) {
+      return null;
+    }
+    const [lowercase, echo, sound] = module.HEAP32.subarray(answers >> 2, (answers >> 2) + 3);
+    return {lowercase: lowercase !== 0, echo: echo !== 0, name: found.text, sound: sound !== 0};
+  } finally {
+    module._free(answers);
   }
-  const bytes = module.FS.readFile(path);
-  if (bytes.length < kSettingsSize) {
-    return null;
-  }
-  const length = Math.min(bytes[2], 11);
-  return {
-    lowercase: bytes[0] !== 0,
-    echo: bytes[1] !== 0,
-    name: cp437ToText(module, bytes.subarray(3, 3 + length)),
-    sound: bytes[14] !== 0,
-  };
 }
 
-function cp437ToText(module, bytes) {
-  const input = module._malloc(bytes.length + 1);
-  const capacity = bytes.length * 3 + 1;
-  const output = module._malloc(capacity);
-  module.HEAPU8.set(bytes, input);
-  module._vran_cp437_to_utf8(input, bytes.length, output, capacity);
-  const text = module.UTF8ToString(output);
-  module._free(input);
-  module._free(output);
-  return text;
-}
-
-// Writes the answers into `folder` as install would: the bytes are made by the game's own
-// code, then take the old settings' place in one step.
+// Writes the answers into `folder` as install would: the game's own writer makes the file and
+// puts it in the old settings' place in one step.
 export function writeSettings(module, folder, answers) {
-  const nameSize = module.lengthBytesUTF8(answers.name) + 1;
-  const name = module._malloc(nameSize);
-  const output = module._malloc(kSettingsSize);
-  module.stringToUTF8(answers.name, name, nameSize);
-  module._vran_settings_bytes(answers.lowercase ? 1 : 0, answers.echo ? 1 : 0, name,
-                              answers.sound ? 1 : 0, output);
-  const bytes = module.HEAPU8.slice(output, output + kSettingsSize);
-  module._free(name);
-  module._free(output);
-  const path = `${folder}/${kSettingsFileName}`;
-  module.FS.writeFile(`${path}.tmp`, bytes);
-  module.FS.rename(`${path}.tmp`, path);
+  withTexts(module, [folder, answers.name], (path, name) => module._vran_write_settings(
+      path, answers.lowercase ? 1 : 0, answers.echo ? 1 : 0, name, answers.sound ? 1 : 0));
 }
 
 // The phosphor counts only on a monochrome display.
@@ -94,10 +68,11 @@ function offerPhosphor(form) {
   form.elements.phosphor.disabled = !kMonochrome.includes(form.elements.adapter.value);
 }
 
-// Shows the form with the answers of `folder` (none the first time) and the display stored (VGA
-// when none); resolves with true once new answers are written, with false when the player
-// closed the form.
-export function askSettings(form, module, folder, {firstTime}) {
+// Shows the form with the answers of `folder` selected (after those another tab stored have
+// come in) and the display stored (VGA when none); resolves with true once new answers are
+// written, with false when the player closed the form.
+export async function askSettings(form, module, folder) {
+  await new Promise((resolve) => module.vranStorage.refresh(folder, resolve));
   const current = readSettings(module, folder);
   const display = readDisplay(module);
   form.reset();
@@ -112,11 +87,9 @@ export function askSettings(form, module, folder, {firstTime}) {
   form.elements.palette.value = display.palette ?? kPalettes[0];
   offerPhosphor(form);
   form.elements.adapter.onchange = () => offerPhosphor(form);
-  form.querySelector('#settings-note').hidden = firstTime;
   const cancel = form.querySelector('#settings-cancel');
-  cancel.hidden = firstTime;
   form.hidden = false;
-  form.querySelector('input').focus();
+  form.querySelector('input:checked, input').focus();
   return new Promise((resolve) => {
     const close = (written) => {
       form.hidden = true;

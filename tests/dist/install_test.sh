@@ -2,8 +2,10 @@
 # The installed game: `cmake --install` into a temporary DESTDIR, then the launcher with a
 # temporary HOME plays it in the real window (a private Xvfb, keys typed by xdotool), keeps
 # the story and the settings in the player's folder, keeps a saved position for the next run
-# and keeps the player's files when the installed story is updated; story folders of unsafe
-# names stay inside the data folder.
+# and keeps the player's files when the installed story is updated; every story plays in a
+# folder of its own inside the data folder, kept whole by its content; the launcher's own
+# errors are said; launchers at once all play; nothing is written through a link nor read from
+# anything but a plain file.
 # Usage: install_test.sh BUILD_DIR GAMES_BINDIR STORIES_DIR   (the last two as installed)
 set -euo pipefail
 
@@ -87,23 +89,22 @@ check "the second run keeps the saved position" cmp -s "$tmp/POZ1" "$play/POZ1"
 check "the second run keeps the settings" cmp -s "$tmp/config.avd" "$play/config.avd"
 check "the second run does not say the settings again" lacks "vran4 --setup" "$tmp/second.stderr"
 
-# An update of the installed story: one data file rewritten, newer than the player's copy.
+# An update of the installed story: one data file rewritten, with an older time than the
+# player's copy (a package rebuilt of the same version), and copies the player damaged.
 updated=$story/00txt.avd
 "$avd" descramble "$updated" "$tmp/00txt.txt"
 echo "Nova linija." >> "$tmp/00txt.txt"
 "$avd" scramble "$tmp/00txt.txt" "$updated"
-touch -d "+1 hour" "$updated"
-# A copy the player changed after the story's stays.
-"$avd" descramble "$play/01txt.avd" "$tmp/01txt.txt"
-echo "Moja linija." >> "$tmp/01txt.txt"
-"$avd" scramble "$tmp/01txt.txt" "$play/01txt.avd"
-cp -p "$play/01txt.avd" "$tmp/"
+touch -d "-1 year" "$updated"
+: > "$play/objekti.avd"
+head -c 300 /dev/urandom > "$play/1spec.avd"
 cp -p "$play/POZ2" "$tmp/"
 status=0
 play_window "$tmp/third" "$launcher" -- "{Space}" "kraj" || status=$?
 check "the run after the update ends with the game's quit (status $status)" test "$status" -eq 0
-check "the updated data file is copied" cmp -s "$updated" "$play/00txt.avd"
-check "a copy newer than the story's file stays" cmp -s "$tmp/01txt.avd" "$play/01txt.avd"
+check "the updated data file is copied, whatever its time" cmp -s "$updated" "$play/00txt.avd"
+check "an emptied copy is repaired" cmp -s "$story/objekti.avd" "$play/objekti.avd"
+check "a copy of random bytes is repaired" cmp -s "$story/1spec.avd" "$play/1spec.avd"
 for file in POZ1 POZ2 config.avd; do
   check "the update keeps $file" cmp -s "$tmp/$file" "$play/$file"
 done
@@ -115,14 +116,14 @@ cp -r "$story" "$terminal_story"
 printf 'mdigrac\nn' | headless script -qec "$(printf '%q ' "$launcher" "$terminal_story")" \
   /dev/null > "$tmp/terminal.log" 2>&1 || true
 printf '\001\001\005igrac\0\0\0\0\0\0\0' > "$tmp/answers.avd"
+terminal_play=$(echo "$HOME"/.local/share/vran4/terminal-*)
 check "the first run in a terminal asks the settings" \
-  cmp -s "$tmp/answers.avd" "$HOME/.local/share/vran4/terminal/config.avd"
+  cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
 printf 'VNmarko\nd' | headless script -qec \
   "$(printf '%q ' "$root$games_bindir/vran4-setup" "$terminal_story")" /dev/null \
   > "$tmp/setup.log" 2>&1 || true
 printf '\000\000\005marko\0\0\0\0\0\0\001' > "$tmp/answers.avd"
-check "vran4-setup asks the settings again" \
-  cmp -s "$tmp/answers.avd" "$HOME/.local/share/vran4/terminal/config.avd"
+check "vran4-setup asks the settings again" cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
 check "the game starts after the first settings" grep -q "Sorry, you need" "$tmp/terminal.log"
 check "vran4-setup does not start the game" lacks "Sorry, you need" "$tmp/setup.log"
 
@@ -144,10 +145,11 @@ check "the Settings action opens a terminal that waits after the answers" \
   grep -q -- "--setup --wait-after-setup -- $terminal_story" "$tmp/terminal.args"
 printf '\001\000\004Nana\0\0\0\0\0\0\0\0' > "$tmp/answers.avd"
 check "the Settings action asks the settings in the terminal" \
-  cmp -s "$tmp/answers.avd" "$HOME/.local/share/vran4/terminal/config.avd"
+  cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
 
-# Story folders of awkward names: each plays in one folder of safe characters inside the data
-# folder, and no name is run as shell code. Without a display the game ends at once.
+# Story folders of awkward names: each plays in one folder of safe characters and a digest
+# inside the data folder, and no name is run as shell code. Without a display the game ends
+# at once.
 data=$tmp/data
 names=('x:x' '.hidden:hidden' 'a b;c:a_b_c' '$(touch pwned):__touch_pwned_' '`touch pwned`:_touch_pwned_'
        '...:story' 'rel:rel')
@@ -161,19 +163,172 @@ for case in "${names[@]}"; do
   name=${case%%:*}
   expected=${case#*:}
   XDG_DATA_HOME="$data" headless "$launcher" "../$name" < /dev/null > /dev/null 2>&1 || true
-  check "story folder \"$name\" plays in $expected" test -f "$data/vran4/$expected/komande.avd"
+  check "story folder \"$name\" plays in $expected-DIGEST" \
+    test "$(echo "$data/vran4/$expected"-????????/komande.avd)" != \
+    "$data/vran4/$expected-????????/komande.avd"
 done
 check "no story name runs as code" test -z "$(find "$tmp" -name pwned)"
 check "the play folders stay in the data folder" \
   test "$(find "$data" -mindepth 1 -maxdepth 1)" = "$data/vran4"
 check "the play folders are one level deep" test -z "$(find "$data/vran4" -mindepth 2 -type d)"
 XDG_DATA_HOME=relative/path headless "$launcher" "../rel" < /dev/null > /dev/null 2>&1 || true
-check "a relative XDG_DATA_HOME is ignored" test -f "$HOME/.local/share/vran4/rel/komande.avd"
+check "a relative XDG_DATA_HOME is ignored" \
+  test -f "$(echo "$HOME"/.local/share/vran4/rel-*/komande.avd)"
 check "a relative XDG_DATA_HOME writes nothing here" test ! -e relative
+status=0
+HOME=relhome headless "$launcher" "../rel" < /dev/null > /dev/null 2> "$tmp/relhome.stderr" ||
+  status=$?
+check "a relative HOME is refused (status $status)" test "$status" -eq 2
+check "a relative HOME is named" grep -q "HOME is not an absolute path (relhome)" \
+  "$tmp/relhome.stderr"
+check "a relative HOME writes nothing here" test ! -e relhome
 status=0
 "$launcher" "$tmp/none" < /dev/null > /dev/null 2> "$tmp/none.stderr" || status=$?
 check "a missing STORY_DIR is refused (status $status)" test "$status" -eq 2
 check "a missing STORY_DIR is named" grep -q "no such folder" "$tmp/none.stderr"
+cd "$tmp"
+
+# Plays the story folder headless with the data folder $data; the game's lines go to OUT.
+play_headless() {
+  local out=$1
+  shift
+  XDG_DATA_HOME="$data" headless "$launcher" "$@" < /dev/null > "$out.stdout" 2> "$out.stderr"
+}
+# Two stories in folders named data, and one in a folder named vran4: each its own folder, none
+# the bundled one's; a file one story drops goes from its folder, the player's files stay.
+rm -rf "$data"
+for folder in first/data second/data other/vran4; do
+  mkdir -p "$tmp/$folder"
+  cp "$story"/*.avd "$tmp/$folder/"
+done
+printf 'drugi\r\n' > "$tmp/second/data/00txt.avd"
+printf 'treci\r\n' > "$tmp/other/vran4/00txt.avd"
+play_headless "$tmp/bundled"
+for folder in first/data second/data other/vran4; do
+  play_headless "$tmp/story" "$tmp/$folder"
+  check "$folder starts its game" grep -q "Sorry, you need" "$tmp/story.stdout"
+done
+first=("$data"/vran4/data-????????)
+check "two stories in folders named data play in two folders" test "${#first[@]}" -eq 2
+for folder in "${first[@]}"; do
+  if cmp -s "$folder/00txt.avd" "$tmp/second/data/00txt.avd"; then
+    second_play=$folder
+  else
+    first_play=$folder
+  fi
+done
+# Without two folders the checks below go on with empty stand-ins, and fail.
+first_play=${first_play:-$tmp/no-first-play}
+second_play=${second_play:-$tmp/no-second-play}
+mkdir -p "$first_play" "$second_play"
+check "the first data story's folder holds its files" \
+  cmp -s "$first_play/00txt.avd" "$tmp/first/data/00txt.avd"
+check "the second data story's folder holds its files" \
+  cmp -s "$second_play/00txt.avd" "$tmp/second/data/00txt.avd"
+check "a story in a folder named vran4 plays in a folder of its own" \
+  test -f "$(echo "$data"/vran4/vran4-????????/00txt.avd)"
+check "the bundled story's folder keeps the bundled story" \
+  cmp -s "$story/00txt.avd" "$data/vran4/vran4/00txt.avd"
+printf 'mine' > "$first_play/POZ1"
+printf '\001\000\004mine\0\0\0\0\0\0\0\001' > "$first_play/config.avd"
+cp -p "$first_play/POZ1" "$first_play/config.avd" "$tmp/"
+rm "$tmp/first/data/13txt.avd"
+play_headless "$tmp/dropped" "$tmp/first/data"
+check "a data file the story dropped goes" test ! -e "$first_play/13txt.avd"
+check "the second data story keeps it" test -f "$second_play/13txt.avd"
+for file in POZ1 config.avd; do
+  check "the player's $file stays byte for byte" cmp -s "$tmp/$file" "$first_play/$file"
+done
+
+# Settings of the wrong size: said, with how to ask them again; the game is not started.
+printf '\001\001\005igr' > "$first_play/config.avd"
+status=0
+play_headless "$tmp/short" "$tmp/first/data" || status=$?
+check "short settings are refused (status $status)" test "$status" -eq 2
+check "short settings are said with vran4 --setup" \
+  grep -q "config.avd holds 6 bytes where the settings take 15; vran4 --setup asks them again" \
+  "$tmp/short.stderr"
+check "short settings start no game" lacks "Sorry, you need" "$tmp/short.stdout"
+cp -p "$tmp/config.avd" "$first_play/config.avd"
+
+# Four launchers at once on a fresh folder (a double click, twice): every one starts its game.
+rm -rf "$data"
+pids=()
+for run in 1 2 3 4; do
+  play_headless "$tmp/together$run" &
+  pids+=($!)
+done
+for run in 1 2 3 4; do
+  status=0
+  wait "${pids[$((run - 1))]}" || status=$?
+  check "launcher $run of four at once ends well (status $status)" test "$status" -eq 0
+  check "launcher $run of four at once starts its game" grep -q "Sorry, you need" \
+    "$tmp/together$run.stdout"
+done
+check "the four launchers leave one whole play folder" \
+  cmp -s "$story/komande.avd" "$data/vran4/vran4/komande.avd"
+check "... and no temporary file" test -z "$(find "$data" -name 'vr*.tmp' -o -name '.*.new')"
+
+# Links planted at every name the launcher writes, leading to files outside: the files there
+# stay, and the names get plain files of their own.
+victim=$tmp/victim
+printf 'victim' > "$victim"
+bundled_play=$data/vran4/vran4
+rm -rf "$bundled_play"
+mkdir -p "$bundled_play"
+for file in "$story"/*.avd config.avd .story-files; do
+  base=${file##*/}
+  ln -s "$victim" "$bundled_play/.$base.new"
+done
+ln -s "$victim" "$bundled_play/komande.avd"
+ln -s "$victim" "$bundled_play/.story-files"
+play_headless "$tmp/planted"
+check "a launcher among planted links starts its game" grep -q "Sorry, you need" \
+  "$tmp/planted.stdout"
+check "nothing is written through a planted link" test "$(cat "$victim")" = victim
+check "a link at a data file's name is replaced by the file" \
+  test -f "$bundled_play/komande.avd" -a ! -L "$bundled_play/komande.avd"
+check "... with the story's bytes" cmp -s "$story/komande.avd" "$bundled_play/komande.avd"
+check "the settings are a file of their own" test ! -L "$bundled_play/config.avd"
+
+# A story folder holding a data file linked to /dev/zero and a FIFO: neither is taken, and the
+# game starts at once.
+odd=$tmp/odd/story
+mkdir -p "$odd"
+cp "$story"/*.avd "$odd/"
+ln -s /dev/zero "$odd/50txt.avd"
+mkfifo "$odd/51txt.avd"
+# Files of at most 100 MB: a launcher that copied the device would fill the disk otherwise.
+(ulimit -f 204800 && play_headless "$tmp/odd" "$odd") || true
+check "a story with a device link and a FIFO starts its game" \
+  grep -q "Sorry, you need" "$tmp/odd.stdout"
+odd_play=$(echo "$data"/vran4/story-????????)
+check "the device link is not copied" test ! -e "$odd_play/50txt.avd"
+check "the FIFO is not copied" test ! -e "$odd_play/51txt.avd"
+check "what is passed over is said" grep -q "50txt.avd (a link) is passed over" "$tmp/odd.stderr"
+
+# A story folder with its author's settings in other cases: they are never copied, and the
+# player gets settings of their own.
+authored=$tmp/authored/story
+mkdir -p "$authored"
+cp "$story"/*.avd "$authored/"
+printf 'theirs' > "$authored/Config.avd"
+printf 'THEIRS' > "$authored/CONFIG.AVD"
+rm -rf "$data"
+play_headless "$tmp/authored" "$authored" || true
+check "a story's settings in other cases are never copied" \
+  test -z "$(find "$data" -iname config.avd ! -name config.avd)"
+check "the player's settings are the launcher's defaults" \
+  cmp -s "$tmp/defaults.avd" "$(find "$data" -name config.avd)"
+
+# A story folder of a name beyond ASCII has one play folder, whatever the locale.
+mkdir -p "$tmp/locale/st-ü"
+cp "$story"/*.avd "$tmp/locale/st-ü/"
+for locale in C C.UTF-8; do
+  LC_ALL=$locale play_headless "$tmp/locale" "$tmp/locale/st-ü"
+done
+check "a name beyond ASCII gives one play folder in every locale" \
+  test "$(find "$data/vran4" -maxdepth 1 -name 'st-*' | wc -l)" -eq 1
 
 # The installed story tool names itself as installed and plays a source with the installed game.
 check "vran4-avd --version names the tool and the version" \

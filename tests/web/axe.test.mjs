@@ -20,9 +20,14 @@ async function violations(page) {
 describe('axe-core on the page', () => {
   const suite = h.pageSuite();
 
-  test('the settings form of the first visit', {skip: h.skipReason}, async () => {
+  test('the first visit, its note in the bar, and the settings form', {skip: h.skipReason},
+       async () => {
     const page = await h.freshPage(suite.browser);
     await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
+    await h.gameStarted(page);
+    await page.waitForSelector('#notice:not([hidden])');
+    assert.deepEqual(await violations(page), []);
+    await page.click('#change-settings');
     await page.waitForSelector('#settings:not([hidden])');
     assert.deepEqual(await violations(page), []);
     await page.browserContext().close();
@@ -45,7 +50,7 @@ describe('axe-core on the page', () => {
     const page = await h.freshPage(suite.browser);
     await page.emulate(KnownDevices['Pixel 5']);
     await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
-    await h.answerSettings(page, h.kAnswers);
+    await h.gameStarted(page);
     await page.waitForSelector('#keys:not([hidden]) button');
     await h.atThePrompt(page);
     assert.deepEqual(await violations(page), []);

@@ -91,14 +91,14 @@ describe('the display on the page', () => {
     });
   }
 
-  test('the form\'s choice counts from the first start, is kept, and yields to a parameter',
+  test('the form\'s choice counts from the next start, is kept, and yields to a parameter',
        {skip: h.skipReason}, async () => {
     const amberHercules = {...kHercules, phosphor: kAmberPhosphor};
     const page = await h.startedPage(suite, h.kComparedRun, {...h.kAnswers, adapter: 'herc',
                                                              phosphor: 'amber',
                                                              palette: 'contrast'});
     await h.atThePrompt(page);
-    assertScreen(await shownScreen(page), amberHercules, 'first start');
+    assertScreen(await shownScreen(page), amberHercules, 'the start after the form');
     await h.waitUntilStored(page);
 
     await page.reload();

@@ -35,17 +35,19 @@ describe('the end of the game on the page', () => {
     await page.browserContext().close();
   });
 
-  test('a runtime error of a story without its signature', {skip: h.skipReason}, async () => {
+  test('a runtime error of a story whose signature is cut short', {skip: h.skipReason},
+       async () => {
     const story = path.join(h.hostBuild, 'fixtures/mini');
     const broken = path.join(suite.work, 'broken');
     fs.cpSync(story, broken, {recursive: true});
-    fs.rmSync(path.join(broken, 'potpis.avd'));
+    const signature = path.join(broken, 'potpis.avd');
+    fs.writeFileSync(signature, fs.readFileSync(signature).subarray(0, 3));
     fs.copyFileSync(path.join(suite.avdFolder.play, 'config.avd'),
                     path.join(broken, 'config.avd'));
     const keysFile = path.join(suite.work, 'none.keys');
     fs.writeFileSync(keysFile, '{Space}\n');
     const expected = h.avdRun(broken, keysFile).console;
-    assert.match(expected.join('\n'), /^Runtime error 2 at /);
+    assert.match(expected.join('\n'), /^Runtime error \d+ at /);
 
     const entries = fs.readdirSync(broken).filter((name) => name.endsWith('.avd'))
                         .map((name) => ({path: name, bytes: fs.readFileSync(path.join(broken, name))}));

@@ -21,8 +21,10 @@ export const walkthroughDir = path.join(root, 'story/vran4/walkthroughs');
 
 // The seed of every compared run.
 export const kSeed = 4711;
-// The settings of every compared run: small letters, echo, a name, sound.
-export const kAnswers = {lowercase: true, echo: true, name: 'Tester', sound: true};
+// The settings a first visit starts with, as the launcher's: small letters, echo, the name
+// Igrac, sound. Every compared run plays with them.
+export const kDefaults = {lowercase: true, echo: true, name: 'Igrac', sound: true};
+export const kAnswers = kDefaults;
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -106,6 +108,8 @@ export async function launchBrowser() {
     args,
     defaultViewport: {width: 1024, height: 800},
   });
+  // The profile's folder names the browser's own processes.
+  browser.profile = profile;
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -165,13 +169,26 @@ export function pageSuite({avdFolder = false, work = false} = {}) {
 export const kRealTimeRun = {seed: kSeed, muted: 1};
 export const kComparedRun = {...kRealTimeRun, clock: 'fast'};
 
-// A fresh page of the suite's site with these parameters, the settings form answered: the game
-// is starting.
+// A fresh page of the suite's site with these parameters, the game started with these
+// settings: a first visit's defaults, or answers given in the settings form and counting from
+// the start after it.
 export async function startedPage(suite, parameters = kComparedRun, answers = kAnswers) {
   const page = await freshPage(suite.browser);
   await page.goto(pageUrl(suite.site.base, parameters));
-  await answerSettings(page, answers);
+  await gameStarted(page);
+  if (Object.keys(answers).some((key) => answers[key] !== kDefaults[key])) {
+    await page.click('#change-settings');
+    await answerSettings(page, answers);
+    await waitUntilStored(page);
+    await page.reload();
+    await gameStarted(page);
+  }
   return page;
+}
+
+// Waits until the game has opened its screen: its play folder and settings are ready.
+export async function gameStarted(page, timeout = 30000) {
+  await page.waitForFunction(() => window.Module?.vran?.screenOpen, {timeout});
 }
 
 // Answers the settings form as a player would, with clicks and typing; the display too when

@@ -32,10 +32,11 @@ const kBrowsers = [
   {key: 'z', ctrlKey: true, altKey: true},
   {key: 'l', metaKey: true},
 ];
-// The game's keys, the browser's defaults kept from them (F5 is the hint, Tab completes).
+// The game's keys, the browser's defaults kept from them (F5 is the hint, Tab completes). F10
+// ends the game (its quit), so it comes last: a key after it could find the game over.
 const kGames = [
   {key: 'ArrowLeft'}, {key: 'F5'}, {key: 'Tab'}, {key: 'PageUp'}, {key: 'Escape'}, {key: 'a'},
-  {key: 'A', shiftKey: true}, {key: 'F10', shiftKey: true}, {key: 'z', ctrlKey: true},
+  {key: 'A', shiftKey: true}, {key: 'z', ctrlKey: true}, {key: 'F10', shiftKey: true},
 ];
 
 function keyName(init) {

@@ -17,7 +17,7 @@ async function phonePage(suite, parameters = h.kComparedRun) {
   const page = await h.freshPage(suite.browser);
   await page.emulate(kPhone);
   await page.goto(h.pageUrl(suite.site.base, parameters));
-  await h.answerSettings(page, h.kAnswers);
+  await h.gameStarted(page);
   await page.waitForSelector('#keys:not([hidden]) button');
   return page;
 }

@@ -1,130 +1,108 @@
-// The page's play folder: the bundled story copied in on the first visit, left alone while the
-// page brings the same story, refreshed when it brings another; the player's files stay.
+// The page's play folders, whose code runs natively as well as in the browser: the bundled
+// story refreshed at every start with the defaults on the first, a story of one's own checked
+// and taken, and what earlier pages left in the storage put in its place.
 #include "web/play_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
+
+#include "play/refresh_play_folder.h"
+#include "play/settings_file.h"
+#include "play/story_files.h"
+#include "tests/play/scratch_folder.h"
 
 namespace web {
 namespace {
 
-namespace fs = std::filesystem;
-
-class PlayFolderTest : public ::testing::Test {
+class PagePlayFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           ("vran-play-folder-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(root);
-    story = root / "story";
-    play = root / "vran" / "play";
-    stamp = root / "vran" / "play.story";
-    fs::create_directories(story);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-  bool Refresh() { return RefreshPlayFolder(story, play, stamp); }
-
-  // What the player keeps in the play folder: settings and a saved position.
-  void WritePlayersFiles() {
-    for (const auto& [name, bytes] : kPlayersFiles) {
-      Write(play / name, bytes);
+  void MakeStory(const std::string& folder) const {
+    for (std::string_view name : play::kEngineFiles) {
+      scratch.Write(folder + "/" + std::string(name), std::string(name));
     }
   }
-  void ExpectPlayersFilesKept() {
-    for (const auto& [name, bytes] : kPlayersFiles) {
-      EXPECT_EQ(Read(play / name), bytes) << name;
-    }
-  }
-  static constexpr std::pair<const char*, const char*> kPlayersFiles[] = {
-      {"config.avd", "settings"}, {"POSTA", "a saved position"}};
 
-  fs::path root;
-  fs::path story;
-  fs::path play;
-  fs::path stamp;
+  play::testing::ScratchFolder scratch;
 };
 
-TEST_F(PlayFolderTest, TheFirstVisitCopiesTheStoryButNotItsSettings) {
-  Write(story / "komande.avd", "commands");
-  Write(story / "poeni.avd", "points");
-  Write(story / "config.avd", "the author's");
-  EXPECT_TRUE(Refresh());
-  EXPECT_EQ(Read(play / "komande.avd"), "commands");
-  EXPECT_EQ(Read(play / "poeni.avd"), "points");
-  EXPECT_FALSE(fs::exists(play / "config.avd"));
-  EXPECT_EQ(Read(stamp), StoryFingerprint(story));
+TEST_F(PagePlayFolderTest, TheFirstVisitGetsTheStoryAndTheDefaultsAndLaterOnesKeepTheirs) {
+  MakeStory("story");
+  PreparedFolder first = PrepareBundledFolder(scratch.At("story"), scratch.At("vran/play"));
+  EXPECT_EQ(first.problem, "");
+  EXPECT_TRUE(first.defaultsWritten);
+  EXPECT_EQ(scratch.Read("vran/play/config.avd"),
+            play::SettingsBytes(play::DefaultSettings(kDefaultPlayerName)));
+  EXPECT_EQ(scratch.Read("vran/play/komande.avd"), "komande.avd");
+
+  const std::string ana = play::SettingsBytes(play::DefaultSettings("Ana"));
+  scratch.Write("vran/play/config.avd", ana);
+  scratch.Write("vran/play/POZ", "position");
+  scratch.Write("vran/play/poeni.avd", "damaged");
+  PreparedFolder again = PrepareBundledFolder(scratch.At("story"), scratch.At("vran/play"));
+  EXPECT_FALSE(again.defaultsWritten);
+  EXPECT_EQ(scratch.Read("vran/play/config.avd"), ana);
+  EXPECT_EQ(scratch.Read("vran/play/POZ"), "position");
+  EXPECT_EQ(scratch.Read("vran/play/poeni.avd"), "poeni.avd");
 }
 
-TEST_F(PlayFolderTest, TheSameStoryLeavesThePlayFolderAlone) {
-  Write(story / "komande.avd", "commands");
-  ASSERT_TRUE(Refresh());
-  Write(play / "komande.avd", "changed in the play folder");
-  WritePlayersFiles();
-  EXPECT_FALSE(Refresh());
-  EXPECT_EQ(Read(play / "komande.avd"), "changed in the play folder");
-  ExpectPlayersFilesKept();
+TEST_F(PagePlayFolderTest, WhatEarlierPagesLeftBesideTheFoldersGoesOrBecomesTheRecord) {
+  MakeStory("story");
+  scratch.Write("vran/play.story", "12-0123456789abcdef");
+  scratch.Write("vran/own.files", "komande.avd\n12obj.avd");
+  scratch.Write("vran/own/12obj.avd", "an earlier own story's");
+  PrepareBundledFolder(scratch.At("story"), scratch.At("vran/play"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "vran/play.story"));
+  EXPECT_EQ(TakeStagedStory(scratch.At("story"), scratch.At("vran/own")), "");
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "vran/own.files"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "vran/own/12obj.avd"));
+  EXPECT_EQ(scratch.Read("vran/own/komande.avd"), "komande.avd");
 }
 
-TEST_F(PlayFolderTest, AnotherStoryRefreshesItsFilesAndKeepsThePlayersOnes) {
-  Write(story / "komande.avd", "commands");
-  Write(story / "1obj.avd", "first");
-  ASSERT_TRUE(Refresh());
-  WritePlayersFiles();
-  Write(story / "1obj.avd", "second");
-  Write(story / "2obj.avd", "new");
-  EXPECT_TRUE(Refresh());
-  EXPECT_EQ(Read(play / "1obj.avd"), "second");
-  EXPECT_EQ(Read(play / "2obj.avd"), "new");
-  ExpectPlayersFilesKept();
-  EXPECT_FALSE(Refresh());
+TEST_F(PagePlayFolderTest, AStagedStoryIsCheckedAndTakenAsAnyStoryIsRefreshed) {
+  scratch.Write("staged/foo.avd", "foo");
+  EXPECT_EQ(StagedStoryProblem(scratch.At("staged")),
+            "Prici nedostaju fajlovi koje igra mora da ima: komande.avd, objekti.avd, poeni.avd, "
+            "1spec.avd, 1room.avd, 2room.avd, 3room.avd, potpis.avd, pic1.avd, pic1herc.avd.");
+  scratch.Write("empty/readme.txt", "");
+  EXPECT_EQ(StagedStoryProblem(scratch.At("empty")), "Tu nema fajlova price (*.avd).");
+  MakeStory("staged");
+  scratch.Write("staged/KOMANDE.AVD", "K");
+  EXPECT_EQ(StagedStoryProblem(scratch.At("staged")),
+            "Dva fajla jednog imena: KOMANDE.AVD i komande.avd.");
+  std::filesystem::remove(scratch.root / "staged/KOMANDE.AVD");
+  scratch.Write("staged/config.avd", std::string(15, '\0'));
+  EXPECT_EQ(StagedStoryProblem(scratch.At("staged")), "");
+
+  scratch.Write("vran/own/config.avd", "mine");
+  scratch.Write("vran/own/POZ", "position");
+  EXPECT_EQ(TakeStagedStory(scratch.At("staged"), scratch.At("vran/own")), "");
+  EXPECT_EQ(scratch.Read("vran/own/foo.avd"), "foo");
+  EXPECT_EQ(scratch.Read("vran/own/config.avd"), "mine");
+  EXPECT_EQ(scratch.Read("vran/own/POZ"), "position");
 }
 
-TEST_F(PlayFolderTest, ThePlayFolderGoneIsMadeAgainEvenWithTheStampLeft) {
-  Write(story / "komande.avd", "commands");
-  ASSERT_TRUE(Refresh());
-  fs::remove_all(play);
-  EXPECT_TRUE(Refresh());
-  EXPECT_EQ(Read(play / "komande.avd"), "commands");
+TEST_F(PagePlayFolderTest, TheOwnStoryPlaysWithTheBundledSettingsOrTheDefaults) {
+  MakeStory("story");
+  EXPECT_EQ(TakeStagedStory(scratch.At("story"), scratch.At("vran/own")), "");
+  PreparedFolder alone = PrepareOwnFolder(scratch.At("vran/own"), scratch.At("vran/play"));
+  EXPECT_TRUE(alone.defaultsWritten);
+  std::filesystem::remove(scratch.root / "vran/own/config.avd");
+  const std::string ana = play::SettingsBytes(play::DefaultSettings("Ana"));
+  scratch.Write("vran/play/config.avd", ana);
+  PreparedFolder copied = PrepareOwnFolder(scratch.At("vran/own"), scratch.At("vran/play"));
+  EXPECT_FALSE(copied.defaultsWritten);
+  EXPECT_EQ(scratch.Read("vran/own/config.avd"), ana);
 }
 
-TEST_F(PlayFolderTest, TheFingerprintTellsNamesAndContentsApart) {
-  Write(story / "ab.avd", "c");
-  const std::string first = StoryFingerprint(story);
-  fs::remove(story / "ab.avd");
-  Write(story / "a.avd", "bc");
-  EXPECT_NE(StoryFingerprint(story), first);
-  Write(story / "a.avd", "bd");
-  const std::string second = StoryFingerprint(story);
-  EXPECT_NE(second, first);
-  Write(story / "config.avd", "settings are no part of the story");
-  EXPECT_EQ(StoryFingerprint(story), second);
-}
-
-TEST_F(PlayFolderTest, SettingsAreCopiedOnlyWhereThereAreNone) {
-  const fs::path own = root / "vran" / "own";
-  fs::create_directories(own);
-  fs::create_directories(play);
-  EXPECT_FALSE(CopySettingsIfMissing(play, own));
-  Write(play / "config.avd", "player");
-  EXPECT_TRUE(CopySettingsIfMissing(play, own));
-  EXPECT_EQ(Read(own / "config.avd"), "player");
-  Write(own / "config.avd", "own");
-  EXPECT_TRUE(CopySettingsIfMissing(play, own));
-  EXPECT_EQ(Read(own / "config.avd"), "own");
+TEST_F(PagePlayFolderTest, AnOwnStoryThatCannotBePlayedIsRefusedWithTheFilesMissing) {
+  scratch.Write("vran/own/komande.avd", "k");
+  scratch.Write("vran/own/POZ", "position");
+  const PreparedFolder prepared = PrepareOwnFolder(scratch.At("vran/own"), scratch.At("vran/play"));
+  EXPECT_EQ(prepared.problem,
+            "Prici nedostaju fajlovi koje igra mora da ima: objekti.avd, poeni.avd, 1spec.avd, "
+            "1room.avd, 2room.avd, 3room.avd, potpis.avd, pic1.avd, pic1herc.avd.");
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "vran/own/config.avd"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ describe('the screen scaled on the page', () => {
         await page.setViewport({width: size.width, height: size.height,
                                 deviceScaleFactor: size.ratio});
         await page.goto(h.pageUrl(suite.site.base, {...h.kComparedRun, adapter}));
-        await h.answerSettings(page, h.kAnswers);
+        await h.gameStarted(page);
         await h.atThePrompt(page);
         const shown = await page.evaluate(() => {
           const view = document.getElementById('view');

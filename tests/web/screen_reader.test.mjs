@@ -24,7 +24,7 @@ async function playKeys(suite, keysText) {
     });
   });
   await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
-  await h.answerSettings(page, h.kAnswers);
+  await h.gameStarted(page);
   const typed = await h.typeLines(page, h.keysOfFile(keysText), {timeout: 120000});
   await page.waitForFunction(
       (count) => window.Module.vranPage.over !== null || window.Module.vran.idleAfterKeys >= count,

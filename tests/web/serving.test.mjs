@@ -70,7 +70,7 @@ describe('serving the page', () => {
 
       const page = await h.freshPage(suite.browser);
       await page.goto(`http://127.0.0.1:${port}/?clock=fast&muted=1`);
-      await h.answerSettings(page, h.kAnswers);
+      await h.gameStarted(page);
       await h.atThePrompt(page);
       assert.ok((await h.gameState(page)).lines.length > 0);
       await page.browserContext().close();

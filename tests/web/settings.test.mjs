@@ -1,5 +1,7 @@
-// The settings form writes the same "config.avd" as install for the same answers: on the first
-// visit, and again when the settings are changed later; the file outlives a reload.
+// The settings: a first visit starts at once with the defaults, written as install writes the
+// same answers, and says where they are changed; the form, in the game's language, shows the
+// answers stored and writes the same "config.avd" as install for the same answers; the file
+// outlives a reload.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -22,6 +24,9 @@ const kCases = [
   {keys: 'MD', name: 'Ђорђе €', sound: 'd', stored: 'Djordje ?'},
   {keys: 'mN', name: ' razmak ', sound: 'd'},
 ];
+
+// The defaults, as install is answered for them.
+const kDefaultsCase = {keys: 'md', name: 'Igrac', sound: 'd'};
 
 function answersOf(c) {
   return {
@@ -60,8 +65,49 @@ function formValues(page) {
   });
 }
 
-describe('the settings form', () => {
+async function openForm(page) {
+  await page.click('#change-settings');
+  await page.waitForSelector('#settings:not([hidden])');
+}
+
+describe('the settings', () => {
   const suite = h.pageSuite();
+
+  test('a first visit plays with the defaults at once and says where to change them',
+       {skip: h.skipReason}, async () => {
+    const page = await h.freshPage(suite.browser);
+    await page.goto(h.pageUrl(suite.site.base, {muted: 1}));
+    await page.waitForFunction(() => window.Module?.vran?.screenOpen);
+    assert.equal(await page.$eval('#settings', (form) => form.hidden), true);
+    assert.deepEqual(await h.readPageFile(page, '/vran/play/config.avd'),
+                     installBytes(kDefaultsCase));
+    assert.deepEqual(answersOf(kDefaultsCase), h.kDefaults);
+    const notice = await page.$eval('#notice', (element) => ({
+      hidden: element.hidden, text: element.textContent, role: element.getAttribute('role')}));
+    assert.equal(notice.hidden, false);
+    assert.equal(notice.role, 'status');
+    assert.match(notice.text, /Igrac.*Podesavanja/);
+
+    await h.waitUntilStored(page);
+    await page.reload();
+    await page.waitForFunction(() => window.Module?.vran?.screenOpen);
+    assert.equal(await page.$eval('#notice', (element) => element.hidden), true);
+    await page.browserContext().close();
+  });
+
+  test('the form speaks the game\'s language and shows the answers stored',
+       {skip: h.skipReason}, async () => {
+    const page = await h.startedPage(suite, {muted: 1});
+    await page.waitForFunction(() => window.Module.vran.screenOpen);
+    await openForm(page);
+    assert.equal(await page.$eval('#settings h1', (heading) => heading.textContent),
+                 'VRAN 4 podesavanja');
+    const checked = await page.$$eval('#settings input:checked',
+                                      (inputs) => inputs.map((input) => input.name + input.value));
+    assert.deepEqual(checked.sort(), ['echo1', 'lowercase1', 'sound1']);
+    assert.deepEqual(await formValues(page), h.kDefaults);
+    await page.browserContext().close();
+  });
 
   for (const [index, c] of kCases.entries()) {
     const next = kCases[(index + 1) % kCases.length];
@@ -72,8 +118,7 @@ describe('the settings form', () => {
 
       // Later: the form shows the answers given, and takes new ones.
       await page.waitForFunction(() => window.Module.vran.screenOpen);
-      await page.click('#change-settings');
-      await page.waitForSelector('#settings:not([hidden])');
+      await openForm(page);
       assert.deepEqual(await formValues(page), {...answersOf(c), name: c.stored ?? c.name});
       await h.answerSettings(page, answersOf(next));
       const expected = installBytes(next);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "play/settings_file.h"
 #include "tools/avd/core/text_lines.h"
 #include "ui/typed_letters.h"
 
@@ -15,8 +16,6 @@ const std::string_view kConfigUsage =
     "                           lowercaseInput 0|1, echoCommands 0|1, userName NAME, soundOn 0|1\n";
 
 namespace {
-
-constexpr std::size_t kNameLength = 11;
 
 // The four fields in file order; the name is written in between the two flags and the last.
 enum Field { kLowercase, kEcho, kName, kSound, kFieldCount };
@@ -76,14 +75,12 @@ std::optional<std::string> CheckValue(Field field, std::string_view value) {
 }
 
 std::string SettingsBytes(const std::array<std::string, kFieldCount>& values) {
-  std::string bytes;
-  bytes += static_cast<char>(values[kLowercase] == "1");
-  bytes += static_cast<char>(values[kEcho] == "1");
-  bytes += static_cast<char>(values[kName].size());
-  bytes += values[kName];
-  bytes.append(kNameLength - values[kName].size(), '\0');
-  bytes += static_cast<char>(values[kSound] == "1");
-  return bytes;
+  play::Settings settings;
+  settings.lowercaseInput = values[kLowercase] == "1";
+  settings.echoCommands = values[kEcho] == "1";
+  settings.userName = values[kName];
+  settings.soundOn = values[kSound] == "1";
+  return play::SettingsBytes(settings);
 }
 
 }  // namespace
@@ -119,8 +116,10 @@ Conversion SettingsFromDescription(std::string_view description) {
     values[*field] = value;
     if (*field == kName) {
       values[*field] = StoredName(value);
-      if (values[*field].size() > kNameLength) {
-        result.error = LineIssue{number, "userName holds at most 11 characters"};
+      if (values[*field].size() > play::kUserNameMaxLength) {
+        result.error =
+            LineIssue{number, "userName holds at most " + std::to_string(play::kUserNameMaxLength) +
+                                  " characters"};
         return result;
       }
     }

@@ -1,0 +1,247 @@
+// The launcher's program: its options, the play folder's place and the steps before the game.
+#include "launcher/launch.h"
+
+#include <optional>
+
+#include "play/play_folder_name.h"
+#include "play/refresh_play_folder.h"
+#include "play/settings_file.h"
+#include "play/story_files.h"
+#include "ui/folders.h"
+
+namespace launcher {
+
+const std::string_view kLaunchUsage =
+    "usage: launch [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM\n"
+    "              --install PROGRAM --story DIR [-- GAME_OPTION...]\n"
+    "       launch [--as NAME] --error TEXT\n"
+    "\n"
+    "Prepares the play folder of the story in --story's folder and starts the game there. The\n"
+    "play folder is STORY in $XDG_DATA_HOME/vran4 (~/.local/share/vran4): vran4 for the\n"
+    "bundled story, else the story folder's name and a digest of its real path. It is\n"
+    "refreshed from the story under a lock; missing settings are asked with the settings\n"
+    "program at a terminal and written with the defaults elsewhere.\n"
+    "\n"
+    "  --bundled          the story is the bundled one\n"
+    "  --plays DIR        the folder of the play folders, instead of the data folder's\n"
+    "  --setup            asks the settings again (at a terminal) and ends\n"
+    "  --as NAME          the launcher's name in its messages (vran4)\n"
+    "  --game PROGRAM     the game\n"
+    "  --install PROGRAM  the settings program\n"
+    "  --story DIR        the story's data files\n"
+    "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n";
+
+namespace {
+
+constexpr int kLauncherError = 2;
+
+struct Request {
+  bool bundled = false;
+  bool setup = false;
+  std::string plays;  // the folder of the play folders, when given
+  std::string play;
+  std::string name = "vran4";
+  std::string game;
+  std::string install;
+  std::string story;
+  std::optional<std::string> error;
+  std::vector<std::string> gameOptions;
+};
+
+// Reads the options; false with `problem` set on the first it cannot take.
+bool ParseRequest(const std::vector<std::string>& arguments, Request& request,
+                  std::string& problem) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string& argument = arguments[at];
+    const auto value = [&](std::string& into) {
+      if (at + 1 >= arguments.size()) {
+        problem = argument + " needs a value";
+        return false;
+      }
+      into = arguments[++at];
+      return true;
+    };
+    if (argument == "--") {
+      request.gameOptions.assign(arguments.begin() + static_cast<long>(at) + 1, arguments.end());
+      break;
+    }
+    if (argument == "--bundled") {
+      request.bundled = true;
+    } else if (argument == "--setup") {
+      request.setup = true;
+    } else if (argument == "--plays" || argument == "--as" || argument == "--game" ||
+               argument == "--install" || argument == "--story" || argument == "--error") {
+      std::string text;
+      if (!value(text)) {
+        return false;
+      }
+      if (argument == "--plays") {
+        request.plays = text;
+      } else if (argument == "--story") {
+        request.story = text;
+      } else if (argument == "--as") {
+        request.name = text;
+      } else if (argument == "--game") {
+        request.game = text;
+      } else if (argument == "--install") {
+        request.install = text;
+      } else {
+        request.error = text;
+      }
+    } else {
+      problem = "unknown argument " + argument;
+      return false;
+    }
+  }
+  if (!request.error &&
+      (request.story.empty() || request.game.empty() || request.install.empty())) {
+    problem = "--story, --game and --install are needed";
+    return false;
+  }
+  return true;
+}
+
+// The launcher's own errors: on standard error, and in a box for a player who has no terminal.
+class Messages {
+ public:
+  Messages(const LaunchServices& services, std::string name)
+      : services_(services), name_(std::move(name)) {}
+
+  int Fail(const std::string& text) const {
+    *services_.err << name_ << ": " << text << "\n";
+    services_.err->flush();
+    if (!services_.atTerminal()) {
+      services_.showBox(text);
+    }
+    return kLauncherError;
+  }
+  void Say(const std::string& text) const { *services_.err << name_ << ": " << text << "\n"; }
+
+ private:
+  const LaunchServices& services_;
+  std::string name_;
+};
+
+// The folder that holds the play folders: $XDG_DATA_HOME/vran4 when it is an absolute path (a
+// relative one is ignored, as the XDG base directories are), else $HOME/.local/share/vran4.
+std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::string& problem) {
+  const std::optional<std::string> dataHome = services.environment("XDG_DATA_HOME");
+  if (dataHome && dataHome->starts_with("/")) {
+    return *dataHome + "/vran4";
+  }
+  const std::optional<std::string> home = services.environment("HOME");
+  if (!home || home->empty()) {
+    problem = "HOME is not set, so there is no folder to play in";
+    return std::nullopt;
+  }
+  if (!home->starts_with("/")) {
+    problem = "HOME is not an absolute path (" + *home + "), so there is no folder to play in";
+    return std::nullopt;
+  }
+  return *home + "/.local/share/vran4";
+}
+
+// Printable ASCII only, at most as many characters as the settings keep.
+std::string DefaultName(const std::string& login) {
+  std::string name;
+  for (char c : login) {
+    if (c >= ' ' && c <= '~' && name.size() < play::kUserNameMaxLength) {
+      name += c;
+    }
+  }
+  return name;
+}
+
+// The settings of the play folder: asked at a terminal, the defaults elsewhere. Returns the
+// exit status of an error, or none.
+std::optional<int> GiveSettings(const Request& request, const LaunchServices& services,
+                                const Messages& messages) {
+  bool missing = false;
+  std::optional<std::string> problem = play::SettingsFileProblem(request.play, missing);
+  if (missing && services.atTerminal()) {
+    services.run(request.install, {}, request.play);
+    problem = play::SettingsFileProblem(request.play, missing);
+  } else if (missing) {
+    const std::string name = DefaultName(services.loginName());
+    if (const int code = play::WriteSettingsFile(request.play, play::DefaultSettings(name));
+        code != 0) {
+      return messages.Fail("cannot write the settings in " + request.play + " (DOS error " +
+                           std::to_string(code) + ")");
+    }
+    const std::string note = "VRAN 4 plays with small letters, commands echoed, the name \"" +
+                             name + "\" and sound on. To change them: " + request.name + " --setup";
+    messages.Say(note);
+    services.notify(note);
+    problem.reset();
+  }
+  // Settings still missing (the questions were left) are the game's to tell, as ever.
+  if (problem && !missing) {
+    return messages.Fail(*problem + "; " + request.name + " --setup asks them again");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Launch(const std::vector<std::string>& arguments, const LaunchServices& services) {
+  Request request;
+  std::string problem;
+  const bool parsed = ParseRequest(arguments, request, problem);
+  const Messages messages(services, request.name);
+  if (!parsed) {
+    return messages.Fail(problem);
+  }
+  if (request.error) {
+    return messages.Fail(*request.error);
+  }
+  const std::optional<std::string> story = ui::RealPath(request.story);
+  if (!story) {
+    return messages.Fail("no such folder: " + request.story);
+  }
+  if (std::string why = play::StoryProblem(play::ReadStoryFolder(*story), request.story);
+      !why.empty()) {
+    return messages.Fail(why);
+  }
+  if (request.plays.empty()) {
+    const std::optional<std::string> home = PlayFoldersHome(services, problem);
+    if (!home) {
+      return messages.Fail(problem);
+    }
+    request.plays = *home;
+  }
+  request.play =
+      request.plays + "/" +
+      (request.bundled ? play::kBundledPlayFolderName : play::StoryFolderPlayName(*story));
+  if (const int error = ui::MakeFolders(request.play); error != 0) {
+    return messages.Fail("cannot make the play folder " + request.play + ": " +
+                         ui::FolderErrorText(error));
+  }
+  {
+    // Two launchers of one story at once take turns here, and both play.
+    ui::FolderLock lock;
+    if (const int error = ui::LockFolder(request.play, lock); error != 0) {
+      return messages.Fail("cannot hold " + request.play + ": " + ui::FolderErrorText(error));
+    }
+    const play::RefreshReport report = play::RefreshPlayFolder(*story, request.play);
+    for (const std::string& entry : report.passedOver) {
+      messages.Say(request.story + ": " + entry + " is passed over: only plain files are taken");
+    }
+    if (!report.error.empty()) {
+      return messages.Fail(report.error);
+    }
+    if (request.setup) {
+      if (!services.atTerminal()) {
+        return messages.Fail("no terminal to ask the settings in; run " + request.name +
+                             " --setup in one");
+      }
+      return services.run(request.install, {}, request.play);
+    }
+    if (std::optional<int> failed = GiveSettings(request, services, messages)) {
+      return *failed;
+    }
+  }
+  const int error = services.become(request.game, request.gameOptions, request.play);
+  return messages.Fail("cannot start " + request.game + ": " + ui::FolderErrorText(error));
+}
+
+}  // namespace launcher

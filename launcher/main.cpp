@@ -1,0 +1,38 @@
+// launch: the program behind the vran4 launcher and scripts/play.sh, with the session's real
+// services.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "launcher/launch.h"
+#include "ui/programs.h"
+#include "ui/sdl_backend.h"
+#include "ui/standard_streams.h"
+
+int main(int argc, char** argv) {
+  ui::OpenStandardStreams();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments.front() == "--help") {
+    std::cout << launcher::kLaunchUsage;
+    return 0;
+  }
+  launcher::LaunchServices services;
+  services.environment = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
+  services.atTerminal = &ui::AtTerminal;
+  services.loginName = &ui::LoginName;
+  services.run = &ui::RunProgram;
+  services.become = &ui::BecomeProgram;
+  services.showBox = [](const std::string& text) { ui::ShowMessageBox("VRAN 4", text); };
+  services.notify = [](const std::string& text) {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+      ui::StartProgramQuietly("notify-send", {"--app-name=VRAN 4", "--icon=vran4", "VRAN 4", text});
+    }
+  };
+  services.err = &std::cerr;
+  return launcher::Launch(arguments, services);
+}

@@ -1,0 +1,58 @@
+// Play-folder names: a label of safe bytes and an FNV-1a digest of the story's identity.
+#include "play/play_folder_name.h"
+
+#include <cstdint>
+
+namespace play {
+
+namespace {
+
+constexpr std::size_t kLongestLabel = 48;
+
+bool IsSafe(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '_' || c == '-';
+}
+
+std::string SafeLabel(std::string_view label) {
+  while (!label.empty() && label.front() == '.') {
+    label.remove_prefix(1);
+  }
+  std::string safe;
+  for (char c : label.substr(0, kLongestLabel)) {
+    safe += IsSafe(c) ? c : '_';
+  }
+  return safe.empty() ? "story" : safe;
+}
+
+// Eight hexadecimal digits of the identity's 64-bit FNV-1a hash, its halves folded together.
+std::string Digest(std::string_view identity) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (unsigned char byte : identity) {
+    hash = (hash ^ byte) * 0x100000001B3ULL;
+  }
+  const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  std::string digits;
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    digits += "0123456789abcdef"[(folded >> shift) & 15];
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::string PlayFolderName(std::string_view label, std::string_view identity) {
+  return SafeLabel(label) + "-" + Digest(identity);
+}
+
+std::string StoryFolderPlayName(std::string_view realPath) {
+  std::string_view path = realPath;
+  while (path.size() > 1 && path.back() == '/') {
+    path.remove_suffix(1);
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return PlayFolderName(last, path);
+}
+
+}  // namespace play

@@ -1,0 +1,239 @@
+// The launcher's program with a session of the test's own: where each story is played, the
+// settings asked or given, the game started in its folder, and every error of its own said on
+// standard error and, without a terminal, in a box.
+#include "launcher/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "play/settings_file.h"
+#include "play/story_files.h"
+#include "tests/play/scratch_folder.h"
+
+namespace launcher {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    environment["HOME"] = scratch.At("home");
+    MakeStory("stories/vran4");
+  }
+
+  void MakeStory(const std::string& folder) const {
+    for (std::string_view name : play::kEngineFiles) {
+      scratch.Write(folder + "/" + std::string(name), std::string(name));
+    }
+  }
+
+  // Runs the launcher for the story folder with these arguments before the story's.
+  int Launch(const std::string& story, Arguments more = {}) {
+    Arguments arguments = {"--game",         "/games/game", "--install",
+                           "/games/install", "--story",     scratch.At(story)};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Run(arguments);
+  }
+  int Run(const Arguments& arguments) {
+    LaunchServices services;
+    services.environment = [this](const char* name) -> std::optional<std::string> {
+      auto found = environment.find(name);
+      return found == environment.end() ? std::nullopt : std::optional(found->second);
+    };
+    services.atTerminal = [this] { return terminal; };
+    services.loginName = [] { return std::string("ana\xc5\xa1-kovacevic-2"); };
+    services.run = [this](const std::string& program, const Arguments&, const std::string& folder) {
+      ran.push_back(program + " in " + folder);
+      if (answers) {
+        scratch.Write(folder.substr(scratch.root.string().size() + 1) + "/config.avd", *answers);
+      }
+      return 0;
+    };
+    services.become = [this](const std::string& program, const Arguments& arguments,
+                             const std::string& folder) -> int {
+      became = program + " in " + folder;
+      gameArguments = arguments;
+      throw Became{};
+    };
+    services.showBox = [this](const std::string& text) { boxes.push_back(text); };
+    services.notify = [this](const std::string& text) { notes.push_back(text); };
+    err.str("");
+    services.err = &err;
+    try {
+      return launcher::Launch(arguments, services);
+    } catch (const Became&) {
+      return kBecame;
+    }
+  }
+
+  // The game that the launcher became, as a real one never returns.
+  struct Became {};
+  static constexpr int kBecame = -1;
+
+  std::string Play(const std::string& name) const {
+    return scratch.At("home/.local/share/vran4/" + name);
+  }
+
+  play::testing::ScratchFolder scratch;
+  std::map<std::string, std::string> environment;
+  bool terminal = false;
+  std::optional<std::string> answers;  // what the settings program writes, when it runs
+  std::vector<std::string> ran;
+  std::string became;
+  Arguments gameArguments;
+  std::vector<std::string> boxes;
+  std::vector<std::string> notes;
+  std::ostringstream err;
+};
+
+TEST_F(LaunchTest, TheBundledStoryPlaysInVran4AndEveryOtherInAFolderOfItsOwn) {
+  MakeStory("a/data");
+  MakeStory("b/data");
+  MakeStory("c/vran4");
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+  std::vector<std::string> folders;
+  for (const char* story : {"a/data", "b/data", "c/vran4"}) {
+    Launch(story);
+    folders.push_back(became);
+  }
+  EXPECT_NE(folders[0], folders[1]);
+  EXPECT_TRUE(folders[0].starts_with("/games/game in " + Play("data-")));
+  EXPECT_TRUE(folders[2].starts_with("/games/game in " + Play("vran4-")));
+  EXPECT_EQ(scratch.Read("home/.local/share/vran4/vran4/komande.avd"), "komande.avd");
+}
+
+TEST_F(LaunchTest, TheGameGetsItsOptionsAndTheFolderIsTheDataHomesWhenItIsAbsolute) {
+  environment["XDG_DATA_HOME"] = scratch.At("data");
+  Launch("stories/vran4", {"--bundled", "--", "--adapter", "herc"});
+  EXPECT_EQ(became, "/games/game in " + scratch.At("data/vran4/vran4"));
+  EXPECT_EQ(gameArguments, (Arguments{"--adapter", "herc"}));
+  environment["XDG_DATA_HOME"] = "relative/data";
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+  Launch("stories/vran4", {"--bundled", "--plays", scratch.At("plays")});
+  EXPECT_EQ(became, "/games/game in " + scratch.At("plays/vran4"));
+}
+
+TEST_F(LaunchTest, WithoutATerminalTheDefaultsAreWrittenAndSaidOnce) {
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(scratch.Read("home/.local/share/vran4/vran4/config.avd"),
+            play::SettingsBytes(play::DefaultSettings("ana-kovacev")));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("the name \"ana-kovacev\""), std::string::npos);
+  EXPECT_NE(err.str().find("To change them: vran4 --setup"), std::string::npos);
+  EXPECT_TRUE(ran.empty());
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(notes.size(), 1u);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LaunchTest, AtATerminalTheSettingsAreAskedInThePlayFolder) {
+  terminal = true;
+  answers = play::SettingsBytes(play::DefaultSettings("igrac"));
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(ran, (std::vector<std::string>{"/games/install in " + Play("vran4")}));
+  EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+  Launch("stories/vran4", {"--bundled", "--setup"});
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(LaunchTest, SettingsLeftUnansweredAreTheGamesToTell) {
+  terminal = true;
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LaunchTest, TheLaunchersErrorsAreSaidAndBoxedWithoutATerminal) {
+  scratch.Write("stories/half/komande.avd", "k");
+  scratch.Write("readonly", "");
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> environment;
+    std::string story;
+    Arguments more;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"HOME unset", {{"HOME", ""}}, "stories/vran4", {}, "HOME is not set"},
+      {"HOME relative",
+       {{"HOME", "relhome"}},
+       "stories/vran4",
+       {},
+       "HOME is not an absolute path (relhome)"},
+      {"no such story folder", {}, "stories/none", {}, "no such folder: "},
+      {"a folder without a whole story",
+       {},
+       "stories/half",
+       {},
+       "holds no whole story: objekti.avd, poeni.avd, 1spec.avd"},
+      {"a data folder that cannot be made",
+       {{"HOME", scratch.At("readonly")}},
+       "stories/vran4",
+       {},
+       "cannot make the play folder " + scratch.At("readonly") + "/.local/share/vran4/"},
+      {"an unknown argument",
+       {},
+       "stories/vran4",
+       {"--frobnicate"},
+       "unknown argument --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, value] : c.environment) {
+      environment[name] = value;
+    }
+    for (bool atTerminal : {false, true}) {
+      terminal = atTerminal;
+      boxes.clear();
+      became.clear();
+      EXPECT_EQ(Launch(c.story, c.more), 2);
+      EXPECT_TRUE(err.str().starts_with("vran4: ")) << err.str();
+      EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+      EXPECT_EQ(boxes.size(), atTerminal ? 0u : 1u);
+      EXPECT_EQ(became, "");
+    }
+    environment["HOME"] = scratch.At("home");
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "relhome"));
+}
+
+TEST_F(LaunchTest, TheSettingsActionWithoutATerminalIsRefused) {
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 2);
+  EXPECT_EQ(err.str(), "vran4: no terminal to ask the settings in; run vran4 --setup in one\n");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(LaunchTest, SettingsOfTheWrongSizeAreSaidWithHowToAskThemAgain) {
+  scratch.Write("home/.local/share/vran4/vran4/config.avd", "\1\1\5igr");
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled"}), 2);
+  EXPECT_EQ(err.str(), "vran4: " + Play("vran4") +
+                           "/config.avd holds 6 bytes where the settings take 15; vran4 --setup "
+                           "asks them again\n");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(became, "");
+  // Asking them again is what mends them.
+  terminal = true;
+  answers = play::SettingsBytes(play::DefaultSettings("igrac"));
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 0);
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled"}), kBecame);
+  EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+}
+
+TEST_F(LaunchTest, ShownErrorsOfTheShellLauncherAreItsOwn) {
+  EXPECT_EQ(Run({"--as", "vran4", "--error", "--adapter needs a value"}), 2);
+  EXPECT_EQ(err.str(), "vran4: --adapter needs a value\n");
+  EXPECT_EQ(boxes, (std::vector<std::string>{"--adapter needs a value"}));
+}
+
+}  // namespace
+}  // namespace launcher
