@@ -35,38 +35,38 @@ bool LiesInside(std::string_view folder, std::string_view path) {
   return !error && StartsWith(where, base);
 }
 
-FolderEntry LookInFolder(std::string_view folder, std::string_view relative,
-                         std::string& resolved) {
+FolderLookup LookInFolder(std::string_view folder, std::string_view relative,
+                          std::string& resolved) {
   const fs::path given(relative);
   if (given.empty()) {
-    return FolderEntry::kMissing;
+    return FolderLookup::kMissing;
   }
   const fs::path normal = given.lexically_normal();
   if (given.is_absolute() || (!normal.empty() && *normal.begin() == "..")) {
-    return FolderEntry::kLeavesFolder;
+    return FolderLookup::kLeavesFolder;
   }
   std::error_code error;
   const fs::path full = fs::path(folder) / given;
   if (!fs::exists(fs::symlink_status(full, error))) {
-    return FolderEntry::kMissing;
+    return FolderLookup::kMissing;
   }
   const fs::path target = fs::canonical(full, error);
   if (error) {
-    return FolderEntry::kMissing;  // a link that leads nowhere, or round in a circle
+    return FolderLookup::kMissing;  // a link that leads nowhere, or round in a circle
   }
   const fs::path base = fs::canonical(fs::path(folder), error);
   if (error || !StartsWith(target, base)) {
-    return FolderEntry::kLeavesFolder;
+    return FolderLookup::kLeavesFolder;
   }
   struct stat status {};
   if (::stat(target.c_str(), &status) != 0) {
-    return FolderEntry::kMissing;
+    return FolderLookup::kMissing;
   }
   if (!S_ISREG(status.st_mode)) {
-    return FolderEntry::kNotRegular;
+    return FolderLookup::kNotRegular;
   }
   resolved = target.string();
-  return FolderEntry::kRegularFile;
+  return FolderLookup::kRegularFile;
 }
 
 }  // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 bool LiesInside(std::string_view folder, std::string_view path);
 
 // What a path given relative to a folder names.
-enum class FolderEntry {
+enum class FolderLookup {
   kRegularFile,
   kMissing,
   kLeavesFolder,  // absolute, climbing out with "..", or through a link that leads out
@@ -22,6 +22,7 @@ enum class FolderEntry {
 
 // What RELATIVE names in FOLDER, links followed; RESOLVED gets the path it leads to when it is
 // a regular file inside the folder. A link that leads nowhere names nothing.
-FolderEntry LookInFolder(std::string_view folder, std::string_view relative, std::string& resolved);
+FolderLookup LookInFolder(std::string_view folder, std::string_view relative,
+                          std::string& resolved);
 
 }  // namespace ui

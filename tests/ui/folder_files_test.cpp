@@ -45,31 +45,31 @@ class FolderFilesTest : public ::testing::Test {
 TEST_F(FolderFilesTest, WhatAPathOfTheFolderNames) {
   struct Case {
     std::string relative;
-    FolderEntry entry;
+    FolderLookup entry;
   };
   const Case cases[] = {
-      {"a.txt", FolderEntry::kRegularFile},
-      {"text/b.txt", FolderEntry::kRegularFile},
-      {"text/unutra", FolderEntry::kRegularFile},  // a link that stays inside
-      {"text/../a.txt", FolderEntry::kRegularFile},
-      {"text/napolje", FolderEntry::kLeavesFolder},
-      {"apsolutna", FolderEntry::kLeavesFolder},
-      {"izlaz/tajna", FolderEntry::kLeavesFolder},
-      {"../tajna", FolderEntry::kLeavesFolder},
-      {"text/../../tajna", FolderEntry::kLeavesFolder},
-      {(root / "tajna").string(), FolderEntry::kLeavesFolder},
-      {(story / "a.txt").string(), FolderEntry::kLeavesFolder},  // absolute, even inside
-      {"nule", FolderEntry::kLeavesFolder},
-      {"prazna", FolderEntry::kMissing},
-      {"nema.txt", FolderEntry::kMissing},
-      {"", FolderEntry::kMissing},
-      {"cev", FolderEntry::kNotRegular},
-      {"mapa", FolderEntry::kNotRegular},
+      {"a.txt", FolderLookup::kRegularFile},
+      {"text/b.txt", FolderLookup::kRegularFile},
+      {"text/unutra", FolderLookup::kRegularFile},  // a link that stays inside
+      {"text/../a.txt", FolderLookup::kRegularFile},
+      {"text/napolje", FolderLookup::kLeavesFolder},
+      {"apsolutna", FolderLookup::kLeavesFolder},
+      {"izlaz/tajna", FolderLookup::kLeavesFolder},
+      {"../tajna", FolderLookup::kLeavesFolder},
+      {"text/../../tajna", FolderLookup::kLeavesFolder},
+      {(root / "tajna").string(), FolderLookup::kLeavesFolder},
+      {(story / "a.txt").string(), FolderLookup::kLeavesFolder},  // absolute, even inside
+      {"nule", FolderLookup::kLeavesFolder},
+      {"prazna", FolderLookup::kMissing},
+      {"nema.txt", FolderLookup::kMissing},
+      {"", FolderLookup::kMissing},
+      {"cev", FolderLookup::kNotRegular},
+      {"mapa", FolderLookup::kNotRegular},
   };
   for (const Case& c : cases) {
     std::string resolved;
     EXPECT_EQ(LookInFolder(story.string(), c.relative, resolved), c.entry) << c.relative;
-    if (c.entry == FolderEntry::kRegularFile) {
+    if (c.entry == FolderLookup::kRegularFile) {
       EXPECT_TRUE(resolved.starts_with(fs::canonical(story).string() + "/")) << resolved;
     }
   }

@@ -16,15 +16,15 @@ namespace {
 StoryFileRead Resolve(const std::string& src, const std::string& relative, std::string& path,
                       std::string& mistake) {
   switch (ui::LookInFolder(src, relative, path)) {
-    case ui::FolderEntry::kRegularFile:
+    case ui::FolderLookup::kRegularFile:
       return StoryFileRead::kRead;
-    case ui::FolderEntry::kMissing:
+    case ui::FolderLookup::kMissing:
       mistake = "there is no file " + relative + " in the story folder";
       return StoryFileRead::kMissing;
-    case ui::FolderEntry::kLeavesFolder:
+    case ui::FolderLookup::kLeavesFolder:
       mistake = relative + " leads out of the story folder; a story's files lie inside it";
       return StoryFileRead::kRefused;
-    case ui::FolderEntry::kNotRegular:
+    case ui::FolderLookup::kNotRegular:
       mistake = relative + " is not a regular file (a folder, a FIFO or a device)";
       return StoryFileRead::kRefused;
   }

@@ -248,7 +248,7 @@ bool LoadKeysFile(const std::string& path, std::string& text, KeysScript& keys,
       std::string given = step.shotPath;
       step.shotPath = (std::filesystem::path(shots) / given).string();
       std::string resolved;
-      if (ui::LookInFolder(shots, given, resolved) == ui::FolderEntry::kLeavesFolder ||
+      if (ui::LookInFolder(shots, given, resolved) == ui::FolderLookup::kLeavesFolder ||
           !ui::LiesInside(shots, step.shotPath)) {
         problem = path + ":" + std::to_string(step.line) + ": {Shot " + given +
                   "} leads out of the folder of the shots; a screenshot here is a path "
