@@ -9,6 +9,7 @@
 #include "package/bounded_file.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
+#include "play/story_files.h"
 #include "ui/files.h"
 
 namespace package {
@@ -45,13 +46,14 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
       ignored.push_back(ShownName(name));
       continue;
     }
-    std::string stored = kind == EntryKind::kDataFile ? StoredDataFileName(name) : name;
+    std::string stored = StoredName(name);
     if (package.files.contains(stored)) {
       problem = name + ": a second data file of this name in other letters";
       return false;
     }
     std::string bytes;
-    if (!ReadBoundedFile((fs::path(dir) / name).string(), kLargestEntry, bytes, problem)) {
+    if (!ReadBoundedFile((fs::path(dir) / name).string(), play::kLargestStoryFile, bytes,
+                         problem)) {
       problem = ShownName(name) + ": " + problem;
       return false;
     }
@@ -64,11 +66,12 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
   }
   std::string what;
   if (!record) {
-    problem = std::string(kMetadataEntry) + ": missing, and a package needs the story's IFID";
+    problem =
+        std::string(play::kStoryRecordName) + ": missing, and a package needs the story's IFID";
     return false;
   }
   if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(kMetadataEntry) + ": " + what;
+    problem = std::string(play::kStoryRecordName) + ": " + what;
     return false;
   }
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
@@ -97,7 +100,7 @@ bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRe
     }
     return true;
   };
-  if (withRecord && !write(std::string(kMetadataEntry), package.record)) {
+  if (withRecord && !write(std::string(play::kStoryRecordName), package.record)) {
     return false;
   }
   for (const auto& [name, bytes] : package.files) {

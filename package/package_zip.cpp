@@ -11,6 +11,7 @@
 #include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "package/zip_directory.h"
+#include "play/story_files.h"
 #include "ui/files.h"
 
 namespace package {
@@ -117,8 +118,7 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
     if (kind == EntryKind::kMetadata) {
       package.record = std::move(bytes);
     } else {
-      std::string stored = kind == EntryKind::kDataFile ? StoredDataFileName(name) : name;
-      package.files[stored] = std::move(bytes);
+      package.files[StoredName(name)] = std::move(bytes);
     }
   }
   return true;
@@ -140,8 +140,9 @@ bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std
     zip_error_fini(&reason);
     return false;
   }
-  bool added = AddEntry(zip.get(), std::string(kMimetypeEntry), kMimeType, true, problem) &&
-               AddEntry(zip.get(), std::string(kMetadataEntry), package.record, false, problem);
+  bool added =
+      AddEntry(zip.get(), std::string(kMimetypeEntry), kMimeType, true, problem) &&
+      AddEntry(zip.get(), std::string(play::kStoryRecordName), package.record, false, problem);
   for (const std::string& name : EntryOrder(package)) {
     added = added && AddEntry(zip.get(), name, package.files.at(name), false, problem);
   }
@@ -189,7 +190,7 @@ bool ReadStoryPackageBytes(std::string_view bytes, StoryPackage& package,
   }
   std::string what;
   if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(kMetadataEntry) + ": " + what;
+    problem = std::string(play::kStoryRecordName) + ": " + what;
     return false;
   }
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {

@@ -152,7 +152,7 @@ int GiveText(std::string_view text, char* out, int capacity) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* answers, char* name,
                                                        int capacity) {
   std::string bytes;
-  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestDataFile,
+  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestStoryFile,
                     bytes);
   const std::optional<play::Settings> settings = play::SettingsFromBytes(bytes);
   if (!settings) {

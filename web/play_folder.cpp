@@ -31,7 +31,7 @@ void MoveEarlierRecords(std::string_view play) {
   ui::RemovePlainFile(std::string(play) + ".story");
   const std::string list = std::string(play) + ".files";
   std::string bytes;
-  if (ui::ReadPlainFile(list, play::kLargestDataFile, bytes) == 0) {
+  if (ui::ReadPlainFile(list, play::kLargestStoryFile, bytes) == 0) {
     std::string record;
     for (std::size_t start = 0; start < bytes.size();) {
       std::size_t end = bytes.find('\n', start);
@@ -41,7 +41,7 @@ void MoveEarlierRecords(std::string_view play) {
     }
     const std::string target = InFolder(play, play::kRecordFileName);
     std::string existing;
-    if (ui::ReadPlainFile(target, play::kLargestDataFile, existing) != 0 &&
+    if (ui::ReadPlainFile(target, play::kLargestStoryFile, existing) != 0 &&
         ui::MakeFolders(play) == 0) {
       ui::ReplaceFileExactly(target, record);
     }
@@ -58,7 +58,7 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
   }
   std::string bytes;
   if (!from.empty() &&
-      ui::ReadPlainFile(InFolder(from, play::kSettingsFileName), play::kLargestDataFile, bytes) ==
+      ui::ReadPlainFile(InFolder(from, play::kSettingsFileName), play::kLargestStoryFile, bytes) ==
           0 &&
       play::SettingsFromBytes(bytes)) {
     ui::ReplaceFileExactly(InFolder(folder, play::kSettingsFileName), bytes);
@@ -119,7 +119,7 @@ std::string StagedStoryProblem(std::string_view staged) {
     return "Dva fajla jednog imena: " + story.clash[0] + " i " + story.clash[1] + ".";
   }
   std::set<std::string> names;
-  for (const auto& [name, original] : story.dataFiles) {
+  for (const auto& [name, original] : story.files) {
     names.insert(name);
   }
   if (names.empty()) {

@@ -9,6 +9,7 @@
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
+#include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
@@ -68,7 +69,7 @@ bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::
     }
   }
   std::optional<package::ImageSize> size = package::PngImageSize(cover);
-  files[std::string(package::kMetadataEntry)] = package::WriteIFiction(plan.metadata, size);
+  files[std::string(play::kStoryRecordName)] = package::WriteIFiction(plan.metadata, size);
   for (const auto& [name, bytes] : files) {
     if (!WriteWholeFile((data / name).string(), bytes)) {
       err << ToolName() << ": cannot write " << (data / name).string() << "\n";
@@ -117,8 +118,7 @@ int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
     err << ToolName() << ": cannot make a temporary folder\n";
     return 1;
   }
-  if (!IsStorySourceFolder(story) &&
-      !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
+  if (!IsStorySourceFolder(story) && !fs::exists(fs::path(story) / play::kStoryRecordName, error)) {
     err << ToolName() << ": " << story
         << " has no story.iFiction, which names the story in a package: "
         << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
