@@ -34,7 +34,7 @@ extern const std::string_view kLaunchUsage;
 
 // Runs the launcher's program with the arguments after its name:
 //   [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM --install PROGRAM
-//       --story DIR [-- GAME_OPTION...]
+//       --story DIR|FILE [-- GAME_OPTION...]
 //   [--as NAME] --error TEXT
 // Returns the exit status when it does not become the game: 2 after an error of its own, the
 // settings program's after --setup.

@@ -85,6 +85,18 @@ std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package) {
   return MissingDataFilesFault(dataFiles);
 }
 
+play::StoryInMemory PlayFolderStory(const StoryPackage& package, std::string name) {
+  play::StoryInMemory story;
+  story.name = std::move(name);
+  for (const auto& [entry, bytes] : package.files) {
+    if (play::StoryFileName(entry) == entry) {
+      story.files[entry] = bytes;
+    }
+  }
+  story.files[std::string(play::kStoryRecordName)] = package.record;
+  return story;
+}
+
 std::vector<std::string> EntryOrder(const StoryPackage& package) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : package.files) {
