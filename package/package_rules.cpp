@@ -59,6 +59,11 @@ std::string MagicText() {
   return std::string(kMimetypeEntry) + std::string(kMimeType);
 }
 
+bool StartsAsStoryPackage(std::string_view bytes) {
+  return bytes.starts_with("PK\x03\x04") && bytes.size() >= kMagicOffset &&
+         bytes.substr(kMagicOffset).starts_with(MagicText());
+}
+
 std::string ShownName(std::string_view name) {
   std::string shown(name);
   std::replace_if(shown.begin(), shown.end(), IsControl, '?');

@@ -53,6 +53,8 @@ std::string EntryNameProblem(std::string_view name);
 // magic by which desktops know a package.
 inline constexpr std::size_t kMagicOffset = 30;
 std::string MagicText();
+// Whether the bytes start as a story package does: a zip's first record, the magic after it.
+bool StartsAsStoryPackage(std::string_view bytes);
 
 // What an entry's name is said to be in messages: the name, with any control character as '?'.
 std::string ShownName(std::string_view name);

@@ -126,7 +126,8 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
 
 }  // namespace
 
-bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem) {
+bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem,
+                       bool stored) {
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
     problem = Describe(*fault);
     return false;
@@ -142,9 +143,9 @@ bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std
   }
   bool added =
       AddEntry(zip.get(), std::string(kMimetypeEntry), kMimeType, true, problem) &&
-      AddEntry(zip.get(), std::string(play::kStoryRecordName), package.record, false, problem);
+      AddEntry(zip.get(), std::string(play::kStoryRecordName), package.record, stored, problem);
   for (const std::string& name : EntryOrder(package)) {
-    added = added && AddEntry(zip.get(), name, package.files.at(name), false, problem);
+    added = added && AddEntry(zip.get(), name, package.files.at(name), stored, problem);
   }
   if (!added) {
     return false;
@@ -214,8 +215,7 @@ bool LooksLikeStoryPackage(const std::string& path) {
   std::string start(kMagicOffset + MagicText().size(), '\0');
   auto* bytes = reinterpret_cast<std::uint8_t*>(start.data());
   return ui::OpenForReading(path, file) == 0 &&
-         ui::ReadBytes(file, std::span(bytes, start.size())) == 0 &&
-         start.starts_with("PK\x03\x04") && start.substr(kMagicOffset) == MagicText();
+         ui::ReadBytes(file, std::span(bytes, start.size())) == 0 && StartsAsStoryPackage(start);
 }
 
 }  // namespace package

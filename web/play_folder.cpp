@@ -1,9 +1,14 @@
-// The page's play folders, made and kept through the play folder's module.
+// The page's play folders, made and kept through the play folder's module, a package's read
+// through the package module.
 #include "web/play_folder.h"
 
 #include <set>
 #include <vector>
 
+#include "package/package_folder.h"
+#include "package/package_rules.h"
+#include "package/story_package.h"
+#include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
@@ -86,22 +91,59 @@ std::string MissingText(const std::vector<std::string>& missing) {
   return "Prici nedostaju fajlovi koje igra mora da ima: " + NameList(missing, ", ") + ".";
 }
 
+// Reads the package the page unzipped; what keeps it from being played, in the page's words.
+std::string ReadStagedPackage(std::string_view staged, package::StoryPackage& contents) {
+  std::vector<std::string> ignored;
+  std::string problem;
+  if (!package::ReadStoryFolder(std::string(staged), contents, ignored, problem)) {
+    return "Ovaj paket price se ne moze igrati: " + problem + ".";
+  }
+  return "";
+}
+
 }  // namespace
 
-PreparedFolder PrepareBundledFolder(std::string_view story, std::string_view play) {
+PreparedFolder PreparePackageFolder(std::string_view staged, std::string_view storage) {
   PreparedFolder prepared;
-  MoveEarlierRecords(play);
-  const play::RefreshReport report = play::RefreshPlayFolder(story, play);
+  package::StoryPackage contents;
+  prepared.problem = ReadStagedPackage(staged, contents);
+  if (!prepared.problem.empty()) {
+    return prepared;
+  }
+  const std::string bundled = InFolder(storage, kBundledPlayName);
+  const bool isBundled = play::IsBundledStory(contents.metadata.ifid);
+  prepared.play =
+      isBundled ? bundled : InFolder(storage, play::PackagePlayFolderName(contents.metadata.ifid));
+  if (isBundled) {
+    MoveEarlierRecords(prepared.play);
+  }
+  const play::RefreshReport report =
+      play::RefreshPlayFolder(package::PlayFolderStory(contents, "paket"), prepared.play);
   if (!report.error.empty()) {
     prepared.problem = "Fascikla igre se ne moze napuniti: " + report.error;
     return prepared;
   }
-  GiveSettings(play, "", prepared);
+  GiveSettings(prepared.play, isBundled ? "" : bundled, prepared);
+  prepared.title = contents.metadata.title;
+  if (auto cover = contents.files.find(std::string(package::kCoverEntry));
+      cover != contents.files.end()) {
+    prepared.cover = cover->second;
+  }
+  for (std::string_view entry : package::kDescriptionEntries) {
+    const auto found = contents.files.find(std::string(entry));
+    prepared.descriptions.push_back(found == contents.files.end() ? "" : found->second);
+  }
   return prepared;
+}
+
+std::string StagedPackageProblem(std::string_view staged) {
+  package::StoryPackage contents;
+  return ReadStagedPackage(staged, contents);
 }
 
 PreparedFolder PrepareOwnFolder(std::string_view own, std::string_view bundled) {
   PreparedFolder prepared;
+  prepared.play = own;
   MoveEarlierRecords(own);
   ui::MakeFolders(own);
   const std::vector<std::string> missing = play::MissingEngineFiles(DataFilesIn(own));

@@ -11,6 +11,8 @@ import {fileURLToPath} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import {screenDescriptions} from '../../web/text_twin.js';
+
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.VRAN_WEB_SITE || path.join(root, 'build-web/site');
 export const hostBuild = process.env.VRAN_HOST_BUILD || path.join(root, 'build');
@@ -451,9 +453,18 @@ export function expectedLogLines(lines) {
   return {shown, echoes};
 }
 
-// The page's descriptions of the story's screens, as the site has them.
+// The page's words for the bundled story's screens: the page's own, with the descriptions of the
+// intro's pictures and of the bus map that the story's source declares for its package.
 export function descriptions() {
-  return JSON.parse(fs.readFileSync(path.join(site, 'descriptions.json'), 'utf8'));
+  const described = {};
+  const source = fs.readFileSync(path.join(root, 'story/vran4/story.txt'), 'utf8');
+  for (const [, entry, text] of source.matchAll(/^describe (\S+) (.*)$/gm)) {
+    described[entry] = `${described[entry] ?? ''}${text}\n`;
+  }
+  return screenDescriptions({
+    pictures: [1, 2, 3, 4].map((number) => described[`picture-${number}`] ?? ''),
+    busMap: described['bus-map'] ?? '',
+  });
 }
 
 // The finale's texts that `avd run` printed as "= finale" lines.
