@@ -294,6 +294,19 @@ play_headless "$tmp/bad-package" "$tmp/first/data/00txt.avd" || status=$?
 check "a file that is no story package is refused (status $status)" test "$status" -eq 2
 check "... naming it and what is wrong" grep -q "00txt.avd: not a zip file" "$tmp/bad-package.stderr"
 
+# The installed story tool makes a story one HTML file with the installed web page, where the
+# tree has one (its web build needs emscripten); without one it says where a page comes from.
+page_dir=$(find "$root" -type d -path '*/vran4/page' | head -n 1)
+status=0
+"$avd" page "$tmp/packed" "$tmp/one.html" 2> "$tmp/page.stderr" || status=$?
+if [[ -n $page_dir ]]; then
+  check "vran4-avd page writes the story with the installed page (status $status)" \
+    grep -q "<title>Svetionik</title>" "$tmp/one.html"
+else
+  check "without a web page vran4-avd page fails (status $status)" test "$status" -eq 1
+  check "... saying where a page comes from" grep -q "the page is built where emscripten is" "$tmp/page.stderr"
+fi
+
 # Four launchers at once on a fresh folder (a double click, twice): every one starts its game.
 rm -rf "$data"
 pids=()

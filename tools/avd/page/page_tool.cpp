@@ -89,8 +89,9 @@ int PageCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   }
   const std::optional<std::string> page = request.page ? request.page : FindPageFolder();
   if (!page) {
-    err << ToolName() << ": there is no built web page here: scripts/web.sh builds it (it needs "
-        << "emscripten), then give its folder with --page DIR (build-web/site)\n";
+    err << ToolName() << ": no built web page comes with this tool: the page is built where "
+        << "emscripten is (scripts/web.sh in VRAN 4's source tree, into build-web/site); give "
+        << "its folder with --page DIR\n";
     return 1;
   }
   PageFiles files;
