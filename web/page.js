@@ -346,7 +346,7 @@ zipInput.addEventListener('change', () => {
         throw new Error('Ovaj zip je prevelik.');
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (file.name.toLowerCase().endsWith('.vran') || isStoryPackage(Module, bytes)) {
+      if (isStoryPackage(Module, bytes)) {
         await takePackage(Module, bytes);
       } else {
         takeStory(Module, await readStoryZip(Module, bytes));
