@@ -14,6 +14,7 @@
 #include "engine/function_keys.h"
 #include "engine/play_watcher.h"
 #include "engine/session.h"
+#include "engine/session_transcript.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "play/refresh_play_folder.h"
@@ -67,6 +68,9 @@ constexpr std::string_view kStorage = "/vran/";
 constexpr const char* kBundledStory = "/story";
 constexpr const char* kBundledPlay = "/vran/play";
 constexpr const char* kOwnPlay = "/vran/own";
+// The session's transcript, as game --transcript writes it, in memory only: the page offers it
+// as a download.
+constexpr const char* kTranscript = "/transcript.txt";
 
 // Before the game reads a file of the player's (a position, the settings), the latest version
 // that any tab stored comes in. The story's data files are this tab's own.
@@ -183,6 +187,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_status_line() {
   return text.c_str();
 }
 
+// The file that holds the session's transcript, written at each prompt and undo.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_transcript_file() {
+  return kTranscript;
+}
+
 // Whether a file of this name is a story's data file, which a story of one's own may bring.
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_is_story_file(const char* name) {
   return play::StoryDataFileName(name) ? 1 : 0;
@@ -247,6 +256,12 @@ int main(int argc, char** argv) {
   // Looking back (PgUp, PgDn) and undo (Ctrl+Z) on the page as in the window.
   static engine::Session session;
   session.Attach(game);
+  // In the page's memory, which holds what the page itself holds.
+  static engine::SessionTranscript transcript(kTranscript, {});
+  std::string problem;
+  if (transcript.Start(problem)) {
+    session.Listen(transcript);
+  }
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
   vran_page_sync();
