@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/function_keys.h"
+#include "engine/game.h"
 #include "engine/play_watcher.h"
 #include "engine/session.h"
 #include "engine/session_transcript.h"
@@ -68,9 +69,8 @@ constexpr std::string_view kStorage = "/vran/";
 constexpr const char* kBundledStory = "/story";
 constexpr const char* kBundledPlay = "/vran/play";
 constexpr const char* kOwnPlay = "/vran/own";
-// The session's transcript, as game --transcript writes it, in memory only: the page offers it
-// as a download.
-constexpr const char* kTranscript = "/transcript.txt";
+// The one game of the page, for the functions the page calls while it plays.
+engine::Game* pageGame = nullptr;
 
 // Before the game reads a file of the player's (a position, the settings), the latest version
 // that any tab stored comes in. The story's data files are this tab's own.
@@ -187,9 +187,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_status_line() {
   return text.c_str();
 }
 
-// The file that holds the session's transcript, written at each prompt and undo.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_transcript_file() {
-  return kTranscript;
+// The session's transcript as game --transcript writes it, for the page to offer: the lines
+// the window keeps (the last engine::kKeptLines of the session) as UTF-8, a line end after
+// each; empty before the game has begun. It stands until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_transcript() {
+  static std::string text;
+  text = pageGame != nullptr ? engine::TranscriptText(pageGame->window.history, 0) : "";
+  return text.c_str();
 }
 
 // Whether a file of this name is a story's data file, which a story of one's own may bring.
@@ -253,15 +257,10 @@ int main(int argc, char** argv) {
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
   static engine::Game game;
+  pageGame = &game;
   // Looking back (PgUp, PgDn) and undo (Ctrl+Z) on the page as in the window.
   static engine::Session session;
   session.Attach(game);
-  // In the page's memory, which holds what the page itself holds.
-  static engine::SessionTranscript transcript(kTranscript, {});
-  std::string problem;
-  if (transcript.Start(problem)) {
-    session.Listen(transcript);
-  }
   const int code = engine::GameMain(game);
   ui::AttachBackend(nullptr);
   vran_page_sync();

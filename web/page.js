@@ -196,14 +196,13 @@ document.getElementById('export').addEventListener('click', async () => {
   showNotice('Pozicije i podesavanja su u fajlu ' + name + '.');
   focusGame();
 });
-// The session's transcript, which the game writes as game --transcript does, taken home; also
-// once the game has ended.
+// The session's transcript, as game --transcript writes it, taken home; also once the game has
+// ended.
 document.getElementById('transcript').addEventListener('click', () => {
   if (!Module.FS) {
     return;
   }
-  const file = Module.UTF8ToString(Module._vran_transcript_file());
-  const bytes = Module.FS.analyzePath(file).exists ? Module.FS.readFile(file) : new Uint8Array();
+  const bytes = Module.UTF8ToString(Module._vran_transcript());
   const name = own ? 'vran4-tvoja-prica-zapis.txt' : 'vran4-zapis.txt';
   offerDownload(bytes, 'text/plain;charset=utf-8', name);
   showNotice('Sve poruke igre su u fajlu ' + name + '.');

@@ -90,6 +90,21 @@ describe('the session keys on the page', () => {
                    /vran4-zapis\.txt/);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'command',
                    'the keys are the game\'s again');
+
+      // Once the game has ended, the transcript holds its last answer too.
+      const endFile = path.join(suite.avdFolder.work, 'steps-end.keys');
+      fs.writeFileSync(endFile, [...kSteps, 'kraj'].join('\n') + '\n');
+      const ended = h.avdRun(suite.avdFolder.play, endFile);
+      await h.typeLines(page, h.keysOfFile('kraj\n'),
+                        {typed: await page.evaluate(() => window.Module.vran.keysReceived)});
+      await h.waitForEnd(page);
+      fs.rmSync(file);
+      await page.click('#transcript');
+      for (let tries = 0; tries < 100 && !fs.existsSync(file); ++tries) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      assert.equal(fs.readFileSync(file, 'latin1'),
+                   ended.lines.map((line) => `${line}\n`).join(''));
     } finally {
       await page.browserContext().close();
     }
