@@ -194,7 +194,6 @@ std::optional<int> GiveSettings(const Request& request, const LaunchServices& se
   return std::nullopt;
 }
 
-
 // Reads the game's options, the launcher's --no-speak taken out of them first. A file named
 // relative to the folder the player started in is named from there, as the player means it:
 // the game runs in the play folder. False with `problem` set on what the game would refuse.

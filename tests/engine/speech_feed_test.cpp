@@ -161,8 +161,7 @@ class SpeechFeedTest : public testing::SessionStoryTest {
     EXPECT_TRUE(server.Bound());
     std::string problem;
     // In the language of the story in the current folder, as game --speak speaks.
-    std::unique_ptr<ui::Speech> speech =
-        ui::OpenSpeechDispatcher(StorySpeechLanguage(""), problem);
+    std::unique_ptr<ui::Speech> speech = ui::OpenSpeechDispatcher(StorySpeechLanguage(""), problem);
     EXPECT_NE(speech, nullptr) << problem;
     ui::BackendTap tap(*backend);
     ui::AttachBackend(&tap);
@@ -280,8 +279,8 @@ TEST_F(SpeechFeedTest, TheStoryIsSpokenInTheLanguageOfItsRecord) {
     std::string spoken;
   };
   const Case cases[] = {
-      {std::nullopt, "sr"}, {"sr-Latn", "sr"}, {"en-GB", "en"}, {"DE", "de"}, {"", "sr"},
-      {"x", "sr"},  // no language tag
+      {std::nullopt, "sr"}, {"sr-Latn", "sr"}, {"en-GB", "en"},
+      {"DE", "de"},         {"", "sr"},        {"x", "sr"},  // no language tag
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag.value_or("no record"));

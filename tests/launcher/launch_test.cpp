@@ -272,8 +272,8 @@ TEST_F(LaunchTest, AGameThatCannotBeRecordedPlaysAllTheSame) {
   scratch.Write("home/.local/share/vran4/vran4/sessions", "a file where the folder would be");
   EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--", "--fullscreen"}), kBecame);
   EXPECT_EQ(gameArguments, (Arguments{"--fullscreen"}));
-  EXPECT_TRUE(err.str().ends_with("\nvran4: this game is not recorded: " +
-                                  Play("vran4/sessions") + " is not a folder\n"))
+  EXPECT_TRUE(err.str().ends_with("\nvran4: this game is not recorded: " + Play("vran4/sessions") +
+                                  " is not a folder\n"))
       << err.str();
   EXPECT_TRUE(boxes.empty());
 }
@@ -312,8 +312,7 @@ TEST_F(LaunchTest, TheGamesOptionsTheGameWouldRefuseAreTheLaunchersErrors) {
 TEST_F(LaunchTest, SpeechIsKeptForEveryStoryUntilItIsTurnedOff) {
   MakeStory("other/data");
   const auto speaks = [this] {
-    return std::find(gameArguments.begin(), gameArguments.end(), "--speak") !=
-           gameArguments.end();
+    return std::find(gameArguments.begin(), gameArguments.end(), "--speak") != gameArguments.end();
   };
   Launch("stories/vran4", {"--bundled"});
   EXPECT_FALSE(speaks()) << "no speech unless asked for";

@@ -22,7 +22,7 @@ TEST(SessionFilesTest, NamesAreTheStartInUtcAndSortAsTheStarts) {
   };
   const Case cases[] = {
       {0, 1, "19700101T000000Z-01.keys"},
-      {951'825'600, 2, "20000229T120000Z-02.keys"},   // a leap day
+      {951'825'600, 2, "20000229T120000Z-02.keys"},  // a leap day
       {1'777'631'445, 99, "20260501T103045Z-99.keys"},
       {4'102'444'799, 10, "20991231T235959Z-10.keys"},
   };
@@ -35,9 +35,9 @@ TEST(SessionFilesTest, NamesAreTheStartInUtcAndSortAsTheStarts) {
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_LT(SessionFileName(1'777'631'445, 9), SessionFileName(1'777'631'445, 10));
   EXPECT_LT(SessionFileName(1'777'631'445, 99), SessionFileName(1'777'631'446, 1));
-  for (const char* other : {"moja.keys", "20260501T103045Z-01.txt", "20260501T103045Z-1.keys",
-                            "20260501t103045z-01.keys", "2026050xT103045Z-01.keys",
-                            "x20260501T103045Z-01.keys"}) {
+  for (const char* other :
+       {"moja.keys", "20260501T103045Z-01.txt", "20260501T103045Z-1.keys",
+        "20260501t103045z-01.keys", "2026050xT103045Z-01.keys", "x20260501T103045Z-01.keys"}) {
     EXPECT_FALSE(IsSessionFileName(other)) << other;
   }
 }
@@ -62,7 +62,8 @@ TEST(SessionFilesTest, AFolderThatCannotBeWrittenGivesNoSessionAndSaysWhy) {
   ::chmod(scratch.At("play").c_str(), 0555);
   EXPECT_TRUE(testing::AsUnprivilegedUser([&scratch] {
     const SessionFile file = StartSessionFile(scratch.At("play"), 0);
-    return file.path.empty() && file.error.starts_with("cannot make " + scratch.At("play/sessions"));
+    return file.path.empty() &&
+           file.error.starts_with("cannot make " + scratch.At("play/sessions"));
   }));
   ::chmod(scratch.At("play").c_str(), 0755);
 }
