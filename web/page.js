@@ -1,7 +1,7 @@
 // The page's behaviour: starts the game on the canvas, keeps the keys with it (through its input
 // line, a real text field), tells it in text for a screen reader, gives touch screens a key bar,
 // offers fullscreen, the settings, a story of one's own, the player's files taken home and
-// brought back, and a new start after the game's end.
+// brought back, the session's transcript, and a new start after the game's end.
 //
 // Page parameters: story=own plays the story the player brought; clock=fast lets the game's
 // time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
@@ -177,18 +177,35 @@ document.getElementById('change-settings').addEventListener('click', () => {
   askSettings(settingsForm, Module, playFolder).then(focusGame);
 });
 
+// Offers the bytes as a file of this name to download.
+function offerDownload(bytes, type, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {type}));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
 // The player's files (the settings and the positions) taken home as one zip, and brought back.
 document.getElementById('export').addEventListener('click', async () => {
   if (panelOpen() || !Module.FS) {
     return;
   }
-  const zip = await exportPlayerFiles(Module, playFolder);
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
-  link.download = own ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  showNotice('Pozicije i podesavanja su u fajlu ' + link.download + '.');
+  const name = own ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
+  offerDownload(await exportPlayerFiles(Module, playFolder), 'application/zip', name);
+  showNotice('Pozicije i podesavanja su u fajlu ' + name + '.');
+  focusGame();
+});
+// The session's transcript, as game --transcript writes it, taken home; also once the game has
+// ended.
+document.getElementById('transcript').addEventListener('click', () => {
+  if (!Module.FS) {
+    return;
+  }
+  const bytes = Module.UTF8ToString(Module._vran_transcript());
+  const name = own ? 'vran4-tvoja-prica-zapis.txt' : 'vran4-zapis.txt';
+  offerDownload(bytes, 'text/plain;charset=utf-8', name);
+  showNotice('Sve poruke igre su u fajlu ' + name + '.');
   focusGame();
 });
 const importInput = document.getElementById('import-file');
