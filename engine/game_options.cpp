@@ -116,4 +116,37 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
   return true;
 }
 
+std::vector<std::string> GameArguments(const GameOptions& options) {
+  std::vector<std::string> arguments;
+  const auto add = [&arguments](std::string_view name, std::string_view value) {
+    arguments.emplace_back(name);
+    arguments.emplace_back(value);
+  };
+  if (options.display.adapter) {
+    add("--adapter", ui::AdapterName(*options.display.adapter));
+  }
+  if (options.display.phosphor != ui::Phosphor::kWhite) {
+    add("--phosphor", ui::PhosphorName(options.display.phosphor));
+  }
+  if (options.display.palette != ui::Palette::kOriginal) {
+    add("--palette", ui::PaletteName(options.display.palette));
+  }
+  if (options.fullscreen) {
+    arguments.emplace_back("--fullscreen");
+  }
+  if (!options.record.empty()) {
+    add("--record", options.record);
+  }
+  if (!options.transcript.empty()) {
+    add("--transcript", options.transcript);
+  }
+  if (options.speak) {
+    arguments.emplace_back("--speak");
+  }
+  if (options.help) {
+    arguments.emplace_back("--help");
+  }
+  return arguments;
+}
+
 }  // namespace engine

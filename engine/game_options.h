@@ -29,5 +29,8 @@ extern const std::string_view kGameUsage;
 // argument it cannot take.
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
                       std::string& error);
+// The arguments that give the game these options (a default left out), which ParseGameOptions
+// reads back as they are: what a front door passes on after reading a player's options.
+std::vector<std::string> GameArguments(const GameOptions& options);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/game_options.h"
 #include "engine/session.h"
 #include "engine/session_aids.h"
+#include "engine/speech_language.h"
 #include "engine/turn_loop.h"
 #include "ui/backend_tap.h"
 #include "ui/display_choice.h"
@@ -17,9 +18,6 @@
 #include "ui/standard_streams.h"
 
 namespace {
-
-// The language the bundled story is spoken in.
-constexpr std::string_view kSpeechLanguage = "sr";
 
 void Complain(std::string_view text) {
   std::fprintf(stderr, "game: %.*s\n", static_cast<int>(text.size()), text.data());
@@ -49,7 +47,7 @@ int main(int argc, char** argv) {
   ui::BackendTap tap(*backend);
   std::unique_ptr<ui::Speech> speech;
   if (options.speak) {
-    speech = ui::OpenSpeechDispatcher(kSpeechLanguage, error);
+    speech = ui::OpenSpeechDispatcher(engine::StorySpeechLanguage(""), error);
     if (!speech) {
       Complain("no speech (" + error + "): the game plays without it");
     }

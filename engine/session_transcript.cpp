@@ -49,6 +49,11 @@ void SessionTranscript::PromptReached(Game& game) {
   WriteNewLines(game);
 }
 
+// The undo's line is added at the input line, which may wait long before the next prompt.
+void SessionTranscript::Undone(Game& game) {
+  WriteNewLines(game);
+}
+
 void SessionTranscript::SessionEnds(Game& game, const SessionEnd& /*end*/) {
   WriteNewLines(game);
 }

@@ -1,6 +1,7 @@
 // Not in the original: the transcript (game --transcript). Every line added to the message
 // window, its colour mark kept ("#" a heading, "$" the echo of a command and short notices),
-// appended to a file as UTF-8 text, written out at each prompt and when the session ends.
+// appended to a file as UTF-8 text, written out at each prompt, after an undo and when the
+// session ends.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ class SessionTranscript : public SessionObserver {
   bool Start(std::string& problem);
 
   void PromptReached(Game& game) override;
+  void Undone(Game& game) override;
   void SessionEnds(Game& game, const SessionEnd& end) override;
 
  private:

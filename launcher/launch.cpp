@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <optional>
 
+#include "engine/game_options.h"
 #include "package/package_zip.h"
 #include "package/story_package.h"
+#include "play/launcher_settings.h"
 #include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
+#include "play/session_files.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
 #include "ui/folders.h"
@@ -24,7 +27,10 @@ const std::string_view kLaunchUsage =
     "for the bundled story, the story's IFID for a story package (vran4 for the bundled\n"
     "story's), else the story folder's name and a digest of its real path. It is refreshed\n"
     "from the story under a lock; missing settings are asked with the settings program at a\n"
-    "terminal and written with the defaults elsewhere.\n"
+    "terminal and written with the defaults elsewhere. The game records the session into the\n"
+    "play folder's sessions/, which keeps the last 20, unless --record names a file. --speak\n"
+    "and --no-speak among the game's options are kept for every story in launcher.conf\n"
+    "beside the play folders; --setup asks it after the settings.\n"
     "\n"
     "  --bundled          the story is the bundled one\n"
     "  --plays DIR        the folder of the play folders, instead of the data folder's\n"
@@ -39,6 +45,10 @@ namespace {
 
 constexpr int kLauncherError = 2;
 
+// The launcher's own option among the game's: speech off, and kept so.
+constexpr std::string_view kNoSpeakOption = "--no-speak";
+constexpr const char* kSpeechQuestion = "Zelis li da igra cita tekst naglas? (d/n)";
+
 struct Request {
   bool bundled = false;
   bool setup = false;
@@ -50,6 +60,9 @@ struct Request {
   std::string story;
   std::optional<std::string> error;
   std::vector<std::string> gameOptions;
+  // The game's options as read, and what the player asked of speech for every story.
+  engine::GameOptions options;
+  std::optional<bool> keepSpeech;
 };
 
 // Reads the options; false with `problem` set on the first it cannot take.
@@ -217,6 +230,74 @@ std::optional<int> GiveSettings(const Request& request, const LaunchServices& se
   return std::nullopt;
 }
 
+// Reads the game's options, the launcher's --no-speak taken out of them first. A file named
+// relative to the folder the player started in is named from there, as the player means it:
+// the game runs in the play folder. False with `problem` set on what the game would refuse.
+bool ReadGameOptions(Request& request, const LaunchServices& services, std::string& problem) {
+  std::vector<std::string> options;
+  for (const std::string& option : request.gameOptions) {
+    if (option == kNoSpeakOption) {
+      request.keepSpeech = false;
+    } else {
+      options.push_back(option);
+    }
+  }
+  if (!engine::ParseGameOptions(options, request.options, problem)) {
+    return false;
+  }
+  if (request.options.speak) {
+    request.keepSpeech = true;
+  }
+  const std::string here = services.currentFolder();
+  for (std::string* file : {&request.options.record, &request.options.transcript}) {
+    if (!file->empty() && !file->starts_with("/") && !here.empty()) {
+      *file = here + "/" + *file;
+    }
+  }
+  return true;
+}
+
+// Keeps the speech the player asked for; a setting that cannot be kept is said, and the game
+// plays as asked all the same.
+void KeepSpeech(const Request& request, bool speak, const Messages& messages) {
+  play::LauncherSettings settings = play::ReadLauncherSettings(request.plays);
+  if (settings.speak == speak) {
+    return;
+  }
+  settings.speak = speak;
+  if (const int code = play::WriteLauncherSettings(request.plays, settings); code != 0) {
+    messages.Say("cannot keep the setting of speech in " + request.plays + "/" +
+                 play::kLauncherSettingsFileName + " (DOS error " + std::to_string(code) + ")");
+  }
+}
+
+// The game's options as the launcher passes them on: speech as kept, and the session recorded
+// into the play folder's sessions unless the player names a file. A session that cannot be
+// recorded is said, and the game plays.
+std::vector<std::string> GameArgumentsFor(Request& request, const LaunchServices& services,
+                                          const Messages& messages) {
+  if (request.keepSpeech) {
+    KeepSpeech(request, *request.keepSpeech, messages);
+  }
+  request.options.speak =
+      request.keepSpeech.value_or(play::ReadLauncherSettings(request.plays).speak);
+  if (request.options.record.empty()) {
+    const play::SessionFile session = play::StartSessionFile(request.play, services.utcSeconds());
+    if (session.path.empty()) {
+      messages.Say("this game is not recorded: " + session.error);
+    }
+    request.options.record = session.path;
+  }
+  return engine::GameArguments(request.options);
+}
+
+// After the settings program at --setup: the launcher's own question, its answer kept.
+void AskSpeech(const Request& request, const LaunchServices& services, const Messages& messages) {
+  if (const std::optional<bool> speak = services.askYesNo(kSpeechQuestion)) {
+    KeepSpeech(request, *speak, messages);
+  }
+}
+
 }  // namespace
 
 int Launch(const std::vector<std::string>& arguments, const LaunchServices& services) {
@@ -229,6 +310,9 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
   }
   if (request.error) {
     return messages.Fail(*request.error);
+  }
+  if (!ReadGameOptions(request, services, problem)) {
+    return messages.Fail(problem);
   }
   const std::optional<std::string> path = ui::RealPath(request.story);
   if (!path) {
@@ -270,11 +354,16 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
         return messages.Fail("no terminal to ask the settings in; run " + request.name +
                              " --setup in one");
       }
-      return services.run(request.install, {}, request.play);
+      const int status = services.run(request.install, {}, request.play);
+      if (status == 0) {
+        AskSpeech(request, services, messages);
+      }
+      return status;
     }
     if (std::optional<int> failed = GiveSettings(request, services, messages)) {
       return *failed;
     }
+    request.gameOptions = GameArgumentsFor(request, services, messages);
   }
   const int error = services.become(request.game, request.gameOptions, request.play);
   return messages.Fail("cannot start " + request.game + ": " + ui::FolderErrorText(error));

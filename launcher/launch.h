@@ -2,6 +2,7 @@
 // its settings, then the game started in it; the launcher's own errors shown as the game's are.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -26,6 +27,10 @@ struct LaunchServices {
       become;
   std::function<void(const std::string& text)> showBox;  // an error, for a player without terminal
   std::function<void(const std::string& text)> notify;   // a note, for a player of a desktop
+  // Asks a question at the terminal that "d" or "n" answers; none when the input ended first.
+  std::function<std::optional<bool>(const std::string& question)> askYesNo;
+  std::function<std::int64_t()> utcSeconds;  // the time, in seconds since 1970 in UTC
+  std::function<std::string()> currentFolder;
   std::ostream* err = nullptr;
 };
 
@@ -36,8 +41,10 @@ extern const std::string_view kLaunchUsage;
 //   [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM --install PROGRAM
 //       --story DIR|FILE [-- GAME_OPTION...]
 //   [--as NAME] --error TEXT
-// Returns the exit status when it does not become the game: 2 after an error of its own, the
-// settings program's after --setup.
+// The game's options are the game's (engine/game_options.h), and --no-speak; --speak and
+// --no-speak are kept as the launcher's settings. Unless --record names a file, the game records
+// the session into the play folder's sessions. Returns the exit status when it does not become
+// the game: 2 after an error of its own, the settings program's after --setup.
 int Launch(const std::vector<std::string>& arguments, const LaunchServices& services);
 
 }  // namespace launcher

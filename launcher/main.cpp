@@ -1,5 +1,6 @@
 // launch: the program behind the vran4 launcher and scripts/play.sh, with the session's real
 // services.
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -7,9 +8,36 @@
 #include <vector>
 
 #include "launcher/launch.h"
+#include "ui/console.h"
+#include "ui/folders.h"
 #include "ui/programs.h"
 #include "ui/sdl_backend.h"
 #include "ui/standard_streams.h"
+#include "ui/terminal.h"
+
+namespace {
+
+// Asks as the settings program does: keys without echo until "d" or "n" in either case, the one
+// taken echoed as typed.
+std::optional<bool> AskYesNo(const std::string& question) {
+  ui::StartTerminal(nullptr);
+  ui::EnterKeyMode();
+  ui::ConsoleWrite(question);
+  std::optional<bool> answer;
+  for (int key = ui::TerminalReadKey(); key >= 0; key = ui::TerminalReadKey()) {
+    const char typed = static_cast<char>(key);
+    if (typed == 'd' || typed == 'D' || typed == 'n' || typed == 'N') {
+      answer = typed == 'd' || typed == 'D';
+      ui::ConsoleWrite(std::string(1, typed));
+      break;
+    }
+  }
+  ui::RestoreTerminal();
+  ui::ConsoleWriteLine("");
+  return answer;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ui::OpenStandardStreams();
@@ -33,6 +61,13 @@ int main(int argc, char** argv) {
       ui::StartProgramQuietly("notify-send", {"--app-name=VRAN 4", "--icon=vran4", "VRAN 4", text});
     }
   };
+  services.askYesNo = &AskYesNo;
+  services.utcSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  services.currentFolder = &ui::CurrentFolder;
   services.err = &std::cerr;
   return launcher::Launch(arguments, services);
 }

@@ -8,6 +8,7 @@
 #include "package/bounded_file.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
+#include "play/folder_path.h"
 #include "play/story_files.h"
 #include "ui/files.h"
 #include "ui/folders.h"
@@ -27,10 +28,6 @@ bool ListFolder(const std::string& dir, std::vector<std::string>& names) {
   }
   std::sort(names.begin(), names.end());
   return true;
-}
-
-std::string InFolder(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
       return false;
     }
     std::string bytes;
-    if (!ReadBoundedFile(InFolder(dir, name), play::kLargestStoryFile, bytes, problem)) {
+    if (!ReadBoundedFile(play::InFolder(dir, name), play::kLargestStoryFile, bytes, problem)) {
       problem = ShownName(name) + ": " + problem;
       return false;
     }
@@ -91,7 +88,7 @@ bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::
     return false;
   }
   auto write = [&](const std::string& name, const std::string& bytes) {
-    if (ui::ReplaceWholeFile(InFolder(dir, name), bytes) != 0) {
+    if (ui::ReplaceWholeFile(play::InFolder(dir, name), bytes) != 0) {
       problem = name + ": cannot be written (" + std::strerror(errno) + ")";
       return false;
     }

@@ -115,6 +115,19 @@ bool IsLanguageTag(std::string_view text) {
   return true;
 }
 
+std::string SpokenLanguage(std::string_view tag) {
+  if (!IsLanguageTag(tag)) {
+    return "";
+  }
+  std::string language(tag.substr(0, tag.find('-')));
+  for (char& c : language) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return language;
+}
+
 bool IsPublicationDate(std::string_view text) {
   auto digits = [&](std::size_t from, std::size_t count) {
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),

@@ -26,6 +26,10 @@ std::string NewIfid();
 
 // A language tag of letters, digits and "-" starting with two or three letters: "sr-Latn".
 bool IsLanguageTag(std::string_view text);
+// The language a story in the language `tag` is spoken in, as speech services name languages:
+// the tag's first part in small letters ("sr" for "sr-Latn"; the script does not change how a
+// text sounds). Empty for what is no language tag.
+std::string SpokenLanguage(std::string_view tag);
 // A year, or a day of it: "2026", "2026-12-25".
 bool IsPublicationDate(std::string_view text);
 

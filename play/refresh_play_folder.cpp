@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "play/folder_path.h"
 #include "play/story_files.h"
 #include "ui/files.h"
 #include "ui/folders.h"
@@ -18,14 +19,6 @@ namespace {
 
 // The record is a few hundred names at most.
 constexpr std::size_t kLargestRecord = 1u << 20;
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/') {
-    path += '/';
-  }
-  return path + std::string(name);
-}
 
 // The names the record holds that are story files' names; none when there is no record.
 std::set<std::string> ReadRecord(std::string_view play, bool& found) {

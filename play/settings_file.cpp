@@ -3,24 +3,10 @@
 
 #include <algorithm>
 
+#include "play/folder_path.h"
 #include "ui/program_exit.h"
 
 namespace play {
-
-namespace {
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-  if (folder.empty()) {
-    return std::string(name);
-  }
-  std::string path(folder);
-  if (path.back() != '/') {
-    path += '/';
-  }
-  return path + std::string(name);
-}
-
-}  // namespace
 
 Settings DefaultSettings(std::string_view userName) {
   Settings settings;

@@ -41,10 +41,8 @@ fi
 
 "$root/scripts/setup.sh"
 cmake --build "$root/build" --target game install_program launch story > /dev/null
-# The game's options are the game's to check, before anything is prepared.
-if ! "$game" "$@" --help > /dev/null; then
-  usage
-fi
+# The launcher's program checks the game's options (with the game's own reader, and its
+# --no-speak) before anything is prepared.
 exec "$root/build/launcher/launch" --as scripts/play.sh --plays "$root/plays" \
   --game "$game" --install "$root/build/install/install_program" \
   "${launch[@]}" ${setup[@]+"${setup[@]}"} --story "$story" -- "$@"

@@ -172,6 +172,16 @@ int LockFolder(std::string_view folder, FolderLock& lock) {
   return 0;
 }
 
+std::string CurrentFolder() {
+  char* folder = ::getcwd(nullptr, 0);
+  if (folder == nullptr) {
+    return "";
+  }
+  std::string result = folder;
+  std::free(folder);
+  return result;
+}
+
 std::optional<std::string> RealPath(std::string_view path) {
   const std::string name(path);
   char* resolved = ::realpath(name.c_str(), nullptr);

@@ -55,6 +55,10 @@ struct FolderLock {
 // Waits until the folder can be held, then holds it. Returns 0 or the host's error.
 int LockFolder(std::string_view folder, FolderLock& lock);
 
+// The current folder's absolute path as the system gives it; empty when it cannot be had (it
+// was removed).
+std::string CurrentFolder();
+
 // The absolute path of the folder or file with every link and "." or ".." resolved; none when
 // it cannot be had (it is missing, or a part of it cannot be read).
 std::optional<std::string> RealPath(std::string_view path);

@@ -6,7 +6,8 @@
 // Module.vranOptions ({fastClock, seed, muted}) and Module.vranKeysPaused (a function; true
 // while the keys are not the game's: a form of the page has them). Module.vranPress(KEY) and
 // Module.vranType(TEXT) give the game keys that came another way than a key press (a key bar,
-// text a keyboard inserted): KEY as a key event names it. What the program did is kept in
+// text a keyboard inserted): KEY as a key event names it, MODIFIERS ({ctrlKey}) when it is
+// pressed with one. What the program did is kept in
 // Module.vran for the page and its tests.
 
 mergeInto(LibraryManager['library'], {
@@ -41,8 +42,8 @@ mergeInto(LibraryManager['library'], {
 
     start: function() {
       Module['vran'] = VranWeb.state;
-      Module['vranPress'] = function(key) {
-        VranWeb.give(VranWeb.keyBytes({key: key}));
+      Module['vranPress'] = function(key, modifiers) {
+        VranWeb.give(VranWeb.keyBytes({key: key, ctrlKey: !!(modifiers && modifiers.ctrlKey)}));
       };
       Module['vranType'] = function(text) {
         Array.from(text).forEach(function(character) {

@@ -14,8 +14,10 @@
 #include <string_view>
 
 #include "engine/function_keys.h"
+#include "engine/game.h"
 #include "engine/play_watcher.h"
 #include "engine/session.h"
+#include "engine/session_transcript.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
 #include "package/package_check.h"
@@ -82,6 +84,8 @@ constexpr std::string_view kStorage = "/vran/";
 constexpr const char* kStorageFolder = "/vran";
 const std::string kBundledPlay = std::string(kStorage) + web::kBundledPlayName;
 const std::string kOwnPlay = std::string(kStorage) + web::kOwnPlayName;
+// The one game of the page, for the functions the page calls while it plays.
+engine::Game* pageGame = nullptr;
 
 // Before the game reads a file of the player's (a position, the settings), the latest version
 // that any tab stored comes in. The story's data files are this tab's own.
@@ -195,6 +199,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vran_write_settings(const char* folder, int 
 // The status line's text, which names the function keys, for the page's key bar.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_status_line() {
   static const std::string text(engine::kStatusLineText);
+  return text.c_str();
+}
+
+// The session's transcript as game --transcript writes it, for the page to offer: the lines
+// the window keeps (the last engine::kKeptLines of the session) as UTF-8, a line end after
+// each; empty before the game has begun. It stands until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vran_transcript() {
+  static std::string text;
+  text = pageGame != nullptr ? engine::TranscriptText(pageGame->window.history, 0) : "";
   return text.c_str();
 }
 
@@ -343,6 +356,7 @@ int main() {
   auto backend = std::make_unique<ui::WebBackend>();
   ui::AttachBackend(backend.get());
   static engine::Game game;
+  pageGame = &game;
   // Looking back (PgUp, PgDn) and undo (Ctrl+Z) on the page as in the window.
   static engine::Session session;
   session.Attach(game);

@@ -2,7 +2,8 @@
 // one a single-file page carries, or the player's own), starts the game on the canvas, keeps
 // the keys with it (through its input line, a real text field), tells it in text for a screen
 // reader, gives touch screens a key bar, offers fullscreen, the settings, a story of one's own,
-// the player's files taken home and brought back, and a new start after the game's end.
+// the player's files taken home and brought back, the session's transcript, and a new start
+// after the game's end.
 //
 // Page parameters: story=own plays the story the player brought, story=ADDRESS the story
 // package at that address (of this page's origin, or of one that allows it by CORS);
@@ -31,6 +32,8 @@ const storyParameter = parameters.get('story');
 const own = storyParameter === 'own';
 // A story package at an address: a single-file page plays the story it carries instead.
 const address = !own && !embedded && storyParameter ? storyParameter : null;
+// Any story but the bundled one: the files the player takes home are named so.
+const ownStory = own || address !== null || embedded;
 // The play folder, once the game has made it ready.
 let playFolder = null;
 const seedText = parameters.get('seed');
@@ -216,18 +219,35 @@ document.getElementById('change-settings').addEventListener('click', () => {
   askSettings(settingsForm, Module, playFolder).then(focusGame);
 });
 
+// Offers the bytes as a file of this name to download.
+function offerDownload(bytes, type, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {type}));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
 // The player's files (the settings and the positions) taken home as one zip, and brought back.
 document.getElementById('export').addEventListener('click', async () => {
   if (panelOpen() || !playFolder) {
     return;
   }
-  const zip = await exportPlayerFiles(Module, playFolder);
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
-  link.download = own || address || embedded ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  showNotice('Pozicije i podesavanja su u fajlu ' + link.download + '.');
+  const name = ownStory ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
+  offerDownload(await exportPlayerFiles(Module, playFolder), 'application/zip', name);
+  showNotice('Pozicije i podesavanja su u fajlu ' + name + '.');
+  focusGame();
+});
+// The session's transcript, as game --transcript writes it, taken home; also once the game has
+// ended.
+document.getElementById('transcript').addEventListener('click', () => {
+  if (!Module.FS) {
+    return;
+  }
+  const bytes = Module.UTF8ToString(Module._vran_transcript());
+  const name = ownStory ? 'vran4-tvoja-prica-zapis.txt' : 'vran4-zapis.txt';
+  offerDownload(bytes, 'text/plain;charset=utf-8', name);
+  showNotice('Sve poruke igre su u fajlu ' + name + '.');
   focusGame();
 });
 const importInput = document.getElementById('import-file');

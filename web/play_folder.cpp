@@ -8,6 +8,7 @@
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/story_package.h"
+#include "play/folder_path.h"
 #include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
 #include "play/settings_file.h"
@@ -17,10 +18,6 @@
 
 namespace web {
 namespace {
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-  return std::string(folder) + "/" + std::string(name);
-}
 
 std::string NameList(const std::vector<std::string>& names, std::string_view between) {
   std::string list;
@@ -44,7 +41,7 @@ void MoveEarlierRecords(std::string_view play) {
       record += bytes.substr(start, end - start) + "\n";
       start = end + 1;
     }
-    const std::string target = InFolder(play, play::kRecordFileName);
+    const std::string target = play::InFolder(play, play::kRecordFileName);
     std::string existing;
     if (ui::ReadPlainFile(target, play::kLargestStoryFile, existing) != 0 &&
         ui::MakeFolders(play) == 0) {
@@ -63,10 +60,10 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
   }
   std::string bytes;
   if (!from.empty() &&
-      ui::ReadPlainFile(InFolder(from, play::kSettingsFileName), play::kLargestStoryFile, bytes) ==
-          0 &&
+      ui::ReadPlainFile(play::InFolder(from, play::kSettingsFileName), play::kLargestStoryFile,
+                        bytes) == 0 &&
       play::SettingsFromBytes(bytes)) {
-    ui::ReplaceFileExactly(InFolder(folder, play::kSettingsFileName), bytes);
+    ui::ReplaceFileExactly(play::InFolder(folder, play::kSettingsFileName), bytes);
     return;
   }
   play::WriteSettingsFile(folder, play::DefaultSettings(kDefaultPlayerName));
@@ -110,10 +107,11 @@ PreparedFolder PreparePackageFolder(std::string_view staged, std::string_view st
   if (!prepared.problem.empty()) {
     return prepared;
   }
-  const std::string bundled = InFolder(storage, kBundledPlayName);
+  const std::string bundled = play::InFolder(storage, kBundledPlayName);
   const bool isBundled = play::IsBundledStory(contents.metadata.ifid);
   prepared.play =
-      isBundled ? bundled : InFolder(storage, play::PackagePlayFolderName(contents.metadata.ifid));
+      isBundled ? bundled
+                : play::InFolder(storage, play::PackagePlayFolderName(contents.metadata.ifid));
   if (isBundled) {
     MoveEarlierRecords(prepared.play);
   }

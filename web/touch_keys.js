@@ -1,6 +1,7 @@
 // The key bar of touch screens: the keys a phone's keyboard lacks (F1-F10 named as the game's
-// status line names them, Esc, Tab, the arrows, Enter), each a button named by its key, pressed
-// without taking the focus from the game's input line (so the on-screen keyboard stays).
+// status line names them, Esc, Tab, the arrows, PgUp and PgDn that look back, the undo of
+// Ctrl+Z, Enter), each a button named by its key, pressed without taking the focus from the
+// game's input line (so the on-screen keyboard stays).
 
 // The arrows, as the game's key names them, and what the buttons are called.
 const kArrows = [
@@ -22,10 +23,21 @@ export function functionKeyNames(statusLine) {
   return names;
 }
 
-function keyButton(key, label, name, detail) {
+// The keys the original ignored, which look back through the window and take back a command:
+// each pressed as a key event names it, with the modifiers it needs.
+const kSessionKeys = [
+  {key: 'PageUp', label: 'PgUp', name: null, detail: 'NAZAD'},
+  {key: 'PageDown', label: 'PgDn', name: null, detail: 'NAPRED'},
+  {key: 'z', ctrl: true, label: 'Vrati', name: 'Vrati komandu', detail: 'CTRL+Z'},
+];
+
+function keyButton(key, label, name, detail, ctrl = false) {
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.key = key;
+  if (ctrl) {
+    button.dataset.ctrl = '1';
+  }
   button.append(label);
   if (name !== null) {
     button.setAttribute('aria-label', name);
@@ -40,7 +52,8 @@ function keyButton(key, label, name, detail) {
   return button;
 }
 
-// Fills `bar` with the keys; `press(KEY)` gives the game a key as a key event names it.
+// Fills `bar` with the keys; `press(KEY, MODIFIERS)` gives the game a key as a key event names
+// it, with {ctrlKey: true} for a key pressed with Ctrl.
 export function makeTouchKeys(bar, statusLine, press) {
   const names = functionKeyNames(statusLine);
   const buttons = [];
@@ -53,6 +66,10 @@ export function makeTouchKeys(bar, statusLine, press) {
   for (const arrow of kArrows) {
     buttons.push(keyButton(arrow.key, arrow.label, arrow.name, ''));
   }
+  for (const sessionKey of kSessionKeys) {
+    buttons.push(keyButton(sessionKey.key, sessionKey.label, sessionKey.name, sessionKey.detail,
+                           sessionKey.ctrl));
+  }
   buttons.push(keyButton('Enter', 'Enter', null, ''));
   bar.replaceChildren(...buttons);
   // A press keeps the focus where it is: the input line keeps the on-screen keyboard open.
@@ -64,7 +81,7 @@ export function makeTouchKeys(bar, statusLine, press) {
   bar.addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (button) {
-      press(button.dataset.key);
+      press(button.dataset.key, {ctrlKey: button.dataset.ctrl === '1'});
     }
   });
 }

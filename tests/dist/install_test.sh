@@ -2,11 +2,12 @@
 # The installed game: `cmake --install` into a temporary DESTDIR, then the launcher with a
 # temporary HOME plays it in the real window (a private Xvfb, keys typed by xdotool), keeps
 # the story and the settings in the player's folder, keeps a saved position for the next run
-# and keeps the player's files when the installed story is updated; every story plays in a
-# folder of its own inside the data folder, kept whole by its content; the launcher's own
-# errors are said; launchers at once all play; story packages play in folders named by their
-# IFIDs, also through the desktop entry's command; nothing is written through a link nor read
-# from anything but a plain file.
+# and keeps the player's files when the installed story is updated; every game is recorded in
+# the play folder's sessions, which keep the last 20, and the recordings replay; speech is a
+# setting kept; every story plays in a folder of its own inside the data folder, kept whole by
+# its content; the launcher's own errors are said; launchers at once all play; story packages
+# play in folders named by their IFIDs, also through the desktop entry's command; nothing is
+# written through a link nor read from anything but a plain file.
 # Usage: install_test.sh BUILD_DIR GAMES_BINDIR STORIES_DIR   (the last two as installed)
 set -euo pipefail
 
@@ -50,6 +51,8 @@ unset XDG_DATA_HOME
 mkdir -p "$HOME"
 play=$HOME/.local/share/vran4/vran4
 export SDL_AUDIODRIVER=dummy
+# Speech goes to no server: the game then says so, and starts none of its own.
+export SPEECHD_ADDRESS=unix_socket:$tmp/no-speech-server
 
 check "--version names the version" grep -qx "vran4 [0-9.]*" <("$launcher" --version)
 check "--help shows the usage" grep -q "^Usage: vran4" <("$launcher" --help)
@@ -70,6 +73,12 @@ printf 'lowercaseInput 1\necho%s 1\nuserName %s\nsoundOn 1\n' Commands "$user" >
 check "the default settings are written" cmp -s "$tmp/defaults.avd" "$play/config.avd"
 check "the position is saved in the play folder" test -f "$play/POZ1"
 cp -p "$play/POZ1" "$play/config.avd" "$tmp/"
+sessions=("$play"/sessions/*.keys)
+check "the game is recorded in the play folder's sessions" \
+  test "${#sessions[@]}" -eq 1 -a -f "${sessions[0]}"
+check "... named by its start" grep -qE '/[0-9]{8}T[0-9]{6}Z-01\.keys$' <<< "${sessions[0]}"
+check "the recording ends where the game did" grep -qx "# expect end exit 0" "${sessions[0]}"
+check "the recording replays under vran4-avd test" "$avd" test "$story" "${sessions[0]}"
 
 # The second run loads the saved position (a room away from the start) and saves it again.
 status=0
@@ -89,6 +98,7 @@ check "the second run loads the saved position" diff "$tmp/poz1.state" "$tmp/poz
 check "the second run keeps the saved position" cmp -s "$tmp/POZ1" "$play/POZ1"
 check "the second run keeps the settings" cmp -s "$tmp/config.avd" "$play/config.avd"
 check "the second run does not say the settings again" lacks "vran4 --setup" "$tmp/second.stderr"
+check "the second run is recorded beside the first" test "$(ls "$play/sessions" | wc -l)" -eq 2
 
 # An update of the installed story: one data file rewritten, with an older time than the
 # player's copy (a package rebuilt of the same version), and copies the player damaged.
@@ -111,6 +121,56 @@ for file in POZ1 POZ2 config.avd; do
 done
 stop_display
 
+# The sessions keep the last 20: the 21st start removes the oldest, and never a file of the
+# player's. Without a display the game ends at once, recorded all the same.
+count=$(find "$play/sessions" -name '*.keys' | wc -l)
+for ((second = 10; count < 20; ++second, ++count)); do
+  printf 'old' > "$play/sessions/20200101T0000${second}Z-01.keys"
+done
+printf 'mine' > "$play/sessions/moja.keys"
+headless "$launcher" < /dev/null > "$tmp/21st.stdout" 2>&1 || true
+session_names() {
+  find "$play/sessions" -maxdepth 1 -regextype egrep -regex '.*/[0-9]{8}T[0-9]{6}Z-[0-9]{2}\.keys'
+}
+check "the sessions keep 20" test "$(session_names | wc -l)" -eq 20
+check "the 21st start removes the oldest" test ! -e "$play/sessions/20200101T000010Z-01.keys"
+check "... and keeps the one after it" test -e "$play/sessions/20200101T000011Z-01.keys"
+check "the 21st start is recorded" grep -q "^# A session of VRAN 4" "$(session_names | sort | tail -n 1)"
+check "a file of the player's among the sessions stays" grep -qx mine "$play/sessions/moja.keys"
+
+# A file named for the recording or the transcript, in either spelling, is named from where the
+# player started: no session is recorded into the play folder then.
+mkdir -p "$tmp/here"
+before=$(session_names | wc -l)
+(cd "$tmp/here" && headless "$launcher" --record bug.keys --transcript=log.txt < /dev/null \
+   > /dev/null 2>&1) || true
+(cd "$tmp/here" && headless "$launcher" --record=bug2.keys --transcript log2.txt < /dev/null \
+   > /dev/null 2>&1) || true
+for file in bug.keys bug2.keys; do
+  check "--record names $file where the player is" grep -q "^# A session of VRAN 4" \
+    "$tmp/here/$file"
+done
+for file in log.txt log2.txt; do
+  check "--transcript names $file where the player is" test -f "$tmp/here/$file"
+done
+check "a recording named by the player is the only one" test "$(session_names | wc -l)" -eq "$before"
+
+# Speech is kept as the launcher's setting: once asked for, every game speaks (here it finds no
+# server, and says so), until it is turned off.
+speaks() {
+  headless "$launcher" "$@" < /dev/null > /dev/null 2> "$tmp/speech.stderr" || true
+  grep -q "no speech" "$tmp/speech.stderr"
+}
+check "no speech unless asked for" test ! -e "$HOME/.local/share/vran4/launcher.conf"
+check "--speak speaks" speaks --speak
+check "--speak is kept" grep -qx "speak 1" "$HOME/.local/share/vran4/launcher.conf"
+check "the next game speaks without --speak" speaks
+silent() {
+  ! speaks "$@"
+}
+check "--no-speak speaks no more" silent --no-speak
+check "... nor the next game" silent
+
 # The settings asked in a terminal on the first run, and again with vran4-setup.
 terminal_story=$tmp/terminal
 cp -r "$story" "$terminal_story"
@@ -120,11 +180,16 @@ printf '\001\001\005igrac\0\0\0\0\0\0\0' > "$tmp/answers.avd"
 terminal_play=$(echo "$HOME"/.local/share/vran4/terminal-*)
 check "the first run in a terminal asks the settings" \
   cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
-printf 'VNmarko\nd' | headless script -qec \
+printf 'VNmarko\ndxd' | headless script -qec \
   "$(printf '%q ' "$root$games_bindir/vran4-setup" "$terminal_story")" /dev/null \
   > "$tmp/setup.log" 2>&1 || true
 printf '\000\000\005marko\0\0\0\0\0\0\001' > "$tmp/answers.avd"
 check "vran4-setup asks the settings again" cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
+check "vran4-setup asks for speech after them" \
+  grep -q "Zelis li zvuk? (d/n)d.*Zelis li da igra cita tekst naglas? (d/n)d" \
+  <(tr -d '\r\n' < "$tmp/setup.log")
+check "vran4-setup keeps the answer" grep -qx "speak 1" "$HOME/.local/share/vran4/launcher.conf"
+headless "$launcher" --no-speak "$terminal_story" < /dev/null > /dev/null 2>&1 || true
 check "the game starts after the first settings" grep -q "Sorry, you need" "$tmp/terminal.log"
 check "vran4-setup does not start the game" lacks "Sorry, you need" "$tmp/setup.log"
 
@@ -135,7 +200,7 @@ cat > "$tmp/bin/x-terminal-emulator" << 'TERMINAL'
 #!/bin/bash
 [[ $1 == -e ]] && shift
 printf '%s\n' "$*" > "$TERMINAL_LOG"
-printf 'MNNana\nn\n' | script -qec "$(printf '%q ' "$@")" /dev/null
+printf 'MNNana\nnn\n' | script -qec "$(printf '%q ' "$@")" /dev/null
 TERMINAL
 chmod +x "$tmp/bin/x-terminal-emulator"
 status=0
@@ -171,7 +236,8 @@ done
 check "no story name runs as code" test -z "$(find "$tmp" -name pwned)"
 check "the play folders stay in the data folder" \
   test "$(find "$data" -mindepth 1 -maxdepth 1)" = "$data/vran4"
-check "the play folders are one level deep" test -z "$(find "$data/vran4" -mindepth 2 -type d)"
+check "the play folders are one level deep" \
+  test -z "$(find "$data/vran4" -mindepth 2 -type d ! -path "$data/vran4/*/sessions")"
 XDG_DATA_HOME=relative/path headless "$launcher" "../rel" < /dev/null > /dev/null 2>&1 || true
 check "a relative XDG_DATA_HOME is ignored" \
   test -f "$(echo "$HOME"/.local/share/vran4/rel-*/komande.avd)"

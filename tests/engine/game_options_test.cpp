@@ -104,6 +104,33 @@ TEST(GameOptionsTest, TakesTheSessionsAids) {
   EXPECT_FALSE(options.speak);
 }
 
+// What a front door passes on is read back as the options it was made of, in both spellings.
+TEST(GameOptionsTest, TheArgumentsOfOptionsReadBackAsThem) {
+  struct Case {
+    std::vector<std::string> given;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"--phosphor", "white", "--palette=original"}, {}},
+      {{"--speak", "--record=a b.keys", "--adapter", "egamono", "--phosphor=amber"},
+       {"--adapter", "egamono", "--phosphor", "amber", "--record", "a b.keys", "--speak"}},
+      {{"--transcript", "-t.txt", "--fullscreen", "--palette", "contrast", "--help"},
+       {"--palette", "contrast", "--fullscreen", "--transcript", "-t.txt", "--help"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.given));
+    GameOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseGameOptions(c.given, options, error)) << error;
+    const std::vector<std::string> written = GameArguments(options);
+    EXPECT_EQ(written, c.written);
+    GameOptions again;
+    ASSERT_TRUE(ParseGameOptions(written, again, error)) << error;
+    EXPECT_EQ(GameArguments(again), written);
+  }
+}
+
 TEST(GameOptionsTest, UsageNamesEveryOptionAndKey) {
   for (const char* option :
        {"--adapter", "--phosphor", "--palette", "--fullscreen", "--help",         "vga",

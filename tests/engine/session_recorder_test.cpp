@@ -171,5 +171,19 @@ TEST_F(SessionRecorderTest, TheTranscriptAppendsEachLineAsUtf8) {
   EXPECT_EQ(TranscriptText(history, 5), "\xC3\xA9t\xC3\xA9\n$ <X>\n");
 }
 
+// An undo's line is written out at once: the next prompt may be long in coming.
+TEST_F(SessionRecorderTest, TheTranscriptHoldsAnUndosLineAtOnce) {
+  Session session;
+  session.Attach(game);
+  SessionTranscript transcript("log.txt", {});
+  std::string problem;
+  ASSERT_TRUE(transcript.Start(problem)) << problem;
+  session.Listen(transcript);
+  backend->QueueText(" uzmi kljuc\r\x1a");
+  EXPECT_THROW(GameMain(game), ui::OutOfKeys);
+  EXPECT_TRUE(ReadBytes("log.txt").ends_with("\n" + std::string(kUndoneLine) + "\n"))
+      << ReadBytes("log.txt");
+}
+
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,7 +20,10 @@
 #include "engine/game.h"
 #include "engine/session.h"
 #include "engine/session_aids.h"
+#include "engine/speech_language.h"
 #include "engine/turn_loop.h"
+#include "package/ifiction.h"
+#include "play/story_files.h"
 #include "session/pronunciation.h"
 #include "tests/engine/session_story.h"
 #include "ui/backend_tap.h"
@@ -57,6 +61,11 @@ class FakeSpeechServer {
     thread_ = std::thread([] {});
     std::lock_guard<std::mutex> lock(mutex_);
     return heard_;
+  }
+  // The languages the client asked for, in order (after Heard).
+  std::vector<std::string> Languages() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return languages_;
   }
 
  private:
@@ -102,6 +111,10 @@ class FakeSpeechServer {
           Answer(client, "231 HAPPY HACKING\r\n");
           ::close(client);
           return;
+        } else if (word == "SET" && line.find(" LANGUAGE ") != std::string::npos) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          languages_.push_back(line.substr(line.rfind(' ') + 1));
+          Answer(client, "200 OK\r\n");
         } else if (word == "CANCEL") {
           Keep("CANCEL");
           Answer(client, "210 OK CANCELED\r\n");
@@ -125,6 +138,7 @@ class FakeSpeechServer {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::string> heard_;
+  std::vector<std::string> languages_;
 };
 
 class SpeechFeedTest : public testing::SessionStoryTest {
@@ -146,7 +160,8 @@ class SpeechFeedTest : public testing::SessionStoryTest {
     FakeSpeechServer server(socketPath);
     EXPECT_TRUE(server.Bound());
     std::string problem;
-    std::unique_ptr<ui::Speech> speech = ui::OpenSpeechDispatcher("sr", problem);
+    // In the language of the story in the current folder, as game --speak speaks.
+    std::unique_ptr<ui::Speech> speech = ui::OpenSpeechDispatcher(StorySpeechLanguage(""), problem);
     EXPECT_NE(speech, nullptr) << problem;
     ui::BackendTap tap(*backend);
     ui::AttachBackend(&tap);
@@ -165,10 +180,13 @@ class SpeechFeedTest : public testing::SessionStoryTest {
     }
     ui::AttachBackend(backend.get());
     speech.reset();
-    return server.Heard();
+    std::vector<std::string> heard = server.Heard();
+    languages = server.Languages();
+    return heard;
   }
 
   std::string socketPath;
+  std::vector<std::string> languages;
   int exitCode = -1;
 };
 
@@ -187,6 +205,7 @@ TEST_F(SpeechFeedTest, SaysTheNewLinesButTheEchoAndTheGaugeWhenItChanges) {
       "CANCEL",
   };
   EXPECT_EQ(heard, expected);
+  EXPECT_EQ(languages, (std::vector<std::string>{"sr"})) << "a story without a record";
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(shown[1], "$ <UZMI KLJUC>") << "the echo is in the window, unspoken";
 }
@@ -251,6 +270,39 @@ TEST_F(SpeechFeedTest, SaysTheBusMapsPauseAndTheCommandsAnswerAfterIt) {
       "CANCEL",
   };
   EXPECT_EQ(heard, expected);
+}
+
+// The story's record names its language, in a tag whose script speech has no use for.
+TEST_F(SpeechFeedTest, TheStoryIsSpokenInTheLanguageOfItsRecord) {
+  struct Case {
+    std::optional<std::string> tag;  // none: no record
+    std::string spoken;
+  };
+  const Case cases[] = {
+      {std::nullopt, "sr"}, {"sr-Latn", "sr"}, {"en-GB", "en"},
+      {"DE", "de"},         {"", "sr"},        {"x", "sr"},  // no language tag
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag.value_or("no record"));
+    std::filesystem::remove(std::string(play::kStoryRecordName));
+    if (c.tag) {
+      package::StoryMetadata metadata;
+      metadata.ifid = "041BE797-03EA-4A6E-8F85-0C4E324276D8";
+      metadata.language = *c.tag;
+      WriteBytes(std::string(play::kStoryRecordName),
+                 package::WriteIFiction(metadata, std::nullopt));
+    }
+    EXPECT_EQ(StorySpeechLanguage(""), c.spoken);
+  }
+  WriteBytes(std::string(play::kStoryRecordName), "<not a record");
+  EXPECT_EQ(StorySpeechLanguage(""), "sr");
+  std::filesystem::remove(std::string(play::kStoryRecordName));
+  package::StoryMetadata metadata;
+  metadata.ifid = "041BE797-03EA-4A6E-8F85-0C4E324276D8";
+  metadata.language = "en-US";
+  WriteBytes(std::string(play::kStoryRecordName), package::WriteIFiction(metadata, std::nullopt));
+  Speak(" kraj\r");
+  EXPECT_EQ(languages, (std::vector<std::string>{"en"}));
 }
 
 // With no server to speak through, the game plays as ever and the speech keys stay speech's.

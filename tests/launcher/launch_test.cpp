@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,7 +14,9 @@
 
 #include "package/package_zip.h"
 #include "package/story_package.h"
+#include "play/launcher_settings.h"
 #include "play/play_folder_name.h"
+#include "play/session_files.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
 #include "tests/package/zip_fixture.h"
@@ -85,6 +89,12 @@ class LaunchTest : public ::testing::Test {
     };
     services.showBox = [this](const std::string& text) { boxes.push_back(text); };
     services.notify = [this](const std::string& text) { notes.push_back(text); };
+    services.askYesNo = [this](const std::string& question) {
+      asked.push_back(question);
+      return speechAnswer;
+    };
+    services.utcSeconds = [this] { return now; };
+    services.currentFolder = [this] { return scratch.At("here"); };
     err.str("");
     services.err = &err;
     try {
@@ -111,6 +121,9 @@ class LaunchTest : public ::testing::Test {
   Arguments gameArguments;
   std::vector<std::string> boxes;
   std::vector<std::string> notes;
+  std::vector<std::string> asked;
+  std::optional<bool> speechAnswer;  // the answer to the launcher's question; none: input ended
+  std::int64_t now = 1'777'631'445;  // 2026-05-01 10:30:45 UTC
   std::ostringstream err;
 };
 
@@ -184,7 +197,9 @@ TEST_F(LaunchTest, TheGameGetsItsOptionsAndTheFolderIsTheDataHomesWhenItIsAbsolu
   environment["XDG_DATA_HOME"] = scratch.At("data");
   Launch("stories/vran4", {"--bundled", "--", "--adapter", "herc"});
   EXPECT_EQ(became, "/games/game in " + scratch.At("data/vran4/vran4"));
-  EXPECT_EQ(gameArguments, (Arguments{"--adapter", "herc"}));
+  EXPECT_EQ(gameArguments,
+            (Arguments{"--adapter", "herc", "--record",
+                       scratch.At("data/vran4/vran4/sessions/20260501T103045Z-01.keys")}));
   environment["XDG_DATA_HOME"] = "relative/data";
   Launch("stories/vran4", {"--bundled"});
   EXPECT_EQ(became, "/games/game in " + Play("vran4"));
@@ -299,6 +314,111 @@ TEST_F(LaunchTest, SettingsOfTheWrongSizeAreSaidWithHowToAskThemAgain) {
   EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 0);
   EXPECT_EQ(Launch("stories/vran4", {"--bundled"}), kBecame);
   EXPECT_EQ(became, "/games/game in " + Play("vran4"));
+}
+
+TEST_F(LaunchTest, EachGameIsRecordedInTheSessionsWhichKeepTheLastTwenty) {
+  const std::string sessions = "home/.local/share/vran4/vran4/sessions/";
+  // Twenty sessions of an earlier day, and a file of the player's that only looks like one.
+  for (int number = 1; number <= 20; ++number) {
+    scratch.Write(sessions + play::SessionFileName(now - 86'400, number), "old");
+  }
+  scratch.Write(sessions + "moja.keys", "mine");
+  Launch("stories/vran4", {"--bundled"});
+  const std::string first = Play("vran4/sessions/20260501T103045Z-01.keys");
+  EXPECT_EQ(gameArguments, (Arguments{"--record", first}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(first));
+  std::map<std::string, std::string> kept = scratch.Files(sessions);
+  EXPECT_EQ(kept.size(), 21u) << "twenty sessions and the player's file";
+  EXPECT_FALSE(kept.contains(play::SessionFileName(now - 86'400, 1))) << "the oldest went";
+  EXPECT_EQ(kept["moja.keys"], "mine");
+  // A second start in the same second comes after the first.
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_EQ(gameArguments,
+            (Arguments{"--record", Play("vran4/sessions/20260501T103045Z-02.keys")}));
+  EXPECT_EQ(scratch.Files(sessions).size(), 21u);
+  EXPECT_FALSE(scratch.Files(sessions).contains(play::SessionFileName(now - 86'400, 2)));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LaunchTest, AGameThatCannotBeRecordedPlaysAllTheSame) {
+  scratch.Write("home/.local/share/vran4/vran4/sessions", "a file where the folder would be");
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--", "--fullscreen"}), kBecame);
+  EXPECT_EQ(gameArguments, (Arguments{"--fullscreen"}));
+  EXPECT_TRUE(err.str().ends_with("\nvran4: this game is not recorded: " + Play("vran4/sessions") +
+                                  " is not a folder\n"))
+      << err.str();
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LaunchTest, FilesThePlayerNamesAreNamedFromWhereThePlayerIs) {
+  struct Case {
+    Arguments options;
+    Arguments expected;
+  };
+  const std::string here = scratch.At("here");
+  const Case cases[] = {
+      {{"--record", "bug.keys"}, {"--record", here + "/bug.keys"}},
+      {{"--record=bug.keys", "--transcript", "log/t.txt"},
+       {"--record", here + "/bug.keys", "--transcript", here + "/log/t.txt"}},
+      {{"--transcript=/tmp/t.txt", "--record", "/tmp/b.keys"},
+       {"--record", "/tmp/b.keys", "--transcript", "/tmp/t.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    Arguments more = {"--bundled", "--"};
+    more.insert(more.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(Launch("stories/vran4", more), kBecame);
+    EXPECT_EQ(gameArguments, c.expected);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Play("vran4/sessions"))) << "a named file is the record";
+}
+
+TEST_F(LaunchTest, TheGamesOptionsTheGameWouldRefuseAreTheLaunchersErrors) {
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--", "--adapter", "cga"}), 2);
+  EXPECT_EQ(err.str(), "vran4: unknown adapter \"cga\" (vga, ega, egamono or herc)\n");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(became, "");
+  EXPECT_FALSE(std::filesystem::exists(Play("vran4"))) << "nothing is made for a bad command";
+}
+
+TEST_F(LaunchTest, SpeechIsKeptForEveryStoryUntilItIsTurnedOff) {
+  MakeStory("other/data");
+  const auto speaks = [this] {
+    return std::find(gameArguments.begin(), gameArguments.end(), "--speak") != gameArguments.end();
+  };
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_FALSE(speaks()) << "no speech unless asked for";
+  Launch("stories/vran4", {"--bundled", "--", "--speak"});
+  EXPECT_TRUE(speaks());
+  EXPECT_EQ(scratch.Read("home/.local/share/vran4/launcher.conf"),
+            play::LauncherSettingsText({.speak = true}));
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_TRUE(speaks()) << "kept";
+  Launch("other/data");
+  EXPECT_TRUE(speaks()) << "for every story";
+  Launch("other/data", {"--", "--no-speak"});
+  EXPECT_FALSE(speaks());
+  Launch("stories/vran4", {"--bundled"});
+  EXPECT_FALSE(speaks()) << "kept off";
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(LaunchTest, TheSettingsAskSpeechAfterTheFourSettings) {
+  terminal = true;
+  answers = play::SettingsBytes(play::DefaultSettings("igrac"));
+  speechAnswer = true;
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"/games/install in " + Play("vran4")}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"Zelis li da igra cita tekst naglas? (d/n)"}));
+  EXPECT_TRUE(play::ReadLauncherSettings(Play("")).speak);
+  // Input that ends before the answer leaves speech as it was.
+  speechAnswer.reset();
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 0);
+  EXPECT_TRUE(play::ReadLauncherSettings(Play("")).speak);
+  speechAnswer = false;
+  EXPECT_EQ(Launch("stories/vran4", {"--bundled", "--setup"}), 0);
+  EXPECT_FALSE(play::ReadLauncherSettings(Play("")).speak);
+  EXPECT_EQ(became, "") << "the settings start no game";
 }
 
 TEST_F(LaunchTest, ShownErrorsOfTheShellLauncherAreItsOwn) {

@@ -249,6 +249,22 @@ export async function atThePrompt(page) {
   await waitForPrompt(page, typed);
 }
 
+// A digest of the message area on the canvas (which has the game's own size), once the page
+// has painted what the game drew before it waited.
+export async function messageArea(page) {
+  await page.evaluate(() => new Promise(
+      (painted) => requestAnimationFrame(() => requestAnimationFrame(painted))));
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(36, 150, 568, 132).data;
+    let digest = 0;
+    for (let i = 0; i < pixels.length; ++i) {
+      digest = (digest * 31 + pixels[i]) >>> 0;
+    }
+    return digest;
+  });
+}
+
 // Waits until everything written is in the browser's database.
 export async function waitUntilStored(page) {
   await page.waitForFunction(() => !window.Module.vranPage.storing);

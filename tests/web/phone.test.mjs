@@ -1,6 +1,7 @@
 // The page on a phone (a Pixel 5, touch on): a walkthrough played with taps and with text sent as
-// an Android keyboard sends it shows the lines of `avd run`; the key bar names its keys; the page
-// fits the phone upright and across.
+// an Android keyboard sends it shows the lines of `avd run`; the key bar names its keys, and its
+// PgUp, PgDn and undo look back and take back as the keys do; the page fits the phone upright
+// and across.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -83,7 +84,7 @@ describe('the page on a phone', () => {
           .filter((node) => node.role?.value === 'button').map((node) => node.name.value);
       assert.deepEqual(names, ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Esc',
                                'Tab', 'Strelica gore', 'Strelica dole', 'Strelica levo',
-                               'Strelica desno', 'Enter']);
+                               'Strelica desno', 'PgUp', 'PgDn', 'Vrati komandu', 'Enter']);
       const shownNames = await page.$$eval('#keys small', (smalls) => smalls.map((small) =>
           small.textContent));
       assert.deepEqual(shownNames.slice(0, 10), ['HELP', 'MAPA', 'L.KOM', 'INVENTAR', 'ARGH',
@@ -95,6 +96,50 @@ describe('the page on a phone', () => {
       await page.tap('#keys button[data-key="F4"]');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'command');
     } finally {
+      await page.browserContext().close();
+    }
+  });
+
+  test('the key bar\'s PgUp and PgDn look back and forth, and its undo takes back a command',
+       {skip: h.skipReason}, async () => {
+    const commands = ['pricaj', 'ispitaj novcanik', 'otvori fioku'];
+    const keysFile = path.join(suite.avdFolder.work, 'phone-undo.keys');
+    fs.writeFileSync(keysFile, ['{Space}', ...commands, '{Undo}', 'gledaj'].join('\n') + '\n');
+    const expected = h.avdRun(suite.avdFolder.play, keysFile);
+    const page = await phonePage(suite);
+    const session = await page.createCDPSession();
+    try {
+      const tapKey = async (key, typed) => {
+        await h.waitForPrompt(page, typed);
+        await page.tap(`#keys button[data-key="${key}"]`);
+        return typed + 1;
+      };
+      const typeCommand = async (command, typed) => {
+        await h.waitForPrompt(page, typed);
+        await androidType(session, command);
+        return tapKey('Enter', typed + Array.from(command).length);
+      };
+      await page.tap('#view');
+      let typed = 1;
+      for (const command of commands) {
+        typed = await typeCommand(command, typed);
+      }
+      await h.waitForPrompt(page, typed);
+      const present = await h.messageArea(page);
+      typed = await tapKey('PageUp', typed);
+      await h.waitForPrompt(page, typed);
+      assert.notEqual(await h.messageArea(page), present, 'PgUp shows earlier lines');
+      typed = await tapKey('PageDown', typed);
+      await h.waitForPrompt(page, typed);
+      assert.equal(await h.messageArea(page), present, 'PgDn brings back the present');
+      typed = await tapKey('z', typed);
+      typed = await typeCommand('gledaj', typed);
+      await h.waitForPrompt(page, typed);
+      assert.deepEqual((await h.gameState(page)).lines, expected.lines);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'command',
+                   'the on-screen keyboard stays');
+    } finally {
+      await session.detach();
       await page.browserContext().close();
     }
   });
@@ -114,11 +159,11 @@ describe('the page on a phone', () => {
         await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
         const layout = await page.evaluate(() => {
           const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-          return {view: box('view'), keys: box('keys'), bar: box('bar'),
+          return {view: box('view'), keys: box('keys'), bar: box('bar'), tools: box('tools'),
                   scrollWidth: document.documentElement.scrollWidth,
                   width: innerWidth, height: innerHeight};
         });
-        for (const part of ['view', 'keys', 'bar']) {
+        for (const part of ['view', 'keys', 'bar', 'tools']) {
           const box = layout[part];
           assert.ok(box.left >= 0 && box.top >= 0 && box.right <= layout.width + 0.5 &&
                     box.bottom <= layout.height + 0.5, `${part} ${JSON.stringify(box)}`);
