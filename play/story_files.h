@@ -43,9 +43,10 @@ constexpr std::string_view kStoryRecordName = "story.iFiction";
 // (StoryDataFileName) or the record's, exactly so named. None for every other name.
 std::optional<std::string> StoryFileName(std::string_view name);
 
-// The bounds of a story taken from outside (a folder, a package, a page's upload): no file of it
-// is larger than kLargestStoryFile, nor all of them together than kLargestStory. The engine reads
-// lines of 255 bytes; no story of the format's limits comes near either.
+// The bounds of a story taken from outside: no file of it is larger than kLargestStoryFile (a
+// story folder's, a package's entry, a page's upload), nor all of them together than
+// kLargestStory (a package's, a page's upload). The engine reads lines of 255 bytes; no story of
+// the format's limits comes near either.
 constexpr std::size_t kLargestStoryFile = std::size_t{16} << 20;
 constexpr std::size_t kLargestStory = std::size_t{64} << 20;
 
