@@ -1,9 +1,12 @@
 // The launcher's program: its options, the play folder's place and the steps before the game.
 #include "launcher/launch.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "engine/game_options.h"
+#include "package/package_zip.h"
+#include "package/story_package.h"
 #include "play/launcher_settings.h"
 #include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
@@ -16,17 +19,18 @@ namespace launcher {
 
 const std::string_view kLaunchUsage =
     "usage: launch [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM\n"
-    "              --install PROGRAM --story DIR [-- GAME_OPTION...]\n"
+    "              --install PROGRAM --story DIR|FILE [-- GAME_OPTION...]\n"
     "       launch [--as NAME] --error TEXT\n"
     "\n"
-    "Prepares the play folder of the story in --story's folder and starts the game there. The\n"
-    "play folder is STORY in $XDG_DATA_HOME/vran4 (~/.local/share/vran4): vran4 for the\n"
-    "bundled story, else the story folder's name and a digest of its real path. It is\n"
-    "refreshed from the story under a lock; missing settings are asked with the settings\n"
-    "program at a terminal and written with the defaults elsewhere. The game records the\n"
-    "session into the play folder's sessions/, which keeps the last 20, unless --record\n"
-    "names a file. --speak and --no-speak among the game's options are kept for every story\n"
-    "in launcher.conf beside the play folders; --setup asks it after the settings.\n"
+    "Prepares the play folder of the story in --story's folder or package and starts the game\n"
+    "there. The play folder is STORY in $XDG_DATA_HOME/vran4 (~/.local/share/vran4): vran4\n"
+    "for the bundled story, the story's IFID for a story package (vran4 for the bundled\n"
+    "story's), else the story folder's name and a digest of its real path. It is refreshed\n"
+    "from the story under a lock; missing settings are asked with the settings program at a\n"
+    "terminal and written with the defaults elsewhere. The game records the session into the\n"
+    "play folder's sessions/, which keeps the last 20, unless --record names a file. --speak\n"
+    "and --no-speak among the game's options are kept for every story in launcher.conf\n"
+    "beside the play folders; --setup asks it after the settings.\n"
     "\n"
     "  --bundled          the story is the bundled one\n"
     "  --plays DIR        the folder of the play folders, instead of the data folder's\n"
@@ -34,7 +38,7 @@ const std::string_view kLaunchUsage =
     "  --as NAME          the launcher's name in its messages (vran4)\n"
     "  --game PROGRAM     the game\n"
     "  --install PROGRAM  the settings program\n"
-    "  --story DIR        the story's data files\n"
+    "  --story DIR|FILE   the story's data files, or its story package (.vran)\n"
     "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n";
 
 namespace {
@@ -152,6 +156,38 @@ std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::
     return std::nullopt;
   }
   return *home + "/.local/share/vran4";
+}
+
+// The story to play: the files of a story folder, or those a story package holds.
+struct Story {
+  std::string folder;  // the real path of a story folder; empty for a package
+  std::optional<play::StoryInMemory> packaged;
+  std::string playName;  // its play folder's name
+};
+
+// Whether the path names a folder (or what only a folder could be): a file is a package.
+bool IsFolder(const std::string& path) {
+  std::vector<ui::FolderEntry> entries;
+  return ui::ListFolder(path, entries) != ENOTDIR;
+}
+
+// Reads the story at the real path; the text of what keeps it from being played, or empty.
+std::string ReadStory(const Request& request, const std::string& path, Story& story) {
+  if (IsFolder(path)) {
+    story.folder = path;
+    story.playName =
+        request.bundled ? play::kBundledPlayFolderName : play::StoryFolderPlayName(path);
+    return play::StoryProblem(play::ReadStoryFolder(path), request.story);
+  }
+  package::StoryPackage contents;
+  std::vector<std::string> ignored;
+  std::string problem;
+  if (!package::ReadStoryPackage(path, contents, ignored, problem)) {
+    return request.story + ": " + problem;
+  }
+  story.playName = play::PackagePlayFolderName(contents.metadata.ifid);
+  story.packaged = package::PlayFolderStory(contents, request.story);
+  return "";
 }
 
 // Printable ASCII only, at most as many characters as the settings keep.
@@ -278,12 +314,12 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
   if (!ReadGameOptions(request, services, problem)) {
     return messages.Fail(problem);
   }
-  const std::optional<std::string> story = ui::RealPath(request.story);
-  if (!story) {
-    return messages.Fail("no such folder: " + request.story);
+  const std::optional<std::string> path = ui::RealPath(request.story);
+  if (!path) {
+    return messages.Fail("no such folder or story package: " + request.story);
   }
-  if (std::string why = play::StoryProblem(play::ReadStoryFolder(*story), request.story);
-      !why.empty()) {
+  Story story;
+  if (std::string why = ReadStory(request, *path, story); !why.empty()) {
     return messages.Fail(why);
   }
   if (request.plays.empty()) {
@@ -293,9 +329,7 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     }
     request.plays = *home;
   }
-  request.play =
-      request.plays + "/" +
-      (request.bundled ? play::kBundledPlayFolderName : play::StoryFolderPlayName(*story));
+  request.play = request.plays + "/" + story.playName;
   if (const int error = ui::MakeFolders(request.play); error != 0) {
     return messages.Fail("cannot make the play folder " + request.play + ": " +
                          ui::FolderErrorText(error));
@@ -306,7 +340,9 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     if (const int error = ui::LockFolder(request.play, lock); error != 0) {
       return messages.Fail("cannot hold " + request.play + ": " + ui::FolderErrorText(error));
     }
-    const play::RefreshReport report = play::RefreshPlayFolder(*story, request.play);
+    const play::RefreshReport report = story.packaged
+                                           ? play::RefreshPlayFolder(*story.packaged, request.play)
+                                           : play::RefreshPlayFolder(story.folder, request.play);
     for (const std::string& entry : report.passedOver) {
       messages.Say(request.story + ": " + entry + " is passed over: only plain files are taken");
     }

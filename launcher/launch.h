@@ -39,7 +39,7 @@ extern const std::string_view kLaunchUsage;
 
 // Runs the launcher's program with the arguments after its name:
 //   [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM --install PROGRAM
-//       --story DIR [-- GAME_OPTION...]
+//       --story DIR|FILE [-- GAME_OPTION...]
 //   [--as NAME] --error TEXT
 // The game's options are the game's (engine/game_options.h), and --no-speak; --speak and
 // --no-speak are kept as the launcher's settings. Unless --record names a file, the game records

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "package/package_rules.h"
+#include "play/story_files.h"
 
 namespace package {
 
@@ -32,8 +33,8 @@ std::optional<PackageFault> EntryFault(const ZipEntryRecord& entry) {
     return PackageFault{name, "packed by zip method " + std::to_string(entry.method) +
                                   ", where a package stores or deflates"};
   }
-  if (entry.size > kLargestEntry) {
-    return PackageFault{name, "larger than " + Mebibytes(kLargestEntry)};
+  if (entry.size > play::kLargestStoryFile) {
+    return PackageFault{name, "larger than " + Mebibytes(play::kLargestStoryFile)};
   }
   return std::nullopt;
 }
@@ -42,10 +43,7 @@ std::optional<PackageFault> EntryFault(const ZipEntryRecord& entry) {
 std::optional<PackageFault> TwiceFault(const ZipDirectory& directory) {
   std::set<std::string> seen;
   for (const ZipEntryRecord& entry : directory.entries) {
-    std::string key = KindOfEntry(entry.name) == EntryKind::kDataFile
-                          ? StoredDataFileName(entry.name)
-                          : entry.name;
-    if (!seen.insert(key).second) {
+    if (!seen.insert(StoredName(entry.name)).second) {
       return PackageFault{ShownName(entry.name), "a second entry of this name"};
     }
   }
@@ -91,15 +89,15 @@ std::optional<PackageFault> ContentsFault(const ZipDirectory& directory) {
     EntryKind kind = KindOfEntry(entry.name);
     metadata = metadata || kind == EntryKind::kMetadata;
     if (kind == EntryKind::kDataFile) {
-      dataFiles.insert(StoredDataFileName(entry.name));
+      dataFiles.insert(StoredName(entry.name));
     }
     total += kind == EntryKind::kOther ? 0 : entry.size;
   }
-  if (total > kLargestTotal) {
-    return PackageFault{"", "its entries hold more than " + Mebibytes(kLargestTotal)};
+  if (total > play::kLargestStory) {
+    return PackageFault{"", "its entries hold more than " + Mebibytes(play::kLargestStory)};
   }
   if (!metadata) {
-    return PackageFault{std::string(kMetadataEntry),
+    return PackageFault{std::string(play::kStoryRecordName),
                         "missing: a story package names its story there"};
   }
   return MissingDataFilesFault(dataFiles);
@@ -108,7 +106,7 @@ std::optional<PackageFault> ContentsFault(const ZipDirectory& directory) {
 }  // namespace
 
 std::optional<PackageFault> MissingDataFilesFault(const std::set<std::string>& dataFiles) {
-  std::vector<std::string> missing = MissingDataFiles(dataFiles);
+  std::vector<std::string> missing = play::MissingEngineFiles(dataFiles);
   if (missing.empty()) {
     return std::nullopt;
   }
@@ -146,12 +144,12 @@ std::optional<PackageFault> CheckPackageDirectory(std::string_view bytes,
 std::optional<PackageFault> UnpackCount::Take(std::string_view name, std::uint64_t count) {
   entry += count;
   total += count;
-  if (entry > kLargestEntry) {
-    return PackageFault{ShownName(name), "larger than " + Mebibytes(kLargestEntry) +
+  if (entry > play::kLargestStoryFile) {
+    return PackageFault{ShownName(name), "larger than " + Mebibytes(play::kLargestStoryFile) +
                                              " when unpacked, whatever its record claims"};
   }
-  if (total > kLargestTotal) {
-    return PackageFault{"", "its entries hold more than " + Mebibytes(kLargestTotal) +
+  if (total > play::kLargestStory) {
+    return PackageFault{"", "its entries hold more than " + Mebibytes(play::kLargestStory) +
                                 " when unpacked, whatever their records claim"};
   }
   return std::nullopt;

@@ -4,27 +4,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "package/bounded_file.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
+#include "play/folder_path.h"
+#include "play/story_files.h"
 #include "ui/files.h"
+#include "ui/folders.h"
 
 namespace package {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The names of the folder's entries, sorted; false when it cannot be listed.
 bool ListFolder(const std::string& dir, std::vector<std::string>& names) {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-    names.push_back(entry.path().filename().string());
+  std::vector<ui::FolderEntry> entries;
+  if (ui::ListFolder(dir, entries) != 0) {
+    return false;
+  }
+  for (const ui::FolderEntry& entry : entries) {
+    names.push_back(entry.name);
   }
   std::sort(names.begin(), names.end());
-  return !error;
+  return true;
 }
 
 }  // namespace
@@ -45,13 +48,13 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
       ignored.push_back(ShownName(name));
       continue;
     }
-    std::string stored = kind == EntryKind::kDataFile ? StoredDataFileName(name) : name;
+    std::string stored = StoredName(name);
     if (package.files.contains(stored)) {
       problem = name + ": a second data file of this name in other letters";
       return false;
     }
     std::string bytes;
-    if (!ReadBoundedFile((fs::path(dir) / name).string(), kLargestEntry, bytes, problem)) {
+    if (!ReadBoundedFile(play::InFolder(dir, name), play::kLargestStoryFile, bytes, problem)) {
       problem = ShownName(name) + ": " + problem;
       return false;
     }
@@ -64,11 +67,12 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
   }
   std::string what;
   if (!record) {
-    problem = std::string(kMetadataEntry) + ": missing, and a package needs the story's IFID";
+    problem =
+        std::string(play::kStoryRecordName) + ": missing, and a package needs the story's IFID";
     return false;
   }
   if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(kMetadataEntry) + ": " + what;
+    problem = std::string(play::kStoryRecordName) + ": " + what;
     return false;
   }
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
@@ -78,26 +82,19 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
   return true;
 }
 
-namespace {
-
-// Writes the record when WITH_RECORD, and the files for which TAKE holds.
-bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRecord,
-                bool (*take)(EntryKind), std::string& problem) {
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) {
-    problem = dir + ": cannot be made (" + error.message() + ")";
+bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
+  if (const int error = ui::MakeFolders(dir); error != 0) {
+    problem = dir + ": cannot be made (" + ui::FolderErrorText(error) + ")";
     return false;
   }
   auto write = [&](const std::string& name, const std::string& bytes) {
-    std::string path = (fs::path(dir) / name).string();
-    if (ui::ReplaceWholeFile(path, bytes) != 0) {
+    if (ui::ReplaceWholeFile(play::InFolder(dir, name), bytes) != 0) {
       problem = name + ": cannot be written (" + std::strerror(errno) + ")";
       return false;
     }
     return true;
   };
-  if (withRecord && !write(std::string(kMetadataEntry), package.record)) {
+  if (!write(std::string(play::kStoryRecordName), package.record)) {
     return false;
   }
   for (const auto& [name, bytes] : package.files) {
@@ -105,23 +102,11 @@ bool WriteFiles(const StoryPackage& package, const std::string& dir, bool withRe
       problem = ShownName(name) + ": " + what;
       return false;
     }
-    if (take(KindOfEntry(name)) && !write(name, bytes)) {
+    if (!write(name, bytes)) {
       return false;
     }
   }
   return true;
-}
-
-}  // namespace
-
-bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {
-  return WriteFiles(
-      package, dir, true, [](EntryKind) { return true; }, problem);
-}
-
-bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem) {
-  return WriteFiles(
-      package, dir, false, [](EntryKind kind) { return kind == EntryKind::kDataFile; }, problem);
 }
 
 }  // namespace package

@@ -1,6 +1,6 @@
 // A story package unpacked into a folder: its data files beside story.iFiction, the cover and
-// the descriptions, as `avd pack` takes a data folder and as a package's files are laid out to
-// be played.
+// the descriptions, as `avd pack` takes a data folder, as avd unpacks a package to play it and
+// as the page stages the entries it unzipped.
 #pragma once
 
 #include <string>
@@ -22,7 +22,5 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
 // when missing), each replaced only once it is whole. False with the file that could not be
 // written in PROBLEM.
 bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem);
-// The same for the data files alone: what a folder the game plays in takes from a package.
-bool WriteDataFiles(const StoryPackage& package, const std::string& dir, std::string& problem);
 
 }  // namespace package

@@ -1,5 +1,4 @@
-// What a story package holds: the kinds of its entries by name, the data files a story needs and
-// the names no entry may have.
+// What a story package holds: the kinds of its entries by name and the names no entry may have.
 #include "package/package_rules.h"
 
 #include <algorithm>
@@ -13,33 +12,21 @@ bool IsControl(char c) {
   return byte < 32 || byte == 127;
 }
 
-std::string SmallLetters(std::string_view text) {
-  std::string small(text);
-  std::transform(small.begin(), small.end(), small.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return small;
-}
-
 }  // namespace
 
 std::string Mebibytes(std::uint64_t bytes) {
   return std::to_string(bytes / kMebibyte) + " MiB";
 }
 
-bool IsDataFileName(std::string_view name) {
-  return play::StoryDataFileName(name).has_value();
-}
-
-std::string StoredDataFileName(std::string_view name) {
-  return play::StoryDataFileName(name).value_or(SmallLetters(name));
+std::string StoredName(std::string_view name) {
+  return play::StoryDataFileName(name).value_or(std::string(name));
 }
 
 EntryKind KindOfEntry(std::string_view name) {
   if (name == kMimetypeEntry) {
     return EntryKind::kMimetype;
   }
-  if (name == kMetadataEntry) {
+  if (name == play::kStoryRecordName) {
     return EntryKind::kMetadata;
   }
   if (name == kCoverEntry) {
@@ -49,11 +36,7 @@ EntryKind KindOfEntry(std::string_view name) {
       kDescriptionEntries.end()) {
     return EntryKind::kDescription;
   }
-  return IsDataFileName(name) ? EntryKind::kDataFile : EntryKind::kOther;
-}
-
-std::vector<std::string> MissingDataFiles(const std::set<std::string>& names) {
-  return play::MissingEngineFiles(names);
+  return play::StoryDataFileName(name) ? EntryKind::kDataFile : EntryKind::kOther;
 }
 
 std::string EntryNameProblem(std::string_view name) {
@@ -74,6 +57,11 @@ std::string EntryNameProblem(std::string_view name) {
 
 std::string MagicText() {
   return std::string(kMimetypeEntry) + std::string(kMimeType);
+}
+
+bool StartsAsStoryPackage(std::string_view bytes) {
+  return bytes.starts_with("PK\x03\x04") && bytes.size() >= kMagicOffset &&
+         bytes.substr(kMagicOffset).starts_with(MagicText());
 }
 
 std::string ShownName(std::string_view name) {

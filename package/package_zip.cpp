@@ -11,6 +11,7 @@
 #include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "package/zip_directory.h"
+#include "play/story_files.h"
 #include "ui/files.h"
 
 namespace package {
@@ -117,8 +118,7 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
     if (kind == EntryKind::kMetadata) {
       package.record = std::move(bytes);
     } else {
-      std::string stored = kind == EntryKind::kDataFile ? StoredDataFileName(name) : name;
-      package.files[stored] = std::move(bytes);
+      package.files[StoredName(name)] = std::move(bytes);
     }
   }
   return true;
@@ -126,7 +126,8 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
 
 }  // namespace
 
-bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem) {
+bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem,
+                       bool stored) {
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
     problem = Describe(*fault);
     return false;
@@ -140,10 +141,11 @@ bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std
     zip_error_fini(&reason);
     return false;
   }
-  bool added = AddEntry(zip.get(), std::string(kMimetypeEntry), kMimeType, true, problem) &&
-               AddEntry(zip.get(), std::string(kMetadataEntry), package.record, false, problem);
+  bool added =
+      AddEntry(zip.get(), std::string(kMimetypeEntry), kMimeType, true, problem) &&
+      AddEntry(zip.get(), std::string(play::kStoryRecordName), package.record, stored, problem);
   for (const std::string& name : EntryOrder(package)) {
-    added = added && AddEntry(zip.get(), name, package.files.at(name), false, problem);
+    added = added && AddEntry(zip.get(), name, package.files.at(name), stored, problem);
   }
   if (!added) {
     return false;
@@ -189,7 +191,7 @@ bool ReadStoryPackageBytes(std::string_view bytes, StoryPackage& package,
   }
   std::string what;
   if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(kMetadataEntry) + ": " + what;
+    problem = std::string(play::kStoryRecordName) + ": " + what;
     return false;
   }
   if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
@@ -213,8 +215,7 @@ bool LooksLikeStoryPackage(const std::string& path) {
   std::string start(kMagicOffset + MagicText().size(), '\0');
   auto* bytes = reinterpret_cast<std::uint8_t*>(start.data());
   return ui::OpenForReading(path, file) == 0 &&
-         ui::ReadBytes(file, std::span(bytes, start.size())) == 0 &&
-         start.starts_with("PK\x03\x04") && start.substr(kMagicOffset) == MagicText();
+         ui::ReadBytes(file, std::span(bytes, start.size())) == 0 && StartsAsStoryPackage(start);
 }
 
 }  // namespace package

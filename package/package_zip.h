@@ -12,11 +12,13 @@
 namespace package {
 
 // Writes PACKAGE into the file PATH, replacing it only once the new file is whole: "mimetype"
-// first and stored, then story.iFiction and the files in their order, deflated, all dated
-// 1980-01-01 (the earliest date a zip can hold) so that the bytes depend on the package alone.
-// False with what is wrong in PROBLEM: the package would be refused (CheckStoryPackage) or
-// the file cannot be written.
-bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem);
+// first and stored, then story.iFiction and the files in their order, deflated (stored as they
+// are when STORED, for a server that compresses what it sends), all dated 1980-01-01 (the
+// earliest date a zip can hold) so that the bytes depend on the package alone. False with what
+// is wrong in PROBLEM: the package would be refused (CheckStoryPackage) or the file cannot be
+// written.
+bool WriteStoryPackage(const StoryPackage& package, const std::string& path, std::string& problem,
+                       bool stored = false);
 
 // Reads the package in the file PATH. False with what is wrong in PROBLEM, naming the entry
 // where it is one: see CheckPackageDirectory for the records, then entries that unpack past

@@ -8,6 +8,7 @@
 #include "package/cover_image.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
+#include "play/story_files.h"
 
 namespace package {
 
@@ -44,12 +45,12 @@ StoryPackage MakeStoryPackage(const StoryMetadata& metadata,
 }
 
 std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package) {
-  const std::string record(kMetadataEntry);
+  const std::string record(play::kStoryRecordName);
   if (!IsIfid(package.metadata.ifid)) {
     return PackageFault{record, "no IFID (a UUID in capitals) names the story"};
   }
-  if (package.record.size() > kLargestEntry) {
-    return PackageFault{record, "larger than " + Mebibytes(kLargestEntry)};
+  if (package.record.size() > play::kLargestStoryFile) {
+    return PackageFault{record, "larger than " + Mebibytes(play::kLargestStoryFile)};
   }
   std::uint64_t total = package.record.size();
   std::set<std::string> dataFiles;
@@ -70,18 +71,30 @@ std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package) {
         return PackageFault{name, what};
       }
     }
-    if (bytes.size() > kLargestEntry) {
-      return PackageFault{name, "larger than " + Mebibytes(kLargestEntry)};
+    if (bytes.size() > play::kLargestStoryFile) {
+      return PackageFault{name, "larger than " + Mebibytes(play::kLargestStoryFile)};
     }
     total += bytes.size();
     if (kind == EntryKind::kDataFile) {
-      dataFiles.insert(StoredDataFileName(name));
+      dataFiles.insert(StoredName(name));
     }
   }
-  if (total > kLargestTotal) {
-    return PackageFault{"", "its files hold more than " + Mebibytes(kLargestTotal)};
+  if (total > play::kLargestStory) {
+    return PackageFault{"", "its files hold more than " + Mebibytes(play::kLargestStory)};
   }
   return MissingDataFilesFault(dataFiles);
+}
+
+play::StoryInMemory PlayFolderStory(const StoryPackage& package, std::string name) {
+  play::StoryInMemory story;
+  story.name = std::move(name);
+  for (const auto& [entry, bytes] : package.files) {
+    if (play::StoryFileName(entry) == entry) {
+      story.files[entry] = bytes;
+    }
+  }
+  story.files[std::string(play::kStoryRecordName)] = package.record;
+  return story;
 }
 
 std::vector<std::string> EntryOrder(const StoryPackage& package) {

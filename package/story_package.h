@@ -9,6 +9,7 @@
 
 #include "package/package_check.h"
 #include "package/story_metadata.h"
+#include "play/refresh_play_folder.h"
 
 namespace package {
 
@@ -32,5 +33,9 @@ std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package);
 // The names of FILES in the order a package holds them: the cover, the descriptions in their
 // order, then the data files and anything else by name.
 std::vector<std::string> EntryOrder(const StoryPackage& package);
+
+// What a play folder takes from PACKAGE, called NAME in messages: its data files and its record
+// (play::StoryFileName), for play::RefreshPlayFolder.
+play::StoryInMemory PlayFolderStory(const StoryPackage& package, std::string name);
 
 }  // namespace package

@@ -1,4 +1,5 @@
-// Play-folder names: a label of safe bytes and an FNV-1a digest of the story's identity.
+// Play-folder names: a label of safe bytes and an FNV-1a digest of the story's identity, or a
+// package's IFID.
 #include "play/play_folder_name.h"
 
 #include <cstdint>
@@ -43,6 +44,16 @@ std::string Digest(std::string_view identity) {
 
 std::string PlayFolderName(std::string_view label, std::string_view identity) {
   return SafeLabel(label) + "-" + Digest(identity);
+}
+
+const std::string_view kBundledStoryIfid = VRAN_BUNDLED_IFID;
+
+bool IsBundledStory(std::string_view ifid) {
+  return ifid == kBundledStoryIfid;
+}
+
+std::string PackagePlayFolderName(std::string_view ifid) {
+  return IsBundledStory(ifid) ? std::string(kBundledPlayFolderName) : SafeLabel(ifid);
 }
 
 std::string StoryFolderPlayName(std::string_view realPath) {

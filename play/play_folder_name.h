@@ -1,5 +1,6 @@
 // The names of play folders: the bundled story's, and that of any other story, made of what
-// the story is so that two stories never share one.
+// the story is (where its folder lies, or the IFID of its package) so that two stories never
+// share one.
 #pragma once
 
 #include <string>
@@ -20,5 +21,18 @@ std::string PlayFolderName(std::string_view label, std::string_view identity);
 
 // The play folder of a story folder, by its real path: its last name and the path's digest.
 std::string StoryFolderPlayName(std::string_view realPath);
+
+// The IFID of the bundled story, as its source declares it.
+extern const std::string_view kBundledStoryIfid;
+
+// Whether the story package of this IFID is the bundled story, which keeps its play folder
+// whatever file it comes in.
+bool IsBundledStory(std::string_view ifid);
+
+// The play folder of a story package, by the IFID that names the story wherever it goes (a UUID
+// in capitals, checked by the package's reader): the bundled story's for its IFID, else the
+// IFID itself, so that the same story under any file name has one play folder and two stories
+// never share one. Any byte of the IFID that is no letter, digit, "." "_" or "-" becomes "_".
+std::string PackagePlayFolderName(std::string_view ifid);
 
 }  // namespace play

@@ -71,6 +71,13 @@ std::optional<std::string> StoryDataFileName(std::string_view name) {
   return Lowered(name);
 }
 
+std::optional<std::string> StoryFileName(std::string_view name) {
+  if (name == kStoryRecordName) {
+    return std::string(name);
+  }
+  return StoryDataFileName(name);
+}
+
 std::vector<std::string> MissingEngineFiles(const std::set<std::string>& names) {
   std::vector<std::string> missing;
   for (std::string_view name : kEngineFiles) {
@@ -83,7 +90,7 @@ std::vector<std::string> MissingEngineFiles(const std::set<std::string>& names) 
 
 bool IsPlayerFileName(std::string_view name) {
   if (name.empty() || name.size() > 255 || name.front() == '.' || ui::IsTemporaryName(name) ||
-      StoryDataFileName(name)) {
+      StoryFileName(name)) {
     return false;
   }
   for (char c : name) {
@@ -104,7 +111,7 @@ StoryFolder ReadStoryFolder(std::string_view folder) {
   std::sort(entries.begin(), entries.end(),
             [](const ui::FolderEntry& a, const ui::FolderEntry& b) { return a.name < b.name; });
   for (const ui::FolderEntry& entry : entries) {
-    std::optional<std::string> name = StoryDataFileName(entry.name);
+    std::optional<std::string> name = StoryFileName(entry.name);
     if (!name) {
       continue;
     }
@@ -112,7 +119,7 @@ StoryFolder ReadStoryFolder(std::string_view folder) {
       story.passedOver.push_back(entry.name + " (" + KindText(entry.kind) + ")");
       continue;
     }
-    auto [found, added] = story.dataFiles.insert({*name, entry.name});
+    auto [found, added] = story.files.insert({*name, entry.name});
     if (!added && story.clash.empty()) {
       story.clash = {found->second, entry.name};
     }
@@ -129,14 +136,18 @@ std::string StoryProblem(const StoryFolder& story, std::string_view folder) {
            story.clash[1];
   }
   std::set<std::string> names;
-  for (const auto& [name, original] : story.dataFiles) {
+  for (const auto& [name, original] : story.files) {
     names.insert(name);
   }
+  return MissingFilesProblem(names, folder);
+}
+
+std::string MissingFilesProblem(const std::set<std::string>& names, std::string_view story) {
   const std::vector<std::string> missing = MissingEngineFiles(names);
   if (missing.empty()) {
     return {};
   }
-  return std::string(folder) + " holds no whole story: " + NameList(missing) +
+  return std::string(story) + " holds no whole story: " + NameList(missing) +
          (missing.size() == 1 ? " is" : " are") + " missing";
 }
 

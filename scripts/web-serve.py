@@ -22,6 +22,7 @@ TYPES = {
     '.svg': 'image/svg+xml',
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
+    '.vran': 'application/x-vran4-story',
 }
 # Files that are compressed already gain nothing.
 STORED = {'.png', '.jpg', '.gz', '.zip'}

@@ -34,7 +34,8 @@ if ! command -v emcmake > /dev/null; then
 fi
 # Debian's emscripten finds its node modules (acorn) there.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Built for size: the page travels within its budget, and plays as fast as when built for speed.
+emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DVRAN_HOST_BUILD="$root/build" > /dev/null
 cmake --build "$root/build-web" --target game
 

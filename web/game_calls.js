@@ -1,6 +1,7 @@
-// Calling the game's exported functions from the page: texts in and out of its memory. The
-// rules those functions stand for (the settings' layout, what a story's data file is, which
-// files are the player's) are the game's own, never written again here.
+// Calling the game's exported functions from the page: texts and bytes in and out of its memory.
+// The rules those functions stand for (the settings' layout, what a story's data file is, which
+// files are the player's, the bounds of a story, what a story package holds) are the game's own,
+// never written again here.
 
 const kTextCapacity = 1 << 16;
 
@@ -29,6 +30,68 @@ export function textResult(module, call) {
   } finally {
     module._free(buffer);
   }
+}
+
+// Runs `body` with the bytes copied onto the game's heap (their address), freed afterwards.
+export function withBytes(module, bytes, body) {
+  const pointer = module._malloc(Math.max(bytes.length, 1));
+  try {
+    module.HEAPU8.set(bytes, pointer);
+    return body(pointer);
+  } finally {
+    module._free(pointer);
+  }
+}
+
+// The bounds of a story the page takes from outside, in bytes: {file, story, zip}, a file of it,
+// all of its files, and the file of a story package or a zip.
+export function storyBounds(module) {
+  const at = module._malloc(12);
+  try {
+    module._vran_story_bounds(at);
+    const [file, story, zip] = new Int32Array(module.HEAPU8.buffer, at, 3);
+    return {file, story, zip};
+  } finally {
+    module._free(at);
+  }
+}
+
+// Whether the bytes start as a story package does.
+export function isStoryPackage(module, bytes) {
+  return withBytes(module, bytes,
+                   (pointer) => module._vran_is_story_package(pointer, bytes.length) !== 0);
+}
+
+// The entries of the story package's bytes to unpack ({path, method, offset, packedSize, size,
+// crc}), once the game has checked its records; throws an Error with the game's words for what
+// is wrong.
+export function packageEntries(module, bytes) {
+  // Each entry's line is shorter than the entry's records in the zip.
+  const capacity = bytes.length + kTextCapacity;
+  const buffer = module._malloc(capacity);
+  let result;
+  let text;
+  try {
+    result = withBytes(module, bytes, (pointer) => module._vran_package_entries(
+        pointer, bytes.length, buffer, capacity));
+    text = module.UTF8ToString(buffer);
+  } finally {
+    module._free(buffer);
+  }
+  if (result !== 0) {
+    throw new Error(text);
+  }
+  return text.split('\n').filter((line) => line !== '').map((line) => {
+    const [path, ...numbers] = line.split('\t');
+    const [method, offset, packedSize, size, crc] = numbers.map(Number);
+    return {path, method, offset, packedSize, size, crc};
+  });
+}
+
+// What keeps the package unzipped into the folder from being played, or ''.
+export function stagedPackageProblem(module, folder) {
+  return withTexts(module, [folder], (staged) => textResult(
+      module, (out, capacity) => module._vran_staged_package_problem(staged, out, capacity))).text;
 }
 
 // Whether a file of this name is a story's data file.

@@ -1,6 +1,8 @@
-// game for the web page: prepares its play folder in the browser's storage through the play
+// game for the web page: takes the story the page brought (a story package it unzipped, or the
+// own story's folder), prepares its play folder in the browser's storage through the play
 // folder's module, then plays the story there on the display the page chose. The page's forms
-// reach the settings and the play folders through the functions exported here.
+// and its reading of packages reach the settings, the play folders and the rules of stories and
+// packages through the functions exported here.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@
 #include "engine/session_transcript.h"
 #include "engine/text_window.h"
 #include "engine/turn_loop.h"
+#include "package/package_check.h"
+#include "package/package_rules.h"
+#include "package/zip_directory.h"
 #include "play/refresh_play_folder.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
@@ -31,6 +36,16 @@
 
 // Implemented in web/page_library.js.
 extern "C" {
+// Waits for the story the page brings: the folder it unzipped a story package into, or "own"
+// for the own story's play folder, into `out`; returns 0, or 1 with why the story cannot be
+// played (UTF-8) in `out`.
+int vran_page_story(char* out, int capacity);
+// What the story says of itself, for the tab and the text for a screen reader: its title
+// (empty when it has none), the play folder, the cover's PNG bytes (none when it has none) and
+// the descriptions of the intro's four pictures and of the bus map in that order, each ended by
+// a zero byte.
+void vran_page_story_shown(const char* title, const char* folder, const char* cover,
+                           int coverLength, const char* descriptions, int descriptionsLength);
 // Returns once every file written so far is in the browser's database.
 void vran_page_sync();
 // Brings the player's files of the storage folder that other tabs wrote since this one read
@@ -64,11 +79,11 @@ void vran_play_input(const char* utf8);
 
 namespace {
 
-// The browser's storage is mounted on /vran; the page bundles the story in /story.
+// The browser's storage is mounted on /vran.
 constexpr std::string_view kStorage = "/vran/";
-constexpr const char* kBundledStory = "/story";
-constexpr const char* kBundledPlay = "/vran/play";
-constexpr const char* kOwnPlay = "/vran/own";
+constexpr const char* kStorageFolder = "/vran";
+const std::string kBundledPlay = std::string(kStorage) + web::kBundledPlayName;
+const std::string kOwnPlay = std::string(kStorage) + web::kOwnPlayName;
 // The one game of the page, for the functions the page calls while it plays.
 engine::Game* pageGame = nullptr;
 
@@ -156,7 +171,7 @@ int GiveText(std::string_view text, char* out, int capacity) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* answers, char* name,
                                                        int capacity) {
   std::string bytes;
-  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestDataFile,
+  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestStoryFile,
                     bytes);
   const std::optional<play::Settings> settings = play::SettingsFromBytes(bytes);
   if (!settings) {
@@ -228,21 +243,105 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vran_take_staged_story(const char* staged, c
   return GiveText(web::TakeStagedStory(staged, kOwnPlay), out, capacity);
 }
 
-int main(int argc, char** argv) {
-  const bool own = argc > 1 && std::string_view(argv[1]) == "own";
-  const char* play = own ? kOwnPlay : kBundledPlay;
+// The bounds of a story the page takes from outside, in bytes: a file of it, all of them, and a
+// story package's file, into `bounds`.
+extern "C" EMSCRIPTEN_KEEPALIVE void vran_story_bounds(int* bounds) {
+  bounds[0] = static_cast<int>(play::kLargestStoryFile);
+  bounds[1] = static_cast<int>(play::kLargestStory);
+  bounds[2] = static_cast<int>(package::kLargestPackage);
+}
+
+// Whether these bytes start as a story package does, whatever the file is called.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_is_story_package(const char* bytes, int length) {
+  return package::StartsAsStoryPackage(std::string_view(bytes, static_cast<std::size_t>(length)))
+             ? 1
+             : 0;
+}
+
+// The entries of the story package in these bytes that the page is to unpack, once its records
+// have passed every check of a package: a line each of the name, the zip method, where the
+// packed bytes start, how many they are, how many they unpack to and their CRC-32, divided by
+// tabs. Returns 0, or 1 with what is wrong, in the page's words.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_package_entries(const char* bytes, int length, char* out,
+                                                         int capacity) {
+  const std::string_view view(bytes, static_cast<std::size_t>(length));
+  std::string problem;
+  package::ZipDirectory directory;
+  if (view.size() > package::kLargestPackage) {
+    problem = "larger than " + package::Mebibytes(package::kLargestPackage);
+  } else if (package::ReadZipDirectory(view, directory, problem)) {
+    if (const auto fault = package::CheckPackageDirectory(view, directory)) {
+      problem = package::Describe(*fault);
+    }
+  }
+  if (!problem.empty()) {
+    GiveText("Ovo nije paket price koji se moze igrati: " + problem + ".", out, capacity);
+    return 1;
+  }
+  std::string lines;
+  for (const package::ZipEntryRecord& entry : directory.entries) {
+    const package::EntryKind kind = package::KindOfEntry(entry.name);
+    if (kind == package::EntryKind::kMimetype || kind == package::EntryKind::kOther) {
+      continue;
+    }
+    lines += entry.name + "\t" + std::to_string(entry.method) + "\t" +
+             std::to_string(entry.dataOffset) + "\t" + std::to_string(entry.packedSize) + "\t" +
+             std::to_string(entry.size) + "\t" + std::to_string(entry.crc) + "\n";
+  }
+  GiveText(lines, out, capacity);
+  return 0;
+}
+
+// What keeps the story package the page unzipped into `staged` from being played, in the page's
+// words; empty text when it can be.
+extern "C" EMSCRIPTEN_KEEPALIVE int vran_staged_package_problem(const char* staged, char* out,
+                                                                int capacity) {
+  return GiveText(web::StagedPackageProblem(staged), out, capacity);
+}
+
+namespace {
+
+// Tells the page what the story says of itself.
+void ShowStory(const web::PreparedFolder& prepared) {
+  std::string descriptions;
+  for (const std::string& text : prepared.descriptions) {
+    descriptions += text;
+    descriptions += '\0';
+  }
+  vran_page_story_shown(prepared.title.c_str(), prepared.play.c_str(), prepared.cover.data(),
+                        static_cast<int>(prepared.cover.size()), descriptions.data(),
+                        static_cast<int>(descriptions.size()));
+}
+
+// The story the page brings, its play folder made ready.
+web::PreparedFolder PrepareStory() {
+  std::array<char, 4096> place{};
+  if (vran_page_story(place.data(), static_cast<int>(place.size())) != 0) {
+    web::PreparedFolder refused;
+    refused.problem = place.data();
+    return refused;
+  }
+  if (std::string_view(place.data()) == web::kOwnPlayName) {
+    return web::PrepareOwnFolder(kOwnPlay, kBundledPlay);
+  }
+  return web::PreparePackageFolder(place.data(), kStorageFolder);
+}
+
+}  // namespace
+
+int main() {
   ui::SetBeforeReadHook(&RefreshBeforeRead);
-  const web::PreparedFolder prepared = own ? web::PrepareOwnFolder(kOwnPlay, kBundledPlay)
-                                           : web::PrepareBundledFolder(kBundledStory, kBundledPlay);
+  const web::PreparedFolder prepared = PrepareStory();
   vran_page_sync();
   if (!prepared.problem.empty()) {
     vran_page_refused(prepared.problem.data(), static_cast<int>(prepared.problem.size()));
     return 2;
   }
+  ShowStory(prepared);
   if (prepared.defaultsWritten) {
     vran_page_first_visit();
   }
-  chdir(play);
+  chdir(prepared.play.c_str());
   ui::ChooseDisplay(PageDisplay());
 
   ui::SetConsoleSink(

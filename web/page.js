@@ -1,31 +1,41 @@
-// The page's behaviour: starts the game on the canvas, keeps the keys with it (through its input
-// line, a real text field), tells it in text for a screen reader, gives touch screens a key bar,
-// offers fullscreen, the settings, a story of one's own, the player's files taken home and
-// brought back, the session's transcript, and a new start after the game's end.
+// The page's behaviour: brings the story (the bundled one, a story package at an address, the
+// one a single-file page carries, or the player's own), starts the game on the canvas, keeps
+// the keys with it (through its input line, a real text field), tells it in text for a screen
+// reader, gives touch screens a key bar, offers fullscreen, the settings, a story of one's own,
+// the player's files taken home and brought back, the session's transcript, and a new start
+// after the game's end.
 //
-// Page parameters: story=own plays the story the player brought; clock=fast lets the game's
-// time jump over every wait; seed=N seeds the game's random numbers with N instead of the time
-// of day; muted=1 keeps the speaker silent; adapter=vga|ega|egamono|herc,
-// phosphor=white|green|amber and palette=original|contrast choose the display for this visit
-// over the one stored.
-import {isStoryFile} from './game_calls.js';
+// Page parameters: story=own plays the story the player brought, story=ADDRESS the story
+// package at that address (of this page's origin, or of one that allows it by CORS);
+// clock=fast lets the game's time jump over every wait; seed=N seeds the game's random numbers
+// with N instead of the time of day; muted=1 keeps the speaker silent;
+// adapter=vga|ega|egamono|herc, phosphor=white|green|amber and palette=original|contrast choose
+// the display for this visit over the one stored.
+import {embedded, embeddedFile} from './embedded_files.js';
+import {isStoryFile, isStoryPackage, storyBounds} from './game_calls.js';
 import {attachGameInput} from './game_input.js';
 import {exportPlayerFiles, importPlayerFiles} from './player_files.js';
 import {askSettings, kAdapters, knownName, kPalettes, kPhosphors, readDisplay}
     from './settings_form.js';
-import {readFolder, readStoryZip, takeStory} from './story_import.js';
-import {loadDescriptions, makeTextTwin} from './text_twin.js';
+import {kOwnPackage, readFolder, readStoryZip, takePackage, takeStory} from './story_import.js';
+import {receiveStory, requestStory, stagePackage} from './story_package.js';
+import {makeTextTwin, screenDescriptions} from './text_twin.js';
 import {makeTouchKeys, touchScreen} from './touch_keys.js';
-import {kLargestZip} from './zip.js';
 
-const kBundledPlay = '/vran/play';
-const kOwnPlay = '/vran/own';
+// The bundled story's package, beside the page.
+const kBundledStory = 'vran4.vran';
 // How long a notice stands in the bar in place of the keys' help.
 const kNoticeMs = 20000;
 
 const parameters = new URLSearchParams(location.search);
-const own = parameters.get('story') === 'own';
-const playFolder = own ? kOwnPlay : kBundledPlay;
+const storyParameter = parameters.get('story');
+const own = storyParameter === 'own';
+// A story package at an address: a single-file page plays the story it carries instead.
+const address = !own && !embedded && storyParameter ? storyParameter : null;
+// Any story but the bundled one: the files the player takes home are named so.
+const ownStory = own || address !== null || embedded;
+// The play folder, once the game has made it ready.
+let playFolder = null;
 const seedText = parameters.get('seed');
 
 const canvas = document.getElementById('screen');
@@ -75,9 +85,46 @@ function keysArePages() {
          !keyBar.contains(focused);
 }
 
+// The story's package travels while the game loads; the game asks for it once it runs.
+const requested = own || embedded ? null : requestStory(address ?? kBundledStory);
+requested?.catch(() => {});
+
+// The folder of the story's files for the game, or 'own' for the own story's play folder.
+async function bringStory() {
+  let bytes;
+  if (own) {
+    if (!Module.FS.analyzePath(kOwnPackage).exists) {
+      return 'own';
+    }
+    bytes = Module.FS.readFile(kOwnPackage);
+  } else if (embedded) {
+    bytes = await embeddedFile('story.vran');
+  } else {
+    bytes = await receiveStory(requested, storyBounds(Module).zip);
+  }
+  return stagePackage(Module, bytes);
+}
+
+// The story's title in the tab and above the text, its cover as the tab's icon, its words for
+// its screens in the text for a screen reader.
+function showStory({title, folder, cover, pictures, busMap}) {
+  playFolder = folder;
+  if (title !== '') {
+    document.title = title;
+    document.getElementById('text-heading').textContent = title;
+  }
+  if (cover.length > 0) {
+    const icon = document.querySelector('link[rel="icon"]');
+    icon.type = 'image/png';
+    icon.href = URL.createObjectURL(new Blob([cover], {type: 'image/png'}));
+  }
+  twin.descriptions = screenDescriptions({pictures, busMap});
+}
+
 const Module = {
   canvas,
-  arguments: own ? ['own'] : [],
+  vranBringStory: bringStory,
+  vranOnStory: (story) => showStory(story),
   vranOptions: {
     fastClock: parameters.get('clock') === 'fast',
     seed: seedText !== null && /^\d+$/.test(seedText) ? Number(seedText) >>> 0 : null,
@@ -102,9 +149,10 @@ const Module = {
     overPanel.hidden = false;
     document.getElementById('restart').focus();
   },
-  // The story cannot be played: the new start is the bundled story's.
+  // The story cannot be played: the new start is the bundled story's (a single-file page's
+  // own story's).
   vranOnRefused: (text) => {
-    restartBundled = true;
+    restartBundled = storyParameter !== null;
     Module.vranOnOver(2, text);
   },
   print: (text) => console.log(text),
@@ -118,17 +166,11 @@ const Module = {
 };
 window.Module = Module;
 
-// The game in text, and its input line in the field. The words for the screens are the bundled
-// story's: the map and the end are the engine's own in every story, the intro's pictures are
-// not, so a story of one's own has its intro named without them.
-const descriptions = await loadDescriptions('descriptions.json');
-if (own && descriptions.intro) {
-  descriptions.intro = {heading: descriptions.intro.heading, lines: []};
-}
+// The game in text, and its input line in the field; the words for the story's screens come
+// with the story.
 const mirrorInput = attachGameInput(field, Module);
 const twin = makeTextTwin({log: document.getElementById('log'),
-                           gauge: document.getElementById('gauge')},
-                          descriptions, mirrorInput);
+                           gauge: document.getElementById('gauge')}, mirrorInput);
 Module.vranPlay = twin.handlers;
 
 function toggleFullscreen() {
@@ -171,7 +213,7 @@ document.getElementById('fullscreen').addEventListener('click', () => {
   focusGame();
 });
 document.getElementById('change-settings').addEventListener('click', () => {
-  if (panelOpen() || !Module.FS) {
+  if (panelOpen() || !playFolder) {
     return;
   }
   askSettings(settingsForm, Module, playFolder).then(focusGame);
@@ -188,10 +230,10 @@ function offerDownload(bytes, type, name) {
 
 // The player's files (the settings and the positions) taken home as one zip, and brought back.
 document.getElementById('export').addEventListener('click', async () => {
-  if (panelOpen() || !Module.FS) {
+  if (panelOpen() || !playFolder) {
     return;
   }
-  const name = own ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
+  const name = ownStory ? 'vran4-tvoja-prica.zip' : 'vran4-pozicije.zip';
   offerDownload(await exportPlayerFiles(Module, playFolder), 'application/zip', name);
   showNotice('Pozicije i podesavanja su u fajlu ' + name + '.');
   focusGame();
@@ -203,14 +245,14 @@ document.getElementById('transcript').addEventListener('click', () => {
     return;
   }
   const bytes = Module.UTF8ToString(Module._vran_transcript());
-  const name = own ? 'vran4-tvoja-prica-zapis.txt' : 'vran4-zapis.txt';
+  const name = ownStory ? 'vran4-tvoja-prica-zapis.txt' : 'vran4-zapis.txt';
   offerDownload(bytes, 'text/plain;charset=utf-8', name);
   showNotice('Sve poruke igre su u fajlu ' + name + '.');
   focusGame();
 });
 const importInput = document.getElementById('import-file');
 document.getElementById('import').addEventListener('click', () => {
-  if (!panelOpen() && Module.FS) {
+  if (!panelOpen() && playFolder) {
     importInput.click();
   }
 });
@@ -221,7 +263,7 @@ importInput.addEventListener('change', async () => {
     return;
   }
   try {
-    if (file.size > kLargestZip) {
+    if (file.size > storyBounds(Module).zip) {
       throw new Error('Ovaj zip je prevelik.');
     }
     const written = await importPlayerFiles(Module, playFolder,
@@ -295,9 +337,9 @@ document.getElementById('story-cancel').addEventListener('click', () => {
   focusGame();
 });
 
-async function bringStory(readEntries) {
+async function bringOwnStory(take) {
   try {
-    takeStory(Module, await readEntries());
+    await take();
     await new Promise((resolve) => Module.vranSync(resolve));
     const next = new URLSearchParams(location.search);
     next.set('story', 'own');
@@ -311,23 +353,29 @@ const folderInput = document.getElementById('story-folder');
 folderInput.addEventListener('change', () => {
   const files = Array.from(folderInput.files);
   folderInput.value = '';
-  bringStory(() => readFolder(files, (name) => isStoryFile(Module, name)));
+  bringOwnStory(async () => takeStory(
+      Module, await readFolder(Module, files, (name) => isStoryFile(Module, name))));
 });
 const zipInput = document.getElementById('story-zip');
 zipInput.addEventListener('change', () => {
   const file = zipInput.files[0];
   zipInput.value = '';
   if (file) {
-    bringStory(async () => {
-      if (file.size > kLargestZip) {
+    bringOwnStory(async () => {
+      if (file.size > storyBounds(Module).zip) {
         throw new Error('Ovaj zip je prevelik.');
       }
-      return readStoryZip(Module, new Uint8Array(await file.arrayBuffer()));
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (isStoryPackage(Module, bytes)) {
+        await takePackage(Module, bytes);
+      } else {
+        takeStory(Module, await readStoryZip(Module, bytes));
+      }
     });
   }
 });
 
-if (own) {
+if (storyParameter !== null) {
   const back = document.getElementById('bundled-story');
   const bundled = new URLSearchParams(location.search);
   bundled.delete('story');
@@ -343,6 +391,12 @@ if (navigator.storage?.persist && !localStorage.getItem('vran4-persist-asked')) 
 }
 
 focusGame();
+// The program: beside the page, or carried by a single-file page with its WebAssembly.
 const script = document.createElement('script');
-script.src = 'game.js';
+if (embedded) {
+  Module.wasmBinary = await embeddedFile('game.wasm');
+  script.text = new TextDecoder().decode(await embeddedFile('game.js'));
+} else {
+  script.src = 'game.js';
+}
 document.body.appendChild(script);

@@ -1,5 +1,6 @@
-// The page's services to the game's web main (an emscripten library): the browser's storage
-// under /vran, the display chosen, the message-window lines and the console text.
+// The page's services to the game's web main (an emscripten library): the story the page brings
+// and what it says of itself, the browser's storage under /vran, the display chosen, the
+// message-window lines and the console text.
 //
 // The storage: the files under /vran live in memory while the page runs and each is kept in the
 // browser's database (IndexedDB) as a record of its own, in the records' layout of emscripten's
@@ -308,6 +309,37 @@ mergeInto(LibraryManager['library'], {
     return Asyncify.handleSleep(function(wakeUp) {
       VranPage.refreshFolder(path, function() { wakeUp(0); });
     });
+  },
+
+  // Waits for Module.vranBringStory (the page's), which resolves with the folder of the story's
+  // files or "own", or rejects with the player's words for why there is no story to play.
+  vran_page_story: function(out, capacity) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Promise.resolve().then(function() { return Module['vranBringStory'](); }).then(
+          function(place) {
+            stringToUTF8(place, out, capacity);
+            wakeUp(0);
+          },
+          function(error) {
+            stringToUTF8(String(error && error.message || error), out, capacity);
+            wakeUp(1);
+          });
+    });
+  },
+
+  vran_page_story_shown: function(title, folder, cover, coverLength, descriptions, length) {
+    var texts = new TextDecoder().decode(HEAPU8.slice(descriptions, descriptions + length))
+        .split('\0');
+    texts.pop();
+    if (Module['vranOnStory']) {
+      Module['vranOnStory']({
+        title: UTF8ToString(title),
+        folder: UTF8ToString(folder),
+        cover: HEAPU8.slice(cover, cover + coverLength),
+        pictures: texts.slice(0, 4),
+        busMap: texts[4] || '',
+      });
+    }
   },
 
   vran_page_first_visit: function() {

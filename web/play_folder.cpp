@@ -1,9 +1,15 @@
-// The page's play folders, made and kept through the play folder's module.
+// The page's play folders, made and kept through the play folder's module, a package's read
+// through the package module.
 #include "web/play_folder.h"
 
 #include <set>
 #include <vector>
 
+#include "package/package_folder.h"
+#include "package/package_rules.h"
+#include "package/story_package.h"
+#include "play/folder_path.h"
+#include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
@@ -12,10 +18,6 @@
 
 namespace web {
 namespace {
-
-std::string InFolder(std::string_view folder, std::string_view name) {
-  return std::string(folder) + "/" + std::string(name);
-}
 
 std::string NameList(const std::vector<std::string>& names, std::string_view between) {
   std::string list;
@@ -31,7 +33,7 @@ void MoveEarlierRecords(std::string_view play) {
   ui::RemovePlainFile(std::string(play) + ".story");
   const std::string list = std::string(play) + ".files";
   std::string bytes;
-  if (ui::ReadPlainFile(list, play::kLargestDataFile, bytes) == 0) {
+  if (ui::ReadPlainFile(list, play::kLargestStoryFile, bytes) == 0) {
     std::string record;
     for (std::size_t start = 0; start < bytes.size();) {
       std::size_t end = bytes.find('\n', start);
@@ -39,9 +41,9 @@ void MoveEarlierRecords(std::string_view play) {
       record += bytes.substr(start, end - start) + "\n";
       start = end + 1;
     }
-    const std::string target = InFolder(play, play::kRecordFileName);
+    const std::string target = play::InFolder(play, play::kRecordFileName);
     std::string existing;
-    if (ui::ReadPlainFile(target, play::kLargestDataFile, existing) != 0 &&
+    if (ui::ReadPlainFile(target, play::kLargestStoryFile, existing) != 0 &&
         ui::MakeFolders(play) == 0) {
       ui::ReplaceFileExactly(target, record);
     }
@@ -58,10 +60,10 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
   }
   std::string bytes;
   if (!from.empty() &&
-      ui::ReadPlainFile(InFolder(from, play::kSettingsFileName), play::kLargestDataFile, bytes) ==
-          0 &&
+      ui::ReadPlainFile(play::InFolder(from, play::kSettingsFileName), play::kLargestStoryFile,
+                        bytes) == 0 &&
       play::SettingsFromBytes(bytes)) {
-    ui::ReplaceFileExactly(InFolder(folder, play::kSettingsFileName), bytes);
+    ui::ReplaceFileExactly(play::InFolder(folder, play::kSettingsFileName), bytes);
     return;
   }
   play::WriteSettingsFile(folder, play::DefaultSettings(kDefaultPlayerName));
@@ -86,22 +88,60 @@ std::string MissingText(const std::vector<std::string>& missing) {
   return "Prici nedostaju fajlovi koje igra mora da ima: " + NameList(missing, ", ") + ".";
 }
 
+// Reads the package the page unzipped; what keeps it from being played, in the page's words.
+std::string ReadStagedPackage(std::string_view staged, package::StoryPackage& contents) {
+  std::vector<std::string> ignored;
+  std::string problem;
+  if (!package::ReadStoryFolder(std::string(staged), contents, ignored, problem)) {
+    return "Ovaj paket price se ne moze igrati: " + problem + ".";
+  }
+  return "";
+}
+
 }  // namespace
 
-PreparedFolder PrepareBundledFolder(std::string_view story, std::string_view play) {
+PreparedFolder PreparePackageFolder(std::string_view staged, std::string_view storage) {
   PreparedFolder prepared;
-  MoveEarlierRecords(play);
-  const play::RefreshReport report = play::RefreshPlayFolder(story, play);
+  package::StoryPackage contents;
+  prepared.problem = ReadStagedPackage(staged, contents);
+  if (!prepared.problem.empty()) {
+    return prepared;
+  }
+  const std::string bundled = play::InFolder(storage, kBundledPlayName);
+  const bool isBundled = play::IsBundledStory(contents.metadata.ifid);
+  prepared.play =
+      isBundled ? bundled
+                : play::InFolder(storage, play::PackagePlayFolderName(contents.metadata.ifid));
+  if (isBundled) {
+    MoveEarlierRecords(prepared.play);
+  }
+  const play::RefreshReport report =
+      play::RefreshPlayFolder(package::PlayFolderStory(contents, "paket"), prepared.play);
   if (!report.error.empty()) {
     prepared.problem = "Fascikla igre se ne moze napuniti: " + report.error;
     return prepared;
   }
-  GiveSettings(play, "", prepared);
+  GiveSettings(prepared.play, isBundled ? "" : bundled, prepared);
+  prepared.title = contents.metadata.title;
+  if (auto cover = contents.files.find(std::string(package::kCoverEntry));
+      cover != contents.files.end()) {
+    prepared.cover = cover->second;
+  }
+  for (std::string_view entry : package::kDescriptionEntries) {
+    const auto found = contents.files.find(std::string(entry));
+    prepared.descriptions.push_back(found == contents.files.end() ? "" : found->second);
+  }
   return prepared;
+}
+
+std::string StagedPackageProblem(std::string_view staged) {
+  package::StoryPackage contents;
+  return ReadStagedPackage(staged, contents);
 }
 
 PreparedFolder PrepareOwnFolder(std::string_view own, std::string_view bundled) {
   PreparedFolder prepared;
+  prepared.play = own;
   MoveEarlierRecords(own);
   ui::MakeFolders(own);
   const std::vector<std::string> missing = play::MissingEngineFiles(DataFilesIn(own));
@@ -119,7 +159,7 @@ std::string StagedStoryProblem(std::string_view staged) {
     return "Dva fajla jednog imena: " + story.clash[0] + " i " + story.clash[1] + ".";
   }
   std::set<std::string> names;
-  for (const auto& [name, original] : story.dataFiles) {
+  for (const auto& [name, original] : story.files) {
     names.insert(name);
   }
   if (names.empty()) {

@@ -1,7 +1,7 @@
 // The player's files of a play folder (the settings and the saved positions) taken home as one
 // zip and brought back from one: which files those are is the game's rule.
-import {isPlayerFile, textResult, withTexts} from './game_calls.js';
-import {kLargestZip, lastName, makeZip, readZip} from './zip.js';
+import {isPlayerFile, storyBounds, textResult, withTexts} from './game_calls.js';
+import {lastName, makeZip, readZip} from './zip.js';
 
 // The player's files of the folder, with those another tab stored since: [{name, bytes}].
 export async function playerFiles(module, folder) {
@@ -21,10 +21,11 @@ export async function exportPlayerFiles(module, folder) {
 // written. Resolves with the names written; throws an Error with a message for the player for
 // what it cannot read.
 export async function importPlayerFiles(module, folder, bytes) {
-  if (bytes.length > kLargestZip) {
+  const bounds = storyBounds(module);
+  if (bytes.length > bounds.zip) {
     throw new Error('Ovaj zip je prevelik.');
   }
-  const entries = await readZip(bytes, {wanted: (name) => isPlayerFile(module, name)});
+  const entries = await readZip(bytes, {wanted: (name) => isPlayerFile(module, name), bounds});
   const written = [];
   for (const entry of entries) {
     const name = lastName(entry.path);

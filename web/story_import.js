@@ -1,15 +1,20 @@
-// A story of the player's own for the page: its data files read from a chosen folder or a .zip
-// within bounds, staged in memory, checked by the game, and taken into a play folder of its own
-// as any story is refreshed into one.
-import {isStoryFile, textResult, withTexts} from './game_calls.js';
-import {kLargestEntry, kLargestTotal, lastName, readZip} from './zip.js';
+// A story of the player's own for the page: a story package kept in the storage once the game
+// has checked it, or the data files of a chosen folder or a .zip read within the game's bounds,
+// staged in memory, checked by the game, and taken into a play folder of its own as any story is
+// refreshed into one.
+import {isStoryFile, stagedPackageProblem, storyBounds, textResult, withTexts}
+    from './game_calls.js';
+import {kStaging, stage, stagePackage} from './story_package.js';
+import {lastName, readZip} from './zip.js';
 
-// The files are staged here, outside the storage, until the game has checked them.
-const kStaging = '/staging';
+// The own story when it came as a story package, kept whole in the storage; the game plays it
+// in the play folder of its IFID.
+export const kOwnPackage = '/vran/own.vran';
 
 // The entries of files chosen from a folder (a FileList of a directory input) whose names
-// `wanted` takes, read within the zip's bounds.
-export async function readFolder(fileList, wanted = () => true) {
+// `wanted` takes, read within the game's bounds.
+export async function readFolder(module, fileList, wanted = () => true) {
+  const bounds = storyBounds(module);
   const entries = [];
   let total = 0;
   for (const file of fileList) {
@@ -19,7 +24,7 @@ export async function readFolder(fileList, wanted = () => true) {
       continue;
     }
     total += file.size;
-    if (file.size > kLargestEntry || total > kLargestTotal) {
+    if (file.size > bounds.file || total > bounds.story) {
       throw new Error(`${path} je prevelik.`);
     }
     entries.push({path, bytes: new Uint8Array(await file.arrayBuffer())});
@@ -29,34 +34,9 @@ export async function readFolder(fileList, wanted = () => true) {
 
 // The entries of a zip file, read within bounds, the story's data files only.
 export function readStoryZip(module, bytes) {
-  return readZip(bytes, {wanted: (name) => isStoryFile(module, name)});
+  return readZip(bytes, {wanted: (name) => isStoryFile(module, name), bounds: storyBounds(module)});
 }
 
-// Only the last part of each entry's path names a file, so nothing is written outside the
-// staging folder; two entries of one name are refused.
-function stage(fs, entries) {
-  if (fs.analyzePath(kStaging).exists) {
-    for (const name of fs.readdir(kStaging)) {
-      if (name !== '.' && name !== '..') {
-        fs.unlink(`${kStaging}/${name}`);
-      }
-    }
-  } else {
-    fs.mkdir(kStaging);
-  }
-  const seen = new Map();
-  for (const entry of entries) {
-    const name = lastName(entry.path);
-    if (name === null) {
-      continue;
-    }
-    if (seen.has(name)) {
-      throw new Error(`Dva fajla ${name}: ${seen.get(name)} i ${entry.path}`);
-    }
-    seen.set(name, entry.path);
-    fs.writeFile(`${kStaging}/${name}`, entry.bytes);
-  }
-}
 
 // Checks the entries as a story and takes them into the own play folder; throws an Error with
 // a message for the player when they are no story the game can play (the missing engine files
@@ -73,5 +53,18 @@ export function takeStory(module, entries) {
   if (taken.text !== '') {
     throw new Error(`Prica se ne moze uzeti: ${taken.text}`);
   }
+  if (module.FS.analyzePath(kOwnPackage).exists) {
+    module.FS.unlink(kOwnPackage);
+  }
+}
+
+// Checks the bytes as a story package the game can play and keeps them as the own story; throws
+// an Error with the game's words for what is wrong.
+export async function takePackage(module, bytes) {
+  const problem = stagedPackageProblem(module, await stagePackage(module, bytes));
+  if (problem !== '') {
+    throw new Error(problem);
+  }
+  module.FS.writeFile(kOwnPackage, bytes);
 }
 

@@ -1,11 +1,9 @@
 // Zip files for the page: read with bounds that hold whatever their headers claim, and written
-// (stored, not packed) for the player's files taken home.
+// (stored, not packed) for the player's files taken home. The bounds are the game's rules of a
+// story taken from outside (game_calls.js storyBounds): {file, story, zip}, no entry larger than
+// `file`, all of them no more than `story`, no zip of more than `zip` bytes read at all.
 
-// No entry the page takes is larger, nor all of them together; a zip larger than this is not
-// read into memory at all, nor one of more entries.
-export const kLargestEntry = 16 << 20;
-export const kLargestTotal = 64 << 20;
-export const kLargestZip = kLargestTotal + (16 << 20);
+// A zip of more entries is not read.
 export const kMostEntries = 10000;
 // Packed bytes are fed to the inflater this many at a time: deflate makes at most about a
 // thousand times as many of them, so what waits to be taken stays a few megabytes.
@@ -146,14 +144,31 @@ function packedBytes(bytes, view, record) {
   return bytes.subarray(start, start + record.packedSize);
 }
 
+// The bytes an entry ({path, method, size, crc}) unpacks to from its packed bytes, stored or
+// deflated: never more than it claims, and its checksum checked. Throws an Error with a message
+// for the player when they are damaged.
+export async function unpackEntry(packed, record) {
+  let data;
+  try {
+    data = record.method === 0 ? packed.slice(0, record.size + 1)
+                               : await inflateBounded(packed, record.size);
+  } catch (error) {
+    throw zipError(`${record.path} se ne moze raspakovati`);
+  }
+  if (data === null || data.length !== record.size || crc32(data) !== record.crc) {
+    throw zipError(`${record.path} je ostecen`);
+  }
+  return data;
+}
+
 // The entries ({path, bytes}) of a zip file's bytes whose last name `wanted` takes (every
 // plain file's by default): stored or deflated files, no folders. Whatever the headers claim,
-// no entry gives more than kLargestEntry bytes and all of them no more than kLargestTotal; what
+// no entry gives more than `bounds.file` bytes and all of them no more than `bounds.story`; what
 // claims more is refused before anything is inflated, and an entry that holds more than it
 // claims is refused as soon as it has given one byte more. Throws an Error with a message for
 // the player for what it cannot read (zip64, encryption, other methods, damage).
-export async function readZip(bytes, {wanted = () => true} = {}) {
-  if (bytes.length > kLargestZip) {
+export async function readZip(bytes, {wanted = () => true, bounds}) {
+  if (bytes.length > bounds.zip) {
     throw zipError('prevelik je');
   }
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -170,24 +185,14 @@ export async function readZip(bytes, {wanted = () => true} = {}) {
       throw zipError(`${record.path} je sazet nepoznatim nacinom`);
     }
     total += record.size;
-    if (record.size > kLargestEntry || total > kLargestTotal) {
+    if (record.size > bounds.file || total > bounds.story) {
       throw zipError(`${record.path} je prevelik`);
     }
   }
   const entries = [];
   for (const record of records) {
-    const packed = packedBytes(bytes, view, record);
-    let data;
-    try {
-      data = record.method === 0 ? packed.slice(0, record.size + 1)
-                                 : await inflateBounded(packed, record.size);
-    } catch (error) {
-      throw zipError(`${record.path} se ne moze raspakovati`);
-    }
-    if (data === null || data.length !== record.size || crc32(data) !== record.crc) {
-      throw zipError(`${record.path} je ostecen`);
-    }
-    entries.push({path: record.path, bytes: data});
+    entries.push({path: record.path,
+                  bytes: await unpackEntry(packedBytes(bytes, view, record), record)});
   }
   return entries;
 }

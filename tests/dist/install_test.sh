@@ -5,7 +5,8 @@
 # and keeps the player's files when the installed story is updated; every game is recorded in
 # the play folder's sessions, which keep the last 20, and the recordings replay; speech is a
 # setting kept; every story plays in a folder of its own inside the data folder, kept whole by
-# its content; the launcher's own errors are said; launchers at once all play; nothing is
+# its content; the launcher's own errors are said; launchers at once all play; story packages
+# play in folders named by their IFIDs, also through the desktop entry's command; nothing is
 # written through a link nor read from anything but a plain file.
 # Usage: install_test.sh BUILD_DIR GAMES_BINDIR STORIES_DIR   (the last two as installed)
 set -euo pipefail
@@ -316,6 +317,61 @@ check "short settings are said with vran4 --setup" \
   "$tmp/short.stderr"
 check "short settings start no game" lacks "Sorry, you need" "$tmp/short.stdout"
 cp -p "$tmp/config.avd" "$first_play/config.avd"
+
+# Story packages: one story under two file names plays in one folder named by its IFID, beside
+# its data files its pronunciation list and its record; a second story in another; the
+# installed story's package in the bundled story's folder. The desktop entry's command line,
+# as a file manager runs it for a double-click, plays a package too.
+rm -rf "$data"
+mkdir -p "$tmp/packages"
+"$avd" new "$tmp/packed" > /dev/null
+"$avd" pack "$tmp/packed" "$tmp/packages/prica.vran"
+cp "$tmp/packages/prica.vran" "$tmp/packages/Prica (kopija).vran"
+"$avd" new "$tmp/other-packed" > /dev/null
+"$avd" pack "$tmp/other-packed" "$tmp/packages/druga.vran"
+for package in prica.vran "Prica (kopija).vran" druga.vran; do
+  play_headless "$tmp/package" "$tmp/packages/$package"
+  check "$package starts its game" grep -q "Sorry, you need" "$tmp/package.stdout"
+done
+ifids=("$data"/vran4/????????-????-????-????-????????????)
+check "two stories in three packages play in two folders, not ${#ifids[@]}" test "${#ifids[@]}" -eq 2
+for folder in "${ifids[@]}"; do
+  check "the play folder ${folder##*/} is named by its story's IFID" \
+    grep -q "<ifid>${folder##*/}</ifid>" "$folder/story.iFiction"
+  check "the play folder ${folder##*/} holds the story's data files" test -f "$folder/komande.avd"
+done
+play_headless "$tmp/bundled-package" "$root$stories_dir/vran4.vran"
+check "the installed story's package plays in the bundled story's folder" \
+  cmp -s "$story/komande.avd" "$data/vran4/vran4/komande.avd"
+check "... and brings its record there" grep -q "<title>VRAN 4</title>" \
+  "$data/vran4/vran4/story.iFiction"
+check "... and its pronunciation list" cmp -s "$story/izgovor.avd" "$data/vran4/vran4/izgovor.avd"
+check "no other folder is made for it" test "$(find "$data/vran4" -mindepth 1 -maxdepth 1 | wc -l)" -eq 3
+exec_line=$(sed -n 's/^Exec=//p' "$(find "$root" -name vran4.desktop)" | head -n 1)
+check "the desktop entry's command takes the file it opens" test "${exec_line##* }" = %f
+rm -rf "$data"
+XDG_DATA_HOME="$data" headless "$root${exec_line% %f}" "$tmp/packages/druga.vran" < /dev/null \
+  > "$tmp/double-click.stdout" 2>&1 || true
+check "the desktop entry's command plays the package it is given" \
+  grep -q "Sorry, you need" "$tmp/double-click.stdout"
+check "... in the folder of its IFID" test -f "$(echo "$data"/vran4/*-*-*-*-*/komande.avd)"
+status=0
+play_headless "$tmp/bad-package" "$tmp/first/data/00txt.avd" || status=$?
+check "a file that is no story package is refused (status $status)" test "$status" -eq 2
+check "... naming it and what is wrong" grep -q "00txt.avd: not a zip file" "$tmp/bad-package.stderr"
+
+# The installed story tool makes a story one HTML file with the installed web page, where the
+# tree has one (its web build needs emscripten); without one it says where a page comes from.
+page_dir=$(find "$root" -type d -path '*/vran4/page' | head -n 1)
+status=0
+"$avd" page "$tmp/packed" "$tmp/one.html" 2> "$tmp/page.stderr" || status=$?
+if [[ -n $page_dir ]]; then
+  check "vran4-avd page writes the story with the installed page (status $status)" \
+    grep -q "<title>Svetionik</title>" "$tmp/one.html"
+else
+  check "without a web page vran4-avd page fails (status $status)" test "$status" -eq 1
+  check "... saying where a page comes from" grep -q "the page is built where emscripten is" "$tmp/page.stderr"
+fi
 
 # Four launchers at once on a fresh folder (a double click, twice): every one starts its game.
 rm -rf "$data"

@@ -61,7 +61,7 @@ players_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 check "vran4 --version is $version" \
   test "$(PATH=$players_path vran4 --version)" = "vran4 $version"
 check "the desktop entry starts the installed launcher" \
-  grep -qx "Exec=/usr/games/vran4" /usr/share/applications/vran4.desktop
+  grep -qx "Exec=/usr/games/vran4 %f" /usr/share/applications/vran4.desktop
 # The shared MIME database's trigger has taken the type of story packages.
 actual=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_HOME="$tmp/data" \
   XDG_DATA_DIRS=/usr/local/share:/usr/share xdg-mime query filetype \

@@ -23,7 +23,7 @@
 #include "engine/speech_language.h"
 #include "engine/turn_loop.h"
 #include "package/ifiction.h"
-#include "package/package_rules.h"
+#include "play/story_files.h"
 #include "session/pronunciation.h"
 #include "tests/engine/session_story.h"
 #include "ui/backend_tap.h"
@@ -284,23 +284,23 @@ TEST_F(SpeechFeedTest, TheStoryIsSpokenInTheLanguageOfItsRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag.value_or("no record"));
-    std::filesystem::remove(std::string(package::kMetadataEntry));
+    std::filesystem::remove(std::string(play::kStoryRecordName));
     if (c.tag) {
       package::StoryMetadata metadata;
       metadata.ifid = "041BE797-03EA-4A6E-8F85-0C4E324276D8";
       metadata.language = *c.tag;
-      WriteBytes(std::string(package::kMetadataEntry),
+      WriteBytes(std::string(play::kStoryRecordName),
                  package::WriteIFiction(metadata, std::nullopt));
     }
     EXPECT_EQ(StorySpeechLanguage(""), c.spoken);
   }
-  WriteBytes(std::string(package::kMetadataEntry), "<not a record");
+  WriteBytes(std::string(play::kStoryRecordName), "<not a record");
   EXPECT_EQ(StorySpeechLanguage(""), "sr");
-  std::filesystem::remove(std::string(package::kMetadataEntry));
+  std::filesystem::remove(std::string(play::kStoryRecordName));
   package::StoryMetadata metadata;
   metadata.ifid = "041BE797-03EA-4A6E-8F85-0C4E324276D8";
   metadata.language = "en-US";
-  WriteBytes(std::string(package::kMetadataEntry), package::WriteIFiction(metadata, std::nullopt));
+  WriteBytes(std::string(play::kStoryRecordName), package::WriteIFiction(metadata, std::nullopt));
   Speak(" kraj\r");
   EXPECT_EQ(languages, (std::vector<std::string>{"en"}));
 }

@@ -9,6 +9,7 @@
 #include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
+#include "play/story_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string problem;
   if (package::ReadStoryPackageBytes(bytes, read, ignored, problem)) {
     for (const auto& [name, contents] : read.files) {
-      if (!package::EntryNameProblem(name).empty() || contents.size() > package::kLargestEntry) {
+      if (!package::EntryNameProblem(name).empty() || contents.size() > play::kLargestStoryFile) {
         std::abort();
       }
     }

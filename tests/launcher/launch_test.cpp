@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "package/package_zip.h"
+#include "package/story_package.h"
 #include "play/launcher_settings.h"
+#include "play/play_folder_name.h"
 #include "play/session_files.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
+#include "tests/package/zip_fixture.h"
 #include "tests/play/scratch_folder.h"
 
 namespace launcher {
@@ -34,6 +38,25 @@ class LaunchTest : public ::testing::Test {
     for (std::string_view name : play::kEngineFiles) {
       scratch.Write(folder + "/" + std::string(name), std::string(name));
     }
+  }
+
+  // A story package of this IFID at the scratch folder's FILE: the engine's files, a pronunciation
+  // list, a cover and a description.
+  void MakePackage(const std::string& file, const std::string& ifid) const {
+    std::map<std::string, std::string> files;
+    for (std::string_view name : play::kEngineFiles) {
+      files[std::string(name)] = ifid + " " + std::string(name);
+    }
+    files["izgovor.avd"] = "kljuc\r\n";
+    files["bus-map.txt"] = "Plan.\n";
+    package::StoryMetadata metadata;
+    metadata.ifid = ifid;
+    metadata.title = "Prica " + ifid.substr(0, 4);
+    std::filesystem::create_directories((scratch.root / file).parent_path());
+    std::string problem;
+    ASSERT_TRUE(package::WriteStoryPackage(package::MakeStoryPackage(metadata, files),
+                                           scratch.At(file), problem))
+        << problem;
   }
 
   // Runs the launcher for the story folder with these arguments before the story's.
@@ -121,6 +144,55 @@ TEST_F(LaunchTest, TheBundledStoryPlaysInVran4AndEveryOtherInAFolderOfItsOwn) {
   EXPECT_EQ(scratch.Read("home/.local/share/vran4/vran4/komande.avd"), "komande.avd");
 }
 
+TEST_F(LaunchTest, AStoryPackagePlaysInTheFolderOfItsIfidWhateverItsFilesName) {
+  const std::string first = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";
+  const std::string second = "9B0E4C71-2D3A-4E5F-8A6B-7C8D9E0F1A2B";
+  MakePackage("downloads/prica.vran", first);
+  MakePackage("mail/Prica (1).vran", first);
+  MakePackage("downloads/druga.zip", second);
+  MakePackage("installed/vran4.vran", std::string(play::kBundledStoryIfid));
+  const std::pair<const char*, std::string> cases[] = {
+      {"downloads/prica.vran", first},
+      {"mail/Prica (1).vran", first},
+      {"downloads/druga.zip", second},
+      {"installed/vran4.vran", play::kBundledPlayFolderName},
+  };
+  for (const auto& [file, folder] : cases) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(Launch(file), kBecame) << err.str();
+    EXPECT_EQ(became, "/games/game in " + Play(folder));
+  }
+  // The play folder holds the story's files, its pronunciation list and its record beside them,
+  // and nothing else of the package.
+  std::map<std::string, std::string> files = scratch.Files("home/.local/share/vran4/" + first);
+  EXPECT_EQ(files["komande.avd"], first + " komande.avd");
+  EXPECT_EQ(files["izgovor.avd"], "kljuc\r\n");
+  EXPECT_NE(files["story.iFiction"].find("<ifid>" + first + "</ifid>"), std::string::npos);
+  EXPECT_FALSE(files.contains("bus-map.txt"));
+  EXPECT_FALSE(files.contains("mimetype"));
+}
+
+TEST_F(LaunchTest, AFileThatIsNoStoryPackageIsRefusedNamingWhatIsWrong) {
+  scratch.Write("downloads/notes.vran", "not a zip at all");
+  std::vector<package_test::LibzipEntry> entries = package_test::GoodEntries();
+  std::erase_if(entries, [](const auto& entry) { return entry.name == "poeni.avd"; });
+  scratch.Write("downloads/half.vran", package_test::LibzipBytes(entries));
+  const std::pair<const char*, const char*> cases[] = {
+      {"downloads/notes.vran", "downloads/notes.vran: not a zip file (no end record)"},
+      {"downloads/half.vran",
+       "downloads/half.vran: poeni.avd: a data file of every story, missing"},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    boxes.clear();
+    EXPECT_EQ(Launch(file), 2);
+    EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(became, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "home/.local/share/vran4"));
+}
+
 TEST_F(LaunchTest, TheGameGetsItsOptionsAndTheFolderIsTheDataHomesWhenItIsAbsolute) {
   environment["XDG_DATA_HOME"] = scratch.At("data");
   Launch("stories/vran4", {"--bundled", "--", "--adapter", "herc"});
@@ -184,7 +256,7 @@ TEST_F(LaunchTest, TheLaunchersErrorsAreSaidAndBoxedWithoutATerminal) {
        "stories/vran4",
        {},
        "HOME is not an absolute path (relhome)"},
-      {"no such story folder", {}, "stories/none", {}, "no such folder: "},
+      {"no such story folder", {}, "stories/none", {}, "no such folder or story package: "},
       {"a folder without a whole story",
        {},
        "stories/half",

@@ -20,6 +20,7 @@
 #include "package/package_rules.h"
 #include "package/package_zip.h"
 #include "package/story_package.h"
+#include "play/story_files.h"
 
 namespace package_test {
 
@@ -49,7 +50,7 @@ inline package::StoryMetadata TinyMetadata() {
 // The data files every story holds, each a few bytes, and one action file.
 inline std::map<std::string, std::string> TinyDataFiles() {
   std::map<std::string, std::string> files;
-  for (std::string_view name : package::kRequiredDataFiles) {
+  for (std::string_view name : play::kEngineFiles) {
     files[std::string(name)] = "bytes of " + std::string(name) + "\r\n";
   }
   files["1obj.avd"] = "action\r\n";

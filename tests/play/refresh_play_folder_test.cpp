@@ -184,6 +184,20 @@ TEST_F(RefreshPlayFolderTest, CopiesRepairsAndRemovesOnlyTheStorysDataFiles) {
        {{"komande.avd", "komande.avd"}, {kRecordFileName, Record(SortedEngineFilesAnd({}))}},
        {"komande.avd"},
        {}},
+      {"the story's record comes beside the data files, and goes when the story drops it",
+       {{"story.iFiction", "<ifindex/>"}},
+       RefreshedPlay(),
+       {{"story.iFiction", "<ifindex/>"},
+        {kRecordFileName, Record(SortedEngineFilesAnd({"story.iFiction"}))}},
+       {"story.iFiction"},
+       {}},
+      {"a record the story dropped goes; one of another case is the story's own file",
+       {{"STORY.IFICTION", "theirs"}},
+       With(RefreshedPlay(), {{"story.iFiction", "<ifindex/>"},
+                              {kRecordFileName, Record(SortedEngineFilesAnd({"story.iFiction"}))}}),
+       {{"story.iFiction", kGone}, {"STORY.IFICTION", kGone}},
+       {},
+       {"story.iFiction"}},
       {"a story's data file in capitals comes by its small-letter name",
        {{"poeni.avd", kGone}, {"POENI.AVD", "P"}},
        RefreshedPlay(),
@@ -218,7 +232,7 @@ TEST_F(RefreshPlayFolderTest, CopiesRepairsAndRemovesOnlyTheStorysDataFiles) {
     }
     // Whatever the case does not name is as it was, or as the refresh of the story makes it.
     for (const auto& [name, bytes] : after) {
-      if (!c.expected.contains(name) && !StoryDataFileName(name) && name != kRecordFileName) {
+      if (!c.expected.contains(name) && !StoryFileName(name) && name != kRecordFileName) {
         EXPECT_EQ(before.contains(name) ? before.at(name) : kGone, bytes) << name;
       }
     }
@@ -290,6 +304,35 @@ TEST_F(RefreshPlayFolderTest, APlayFolderWhosePlaceIsTakenIsSaid) {
   scratch.Write("data/x", "");
   EXPECT_EQ(RefreshPlayFolder(scratch.At("story"), scratch.At("data/x/play")).error,
             "cannot make " + scratch.At("data/x/play") + ": Not a directory");
+}
+
+TEST_F(RefreshPlayFolderTest, AStoryInMemoryKeepsThePlayFolderByTheSamePolicy) {
+  MakeStory(WholeStory());
+  ASSERT_EQ(Refresh().error, "");
+  Make("play", {{"POZ1", "pos"}, {"config.avd", "mine"}, {"objekti.avd", ""}});
+  StoryInMemory story{"x.vran", WholeStory()};
+  story.files["poeni.avd"] = "new points";
+  story.files["story.iFiction"] = "<ifindex/>";
+  story.files["cover.png"] = "not a story's file";
+  const RefreshReport report = RefreshPlayFolder(story, scratch.At("play"));
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.copied,
+            (std::vector<std::string>{"objekti.avd", "poeni.avd", "story.iFiction"}));
+  Files expected = With(WholeStory(), {{"poeni.avd", "new points"},
+                                       {"story.iFiction", "<ifindex/>"},
+                                       {"POZ1", "pos"},
+                                       {"config.avd", "mine"}});
+  expected[kRecordFileName] = Record(SortedEngineFilesAnd({"story.iFiction"}));
+  EXPECT_EQ(scratch.Files("play"), expected);
+
+  // A story that drops a file, and one that is not whole, as from a folder.
+  story.files.erase("story.iFiction");
+  EXPECT_EQ(RefreshPlayFolder(story, scratch.At("play")).removed,
+            std::vector<std::string>{"story.iFiction"});
+  story.files.erase("pic1.avd");
+  EXPECT_EQ(RefreshPlayFolder(story, scratch.At("play")).error,
+            "x.vran holds no whole story: pic1.avd is missing");
+  EXPECT_EQ(scratch.Read("play/pic1.avd"), "pic1.avd");
 }
 
 TEST_F(RefreshPlayFolderTest, ThePlayersFilesAreThoseOfNoDataFileNorHiddenNorTemporaryName) {

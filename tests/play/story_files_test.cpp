@@ -39,15 +39,27 @@ TEST(StoryFilesTest, ADataFileIsAPlainAvdNameTakenInSmallLetters) {
 
 TEST(StoryFilesTest, ThePlayersFilesAreEveryPlainNameButDataFilesHiddenAndTemporaryOnes) {
   const std::pair<const char*, bool> cases[] = {
-      {"POZ1", true},          {"config.avd", true},
-      {"MANSARDA", true},      {"ime sa razmakom", true},
-      {"komande.avd", false},  {".story-files", false},
-      {"vr0a1b2c.tmp", false}, {"../POZ", false},
-      {"a\\b", false},         {"", false},
-      {"vrXYZ.tmp", true},
+      {"POZ1", true},           {"config.avd", true},
+      {"MANSARDA", true},       {"ime sa razmakom", true},
+      {"komande.avd", false},   {".story-files", false},
+      {"vr0a1b2c.tmp", false},  {"../POZ", false},
+      {"a\\b", false},          {"", false},
+      {"vrXYZ.tmp", true},      {"story.iFiction", false},
+      {"STORY.IFICTION", true},
   };
   for (const auto& [name, expected] : cases) {
     EXPECT_EQ(IsPlayerFileName(name), expected) << name;
+  }
+}
+
+TEST(StoryFilesTest, AStorysFilesAreItsDataFilesAndItsRecord) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"KOMANDE.AVD", "komande.avd"},   {"story.iFiction", "story.iFiction"},
+      {"STORY.IFICTION", std::nullopt}, {"story.ifiction", std::nullopt},
+      {"cover.png", std::nullopt},      {"config.avd", std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    EXPECT_EQ(StoryFileName(name), expected) << name;
   }
 }
 
@@ -63,12 +75,15 @@ TEST(StoryFilesTest, AStoryFolderListsItsPlainDataFilesAndPassesOverTheRest) {
   scratch.Write("story/komande.avd", "k");
   scratch.Write("story/config.avd", "c");
   scratch.Write("story/notes.txt", "n");
+  scratch.Write("story/story.iFiction", "r");
   scratch.Link("/dev/zero", "story/nule.avd");
   scratch.Pipe("story/cev.avd");
   scratch.Link("komande.avd", "story/veza.avd");
   const StoryFolder story = ReadStoryFolder(scratch.At("story"));
   EXPECT_EQ(story.error, "");
-  EXPECT_EQ(story.dataFiles, (std::map<std::string, std::string>{{"komande.avd", "komande.avd"}}));
+  EXPECT_EQ(story.files,
+            (std::map<std::string, std::string>{{"komande.avd", "komande.avd"},
+                                                {"story.iFiction", "story.iFiction"}}));
   EXPECT_EQ(story.passedOver, (std::vector<std::string>{"cev.avd (no plain file)",
                                                         "nule.avd (a link)", "veza.avd (a link)"}));
   EXPECT_EQ(ReadStoryFolder(scratch.At("none")).error,
@@ -84,6 +99,17 @@ TEST(PlayFolderNameTest, EveryStoryFolderHasItsOwnNameAndNoneTakesTheBundledOnes
   EXPECT_EQ(data1, StoryFolderPlayName("/home/ana/prva/data/"));
   EXPECT_NE(StoryFolderPlayName("/home/ana/vran4"), kBundledPlayFolderName);
   EXPECT_TRUE(StoryFolderPlayName("/home/ana/vran4").starts_with("vran4-"));
+}
+
+TEST(PlayFolderNameTest, APackagePlaysInTheFolderOfItsIfidAndTheBundledStoryInItsOwn) {
+  EXPECT_EQ(PackagePlayFolderName("3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
+            "3F2504E0-4F89-41D3-9A0C-0305E82C3301");
+  EXPECT_EQ(PackagePlayFolderName(kBundledStoryIfid), kBundledPlayFolderName);
+  EXPECT_TRUE(IsBundledStory(kBundledStoryIfid));
+  EXPECT_FALSE(IsBundledStory("3F2504E0-4F89-41D3-9A0C-0305E82C3301"));
+  // No IFID a reader let through reaches outside the folder of play folders.
+  EXPECT_EQ(PackagePlayFolderName("../x/.."), "_x_..");
+  EXPECT_EQ(PackagePlayFolderName(""), "story");
 }
 
 TEST(PlayFolderNameTest, LabelsKeepSafeBytesOnlyWhateverTheLocale) {

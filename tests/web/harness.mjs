@@ -11,6 +11,8 @@ import {fileURLToPath} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import {screenDescriptions} from '../../web/text_twin.js';
+
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.VRAN_WEB_SITE || path.join(root, 'build-web/site');
 export const hostBuild = process.env.VRAN_HOST_BUILD || path.join(root, 'build');
@@ -35,12 +37,18 @@ const kTypes = {
 };
 
 // Serves the site (or another folder) on 127.0.0.1 at a port the system picks; resolves with
-// the server and its address.
-export async function serveSite(directory = site) {
+// the server and its address. `more` serves further files at their paths ({'/x.vran': FILE});
+// `headers` are added to every response (a CORS header, say).
+export async function serveSite(directory = site, {more = {}, headers = {}} = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const name = url.pathname === '/' ? 'index.html' : decodeURIComponent(url.pathname.slice(1));
-    const file = path.join(directory, path.normalize(name));
+    const file = more[url.pathname] ?? path.join(directory, path.normalize(name));
+    if (more[url.pathname]) {
+      response.writeHead(200, {'Content-Type': 'application/x-vran4-story', ...headers});
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
     if (!file.startsWith(directory + path.sep) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -50,6 +58,7 @@ export async function serveSite(directory = site) {
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...headers,
     });
     fs.createReadStream(file).pipe(response);
   });
@@ -355,6 +364,27 @@ export function avdPlayFolder(answers = kAnswers) {
   return {work, play};
 }
 
+// A story of the test's own: avd's starter story made in FOLDER (with a fresh IFID), titled
+// TITLE when given, with the PNG file COVER as its cover when given, packed into PACKAGE when
+// given. Returns its IFID.
+export function starterStory(folder, {title, cover, package: packageFile} = {}) {
+  execFileSync(avdProgram, ['new', folder], {stdio: 'ignore'});
+  const storyFile = path.join(folder, 'story.txt');
+  let source = fs.readFileSync(storyFile, 'utf8');
+  if (title) {
+    source = source.replace(/^title .*$/m, `title ${title}`);
+  }
+  if (cover) {
+    fs.copyFileSync(cover, path.join(folder, 'cover.png'));
+    source += '\ncover cover.png\n';
+  }
+  fs.writeFileSync(storyFile, source);
+  if (packageFile) {
+    execFileSync(avdProgram, ['pack', folder, packageFile]);
+  }
+  return /^ifid (\S+)$/m.exec(source)[1];
+}
+
 // `avd run` of a keys file in a play folder: the message-window lines (bytes as they are,
 // one character each) and the console lines.
 export function avdRun(play, keysFile, seed = kSeed) {
@@ -467,9 +497,18 @@ export function expectedLogLines(lines) {
   return {shown, echoes};
 }
 
-// The page's descriptions of the story's screens, as the site has them.
+// The page's words for the bundled story's screens: the page's own, with the descriptions of the
+// intro's pictures and of the bus map that the story's source declares for its package.
 export function descriptions() {
-  return JSON.parse(fs.readFileSync(path.join(site, 'descriptions.json'), 'utf8'));
+  const described = {};
+  const source = fs.readFileSync(path.join(root, 'story/vran4/story.txt'), 'utf8');
+  for (const [, entry, text] of source.matchAll(/^describe (\S+) (.*)$/gm)) {
+    described[entry] = `${described[entry] ?? ''}${text}\n`;
+  }
+  return screenDescriptions({
+    pictures: [1, 2, 3, 4].map((number) => described[`picture-${number}`] ?? ''),
+    busMap: described['bus-map'] ?? '',
+  });
 }
 
 // The finale's texts that `avd run` printed as "= finale" lines.

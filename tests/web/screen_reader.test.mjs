@@ -58,6 +58,9 @@ describe('the page for a screen reader', () => {
       const prompt = /^Pritisni bilo koji taster/;
       assert.deepEqual(groups[0].slice(0, -1),
                        [described.intro.heading, ...described.intro.lines].map(h.collapse));
+      // The pictures in the story's words, from its package.
+      assert.ok(groups[0].includes('Prva: Gavran sedi na monitoru racunara na kome pise VRAN.'),
+                groups[0].join(' / '));
       assert.match(groups[0][groups[0].length - 1], prompt);
       const finale = h.finaleTexts(expected.output);
       assert.ok(finale.length >= 4);

@@ -34,9 +34,12 @@ async function answerTo(page, command) {
   return lines.slice(lines.findLastIndex((line) => line === `$ <${command.toUpperCase()}>`));
 }
 
+// The player's files of the bundled story's play folder: no story file (its data files, its
+// record), nothing hidden.
 function storedNames(page) {
   return page.evaluate(() => window.Module.FS.readdir('/vran/play').filter(
-      (name) => !name.startsWith('.') && !name.endsWith('.avd')).sort());
+      (name) => !name.startsWith('.') && !name.endsWith('.avd') && name !== 'story.iFiction')
+      .sort());
 }
 
 describe('the page\'s storage', () => {

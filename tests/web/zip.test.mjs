@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {lastName, makeZip as makeStoredZip, readZip} from '../../web/zip.js';
-import {makeZip, zipBombs} from './zip_writer.mjs';
+import {kStoryBounds as bounds, makeZip, zipBombs} from './zip_writer.mjs';
 
 const text = (string) => new TextEncoder().encode(string);
 
@@ -39,13 +39,13 @@ test('a zip gives its stored and deflated files, those wanted only, and no folde
     {path: 'vran4/empty.avd', bytes: new Uint8Array(), deflate: true},
     {path: 'vran4/readme.txt', bytes: text('not wanted'), deflate: true},
   ]);
-  const entries = await readZip(zip, {wanted: (name) => name.endsWith('.avd')});
+  const entries = await readZip(zip, {wanted: (name) => name.endsWith('.avd'), bounds});
   assert.deepEqual(entries.map((entry) => entry.path),
                    ['vran4/komande.avd', 'vran4/poeni.avd', 'vran4/empty.avd']);
   assert.deepEqual(entries[0].bytes, long);
   assert.deepEqual(entries[1].bytes, text('1 2 3'));
   assert.equal(entries[2].bytes.length, 0);
-  assert.equal((await readZip(zip)).length, 4);
+  assert.equal((await readZip(zip, {bounds})).length, 4);
 });
 
 test('a zip with a comment after its end record is read', async () => {
@@ -54,14 +54,14 @@ test('a zip with a comment after its end record is read', async () => {
   commented.set(zip);
   commented.set(text('hello'), zip.length);
   new DataView(commented.buffer).setUint16(zip.length - 2, 5, true);
-  assert.deepEqual((await readZip(commented))[0].bytes, text('7'));
+  assert.deepEqual((await readZip(commented, {bounds}))[0].bytes, text('7'));
 });
 
 test('the page\'s own zips read back as they were written', async () => {
   const files = [{name: 'config.avd', bytes: new Uint8Array([1, 1, 5, 73])},
                  {name: 'POZ 1', bytes: new Uint8Array(244).fill(7)},
                  {name: 'Müller', bytes: text('x')}];
-  const entries = await readZip(makeStoredZip(files));
+  const entries = await readZip(makeStoredZip(files), {bounds});
   assert.deepEqual(entries.map((entry) => [entry.path, Array.from(entry.bytes)]),
                    files.map((file) => [file.name, Array.from(file.bytes)]));
 });
@@ -82,7 +82,7 @@ test('what cannot be read is refused with a message', async () => {
      makeZip([{path: 'poeni.avd', bytes: text('points'), size: 3}]), /ostecen/],
   ];
   for (const [what, bytes, message] of cases) {
-    await assert.rejects(readZip(bytes), message, what);
+    await assert.rejects(readZip(bytes, {bounds}), message, what);
   }
 });
 
@@ -94,7 +94,7 @@ test('zip bombs are refused at once, their memory bounded', async () => {
       peak = Math.max(peak, process.memoryUsage().arrayBuffers);
     }, 2);
     const start = performance.now();
-    await assert.rejects(readZip(zip), message, what);
+    await assert.rejects(readZip(zip, {bounds}), message, what);
     const took = performance.now() - start;
     clearInterval(sampler);
     peak = Math.max(peak, process.memoryUsage().arrayBuffers);

@@ -3,7 +3,11 @@
 import {once} from 'node:events';
 import zlib from 'node:zlib';
 
-import {kLargestEntry, kMostEntries} from '../../web/zip.js';
+import {kMostEntries} from '../../web/zip.js';
+
+// The bounds of a story the game gives the page (play/story_files.h, package/package_rules.h):
+// 16 MiB a file, 64 MiB all of them, a package's file 1 MiB more.
+export const kStoryBounds = {file: 16 << 20, story: 64 << 20, zip: 65 << 20};
 
 // Raw deflated bytes of `count` zero bytes, made a megabyte at a time.
 export async function deflatedZeros(count) {
@@ -86,10 +90,10 @@ export async function zipBombs() {
     ['one entry claiming 100 bytes and holding a gigabyte',
      makeZip([{path: 'komande.avd', packed: gigabyte, size: 100}]), /komande\.avd je ostecen/],
     ['one entry claiming the largest size and holding a gigabyte',
-     makeZip([{path: 'komande.avd', packed: gigabyte, size: kLargestEntry}]),
+     makeZip([{path: 'komande.avd', packed: gigabyte, size: kStoryBounds.file}]),
      /komande\.avd je ostecen/],
     ['one entry claiming more than the largest size',
-     makeZip([{path: 'komande.avd', packed: megabyte, size: kLargestEntry + 1}]), /prevelik/],
+     makeZip([{path: 'komande.avd', packed: megabyte, size: kStoryBounds.file + 1}]), /prevelik/],
     ['many entries, a megabyte each, more than the whole story may hold',
      makeZip(Array.from({length: 100}, (_, index) =>
          ({path: `${index + 1}obj.avd`, packed: megabyte, size: 1 << 20}))), /prevelik/],

@@ -1,6 +1,7 @@
 // avd: the story tools. Scrambles and descrambles data files, writes settings files, builds,
 // unpacks, packs, checks, tests and maps stories, makes the intro's signature and picture files,
-// runs a story headless from a file of keys and plays a story's source in the game's window.
+// runs a story headless from a file of keys, plays a story's source in the game's window and
+// makes a story and the web page one HTML file.
 #include <iostream>
 #include <new>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tools/avd/pack/pack_tool.h"
 #include "tools/avd/pack/package_unpack.h"
 #include "tools/avd/pack/story_input.h"
+#include "tools/avd/page/page_tool.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/test/test_tool.h"
@@ -52,6 +54,7 @@ int Map(const Arguments& arguments);
 int Run(const Arguments& arguments);
 int Test(const Arguments& arguments);
 int Pack(const Arguments& arguments);
+int Page(const Arguments& arguments);
 int Play(const Arguments& arguments);
 int Help(const Arguments& arguments);
 int Version(const Arguments& arguments);
@@ -69,6 +72,7 @@ const Command kCommands[] = {
     {"build", avd::kBuildUsage, Build},
     {"unpack", avd::kUnpackUsage, Unpack},
     {"pack", avd::kPackUsage, Pack},
+    {"page", avd::kPageUsage, Page},
     {"check", avd::kCheckUsage, Check},
     {"map", avd::kMapUsage, Map},
     {"signature", avd::kSignatureUsage, Signature},
@@ -141,6 +145,10 @@ int Check(const Arguments& arguments) {
 
 int Pack(const Arguments& arguments) {
   return avd::PackCommand(arguments, std::cerr);
+}
+
+int Page(const Arguments& arguments) {
+  return avd::PageCommand(arguments, std::cerr);
 }
 
 int Signature(const Arguments& arguments) {

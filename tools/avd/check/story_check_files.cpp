@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/text.h"
-#include "package/package_rules.h"
+#include "play/story_files.h"
 #include "session/pronunciation.h"
 #include "tools/avd/check/story_check_rules.h"
 
@@ -38,16 +38,16 @@ constexpr RequiredFile kRequiredIntroFiles[] = {
 constexpr bool InStepWithPackages() {
   std::size_t i = 0;
   for (const RequiredFile& file : kRequiredFiles) {
-    if (package::kRequiredDataFiles[i++] != file.name) {
+    if (play::kEngineFiles[i++] != file.name) {
       return false;
     }
   }
   for (const RequiredFile& file : kRequiredIntroFiles) {
-    if (package::kRequiredDataFiles[i++] != file.name) {
+    if (play::kEngineFiles[i++] != file.name) {
       return false;
     }
   }
-  return i == package::kRequiredDataFiles.size();
+  return i == play::kEngineFiles.size();
 }
 static_assert(InStepWithPackages());
 

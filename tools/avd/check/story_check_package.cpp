@@ -7,6 +7,7 @@
 #include "package/cover_image.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
+#include "play/story_files.h"
 #include "tools/avd/check/story_check_rules.h"
 #include "tools/avd/core/story_files.h"
 
@@ -58,7 +59,7 @@ void CheckPackagePlan(const std::string& src, const PackagePlan& plan,
 }
 
 void CheckStoryRecord(const std::string& dir, std::vector<Finding>& findings) {
-  const std::string name(package::kMetadataEntry);
+  const std::string name(play::kStoryRecordName);
   std::error_code error;
   fs::path path = fs::path(dir) / name;
   if (!fs::exists(path, error)) {
@@ -67,7 +68,7 @@ void CheckStoryRecord(const std::string& dir, std::vector<Finding>& findings) {
   std::string bytes;
   std::string problem;
   package::StoryMetadata metadata;
-  if (!package::ReadBoundedFile(path.string(), package::kLargestEntry, bytes, problem) ||
+  if (!package::ReadBoundedFile(path.string(), play::kLargestStoryFile, bytes, problem) ||
       !package::ReadIFiction(bytes, metadata, problem)) {
     AddError(findings, {name, 0}, problem);
     return;

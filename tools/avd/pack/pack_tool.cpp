@@ -9,6 +9,7 @@
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
+#include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
@@ -19,12 +20,14 @@
 namespace avd {
 
 const std::string_view kPackUsage =
-    "  avd pack SRC|DATA OUT.vran\n"
+    "  avd pack [--stored] SRC|DATA OUT.vran\n"
     "                           the story package OUT.vran (a zip: mimetype, story.iFiction,\n"
     "                           the cover, the descriptions, the data files) of the story\n"
     "                           folder SRC, built first, with the ifid, record, cover and\n"
     "                           descriptions its story.txt declares; or of the folder of data\n"
-    "                           files DATA with its story.iFiction\n";
+    "                           files DATA with its story.iFiction. --stored: every entry as\n"
+    "                           it is, not deflated, for a server that compresses what it\n"
+    "                           sends\n";
 
 namespace {
 
@@ -68,7 +71,7 @@ bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::
     }
   }
   std::optional<package::ImageSize> size = package::PngImageSize(cover);
-  files[std::string(package::kMetadataEntry)] = package::WriteIFiction(plan.metadata, size);
+  files[std::string(play::kStoryRecordName)] = package::WriteIFiction(plan.metadata, size);
   for (const auto& [name, bytes] : files) {
     if (!WriteWholeFile((data / name).string(), bytes)) {
       err << ToolName() << ": cannot write " << (data / name).string() << "\n";
@@ -97,38 +100,44 @@ bool BuildForPackage(const std::string& src, const fs::path& data, std::ostream&
 }  // namespace
 
 int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.size() != 2 || arguments[0].starts_with("-") || arguments[1].starts_with("-")) {
+  std::vector<std::string> named = arguments;
+  const bool stored = !named.empty() && named.front() == "--stored";
+  if (stored) {
+    named.erase(named.begin());
+  }
+  if (named.size() != 2 || named[0].starts_with("-") || named[1].starts_with("-")) {
     err << ToolName() << ": pack takes a story folder or a folder of data files, and OUT.vran\n"
         << kPackUsage;
     return 2;
   }
-  const std::string& story = arguments[0];
-  const std::string& out = arguments[1];
+  return PackStory(named[0], named[1], stored, err) ? 0 : 1;
+}
+
+bool PackStory(const std::string& story, const std::string& out, bool stored, std::ostream& err) {
   std::error_code error;
   if (!fs::is_directory(story, error)) {
     err << ToolName() << ": " << story
         << " is not a folder: pack takes a story folder or a folder of "
         << "data files\n";
-    return 1;
+    return false;
   }
   std::string dir = story;
   TemporaryFolder built("pack");
   if (!built.Made() || !built.RemoveWhenKilled()) {
     err << ToolName() << ": cannot make a temporary folder\n";
-    return 1;
+    return false;
   }
-  if (!IsStorySourceFolder(story) &&
-      !fs::exists(fs::path(story) / package::kMetadataEntry, error)) {
+  if (!IsStorySourceFolder(story) && !fs::exists(fs::path(story) / play::kStoryRecordName, error)) {
     err << ToolName() << ": " << story
         << " has no story.iFiction, which names the story in a package: "
         << "pack the story's source folder, whose story.txt declares its ifid (avd unpack " << story
         << " SRC writes one)\n";
-    return 1;
+    return false;
   }
   if (IsStorySourceFolder(story)) {
     dir = built.Path().string();
     if (!BuildForPackage(story, built.Path(), err)) {
-      return 1;
+      return false;
     }
   }
   package::StoryPackage contents;
@@ -136,17 +145,17 @@ int PackCommand(const std::vector<std::string>& arguments, std::ostream& err) {
   std::string problem;
   if (!package::ReadStoryFolder(dir, contents, ignored, problem)) {
     err << ToolName() << ": " << story << ": " << problem << "\n";
-    return 1;
+    return false;
   }
   for (const std::string& name : ignored) {
     err << ToolName() << ": warning: " << story << ": " << name
         << ": not a file of a story package; left out\n";
   }
-  if (!package::WriteStoryPackage(contents, out, problem)) {
+  if (!package::WriteStoryPackage(contents, out, problem, stored)) {
     err << ToolName() << ": " << out << ": " << problem << "\n";
-    return 1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace avd

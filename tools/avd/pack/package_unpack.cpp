@@ -6,6 +6,7 @@
 
 #include "package/package_folder.h"
 #include "package/package_rules.h"
+#include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/pack/story_input.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 bool ReadPackageFiles(const std::string& shown, const std::string& dir,
                       std::optional<package::StoryPackage>& contents, std::ostream& err) {
   std::error_code error;
-  if (!fs::exists(fs::path(dir) / package::kMetadataEntry, error)) {
+  if (!fs::exists(fs::path(dir) / play::kStoryRecordName, error)) {
     return true;
   }
   std::vector<std::string> ignored;

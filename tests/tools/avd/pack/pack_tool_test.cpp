@@ -77,6 +77,27 @@ TEST_F(PackToolTest, TheBundledStoryPacksUnpacksAndPacksAgainByteForByte) {
   EXPECT_EQ(ReadFile(work / "third.vran"), ReadFile(work / "first.vran"));
 }
 
+TEST_F(PackToolTest, AStoredPackageHoldsTheSameFilesUncompressed) {
+  Quietly("pack " + Quoted(kStory) + " deflated.vran");
+  Quietly("pack --stored " + Quoted(kStory) + " stored.vran");
+  package::StoryPackage deflated;
+  package::StoryPackage stored;
+  std::vector<std::string> ignored;
+  std::string problem;
+  ASSERT_TRUE(
+      package::ReadStoryPackage((work / "deflated.vran").string(), deflated, ignored, problem));
+  ASSERT_TRUE(package::ReadStoryPackage((work / "stored.vran").string(), stored, ignored, problem))
+      << problem;
+  EXPECT_EQ(stored.files, deflated.files);
+  EXPECT_EQ(stored.record, deflated.record);
+  // Every byte of every file stands in the stored package as it is.
+  const std::string bytes = ReadFile(work / "stored.vran");
+  EXPECT_NE(bytes.find(stored.files.at("komande.avd")), std::string::npos);
+  EXPECT_NE(bytes.find(stored.record), std::string::npos);
+  EXPECT_GT(bytes.size(), ReadFile(work / "deflated.vran").size());
+  EXPECT_EQ(Avd("pack --stored").status, 2);
+}
+
 TEST_F(PackToolTest, ACoverAndTheDescriptionsGoThroughTheSourceAsTheyWere) {
   Starter("story", "",
           "cover slika.png\ndescribe bus-map Prvi red.\ndescribe bus-map\n"
