@@ -98,6 +98,54 @@ std::string Utf8ToCp437(std::string_view text, char missing) {
   return TypedTextToCp437(text, std::string::npos, missing);
 }
 
+namespace {
+
+// The characters of UTF-8 text: its bytes but those that continue a character.
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) {
+    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  return count;
+}
+
+// One line of text broken at its spaces, appended to `out`.
+void WrapLine(std::string_view line, std::size_t columns, std::string& out) {
+  std::size_t width = 0;
+  bool first = true;
+  while (!line.empty()) {
+    const std::size_t end = line.find(' ');
+    const std::string_view word = line.substr(0, end);
+    const std::size_t length = CharacterCount(word);
+    if (!first && width + 1 + length > columns) {
+      out += '\n';
+      width = 0;
+    } else if (!first) {
+      out += ' ';
+      ++width;
+    }
+    out += word;
+    width += length;
+    first = false;
+    line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
+  }
+}
+
+}  // namespace
+
+std::string WrapText(std::string_view utf8, std::size_t columns) {
+  std::string out;
+  while (true) {
+    const std::size_t end = utf8.find('\n');
+    WrapLine(utf8.substr(0, end), columns, out);
+    if (end == std::string_view::npos) {
+      return out;
+    }
+    out += '\n';
+    utf8 = utf8.substr(end + 1);
+  }
+}
+
 bool LocaleSpeaksUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);

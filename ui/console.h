@@ -1,6 +1,7 @@
 // The text console: what the programs write outside graphics, in code page 437.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::string Cp437TextToUtf8(std::string_view bytes);
 // ui/typed_letters.h, its letters folded as typed commands fold them ("Igrač Đurić" is "Igrac
 // Djuric"), other characters where the code page has them, the rest as `missing`.
 std::string Utf8ToCp437(std::string_view text, char missing = '?');
+
+// UTF-8 text broken into lines of at most `columns` characters at its spaces, for a box that
+// does not wrap its text: a line end stays, a word longer than a line stands alone on its own.
+std::string WrapText(std::string_view utf8, std::size_t columns);
 
 // Whether the locale's character set (LC_ALL, else LC_CTYPE, else LANG) is UTF-8.
 bool LocaleSpeaksUtf8();

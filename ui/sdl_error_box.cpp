@@ -13,6 +13,8 @@ namespace ui {
 namespace {
 
 constexpr const char* kBoxTitle = "VRAN 4";
+// The box shows each line of its text whole, however wide: longer lines are broken before it.
+constexpr std::size_t kBoxColumns = 64;
 
 }  // namespace
 
@@ -34,7 +36,8 @@ void SdlBackend::ShowError(std::string_view text) {
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
   // Without a display there is no box to show; standard error has the text.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  const std::string lines = WrapText(text, kBoxColumns);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), lines.c_str(), nullptr);
 }
 
 }  // namespace ui

@@ -57,5 +57,26 @@ TEST_F(ConsoleTest, ColourDoesNotReachACapturedConsole) {
   EXPECT_EQ(written, "NO CARRIER");
 }
 
+TEST(WrapTextTest, LongLinesBreakAtSpacesAndLineEndsStay) {
+  struct Case {
+    std::string text;
+    std::size_t columns;
+    std::string wrapped;
+  };
+  const Case cases[] = {
+      {"short", 10, "short"},
+      {"one two three four", 9, "one two\nthree\nfour"},
+      {"one two three", 7, "one two\nthree"},  // a line exactly as wide stays whole
+      {"first line\nsecond one here", 10, "first line\nsecond one\nhere"},
+      {"a verylongwordthatcannotbreak b", 8, "a\nverylongwordthatcannotbreak\nb"},
+      {"\xC5\xA1\xC4\x8D\xC4\x87 \xC5\xBE\xC4\x91", 6,
+       "\xC5\xA1\xC4\x8D\xC4\x87 \xC5\xBE\xC4\x91"},  // five letters, not ten bytes
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrapText(c.text, c.columns), c.wrapped) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace ui
