@@ -158,10 +158,7 @@ std::string StagedStoryProblem(std::string_view staged) {
   if (!story.clash.empty()) {
     return "Dva fajla jednog imena: " + story.clash[0] + " i " + story.clash[1] + ".";
   }
-  std::set<std::string> names;
-  for (const auto& [name, original] : story.files) {
-    names.insert(name);
-  }
+  const std::set<std::string> names = play::PlayFolderNames(story);
   if (names.empty()) {
     return "Tu nema fajlova price (*.avd).";
   }
