@@ -109,12 +109,17 @@ std::string PercentageLine(double percentage) {
   return "Procenat izvrsenja zadatka: " + PercentageText(percentage) + "%";
 }
 
-std::vector<std::string> FinaleTexts(std::int16_t score) {
-  const double percentage = ScorePercentage(score);
+std::vector<std::string> VerdictTexts(int band) {
   std::vector<std::string> texts = {std::string(kFinaleOpeningLine)};
-  for (const VerdictLine& line : VerdictLines(VerdictBand(percentage))) {
+  for (const VerdictLine& line : VerdictLines(band)) {
     texts.emplace_back(line.text);
   }
+  return texts;
+}
+
+std::vector<std::string> FinaleTexts(std::int16_t score) {
+  const double percentage = ScorePercentage(score);
+  std::vector<std::string> texts = VerdictTexts(VerdictBand(percentage));
   texts.push_back(ScoreLine(score));
   texts.push_back(PercentageLine(percentage));
   return texts;
@@ -134,11 +139,7 @@ void EndGame(Game& game) {
   ui::SetTextJustify(ui::kCenterText, ui::kCenterText);
   DrawVerdictPage(0, band);
   DrawVerdictPage(1, band);
-  std::vector<std::string> verdict{std::string(kFinaleOpeningLine)};
-  for (const VerdictLine& line : VerdictLines(band)) {
-    verdict.emplace_back(line.text);
-  }
-  Watcher().FinaleLines(verdict);
+  Watcher().FinaleLines(VerdictTexts(band));
 
   screens::RunWireframe(game.wireframe, true, mono);
 

@@ -33,6 +33,8 @@ std::string PercentageText(double percentage);
 // The two lines of the bottom panel.
 std::string ScoreLine(std::int16_t score);
 std::string PercentageLine(double percentage);
+// The texts of the verdict page for a band: the opening line and the verdict's lines.
+std::vector<std::string> VerdictTexts(int band);
 // The finale's texts for this score, as they stand on the screen from the top: the opening
 // line, the verdict and the two lines of the bottom panel.
 std::vector<std::string> FinaleTexts(std::int16_t score);

@@ -278,9 +278,10 @@ std::vector<std::string> GameArgumentsFor(Request& request, const LaunchServices
                                           const Messages& messages) {
   if (request.keepSpeech) {
     KeepSpeech(request, *request.keepSpeech, messages);
+    request.options.speak = *request.keepSpeech;
+  } else {
+    request.options.speak = play::ReadLauncherSettings(request.plays).speak;
   }
-  request.options.speak =
-      request.keepSpeech.value_or(play::ReadLauncherSettings(request.plays).speak);
   if (request.options.record.empty()) {
     const play::SessionFile session = play::StartSessionFile(request.play, services.utcSeconds());
     if (session.path.empty()) {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "package/bounded_file.h"
-#include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "play/folder_path.h"
 #include "play/story_files.h"
@@ -65,21 +64,12 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
       package.files[stored] = std::move(bytes);
     }
   }
-  std::string what;
   if (!record) {
     problem =
         std::string(play::kStoryRecordName) + ": missing, and a package needs the story's IFID";
     return false;
   }
-  if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(play::kStoryRecordName) + ": " + what;
-    return false;
-  }
-  if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
-    problem = Describe(*fault);
-    return false;
-  }
-  return true;
+  return TakeRecord(package, problem);
 }
 
 bool WriteStoryFolder(const StoryPackage& package, const std::string& dir, std::string& problem) {

@@ -8,7 +8,6 @@
 #include <span>
 
 #include "package/bounded_file.h"
-#include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "package/zip_directory.h"
 #include "play/story_files.h"
@@ -189,16 +188,7 @@ bool ReadStoryPackageBytes(std::string_view bytes, StoryPackage& package,
   if (!UnpackEntries(zip.get(), directory, package, ignored, problem)) {
     return false;
   }
-  std::string what;
-  if (!ReadIFiction(package.record, package.metadata, what)) {
-    problem = std::string(play::kStoryRecordName) + ": " + what;
-    return false;
-  }
-  if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
-    problem = Describe(*fault);
-    return false;
-  }
-  return true;
+  return TakeRecord(package, problem);
 }
 
 bool ReadStoryPackage(const std::string& path, StoryPackage& package,

@@ -85,6 +85,19 @@ std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package) {
   return MissingDataFilesFault(dataFiles);
 }
 
+bool TakeRecord(StoryPackage& package, std::string& problem) {
+  std::string what;
+  if (!ReadIFiction(package.record, package.metadata, what)) {
+    problem = std::string(play::kStoryRecordName) + ": " + what;
+    return false;
+  }
+  if (std::optional<PackageFault> fault = CheckStoryPackage(package)) {
+    problem = Describe(*fault);
+    return false;
+  }
+  return true;
+}
+
 play::StoryInMemory PlayFolderStory(const StoryPackage& package, std::string name) {
   play::StoryInMemory story;
   story.name = std::move(name);

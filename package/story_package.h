@@ -30,6 +30,10 @@ StoryPackage MakeStoryPackage(const StoryMetadata& metadata,
 // game needs missing, an entry or all of them past the bounds.
 std::optional<PackageFault> CheckStoryPackage(const StoryPackage& package);
 
+// What a reader does once a package's parts are in: reads the metadata from `record` and checks
+// the package as CheckStoryPackage does. False with the fault in PROBLEM, naming the entry.
+bool TakeRecord(StoryPackage& package, std::string& problem);
+
 // The names of FILES in the order a package holds them: the cover, the descriptions in their
 // order, then the data files and anything else by name.
 std::vector<std::string> EntryOrder(const StoryPackage& package);

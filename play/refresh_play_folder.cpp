@@ -120,9 +120,7 @@ RefreshReport RefreshPlayFolder(std::string_view story, std::string_view play) {
   }
   report.passedOver = folder.passedOver;
   StorySource source;
-  for (const auto& [name, original] : folder.files) {
-    source.names.insert(name);
-  }
+  source.names = PlayFolderNames(folder);
   source.read = [&](const std::string& name, std::optional<std::string>& bytes,
                     RefreshReport& failed) {
     const std::string from = InFolder(story, folder.files.at(name));

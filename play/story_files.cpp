@@ -127,6 +127,14 @@ StoryFolder ReadStoryFolder(std::string_view folder) {
   return story;
 }
 
+std::set<std::string> PlayFolderNames(const StoryFolder& story) {
+  std::set<std::string> names;
+  for (const auto& [name, original] : story.files) {
+    names.insert(name);
+  }
+  return names;
+}
+
 std::string StoryProblem(const StoryFolder& story, std::string_view folder) {
   if (!story.error.empty()) {
     return story.error;
@@ -135,11 +143,7 @@ std::string StoryProblem(const StoryFolder& story, std::string_view folder) {
     return std::string(folder) + " holds two files of one name: " + story.clash[0] + " and " +
            story.clash[1];
   }
-  std::set<std::string> names;
-  for (const auto& [name, original] : story.files) {
-    names.insert(name);
-  }
-  return MissingFilesProblem(names, folder);
+  return MissingFilesProblem(PlayFolderNames(story), folder);
 }
 
 std::string MissingFilesProblem(const std::set<std::string>& names, std::string_view story) {

@@ -72,6 +72,9 @@ struct StoryFolder {
 // Lists the story folder's files, following no link.
 StoryFolder ReadStoryFolder(std::string_view folder);
 
+// The play-folder names of the story folder's files.
+std::set<std::string> PlayFolderNames(const StoryFolder& story);
+
 // What keeps the folder from being played as a story: it cannot be listed, two files claim one
 // name, or engine files are missing (named in the text). Empty when it is a story.
 std::string StoryProblem(const StoryFolder& story, std::string_view folder);

@@ -36,6 +36,16 @@ EntryKind KindOf(mode_t mode) {
   return S_ISLNK(mode) ? EntryKind::kLink : EntryKind::kOther;
 }
 
+// 0 when a plain file stands at exactly this name (a link is not followed), else
+// kNotAPlainFile or the host's error.
+int CheckPlainFile(const std::string& name) {
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) != 0) {
+    return errno;
+  }
+  return S_ISREG(status.st_mode) ? 0 : kNotAPlainFile;
+}
+
 }  // namespace
 
 int ListFolder(std::string_view folder, std::vector<FolderEntry>& entries) {
@@ -73,12 +83,8 @@ int ReadPlainFile(std::string_view path, std::size_t limit, std::string& bytes) 
   const std::string name(path);
   // Looked at before it is opened, since opening a device may do something; then opened
   // without waiting (a pipe put there meanwhile would wait for a writer) and looked at again.
-  struct stat status {};
-  if (::lstat(name.c_str(), &status) != 0) {
-    return errno;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return kNotAPlainFile;
+  if (const int error = CheckPlainFile(name); error != 0) {
+    return error;
   }
   const int descriptor =
       ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -86,6 +92,7 @@ int ReadPlainFile(std::string_view path, std::size_t limit, std::string& bytes) 
     return errno == ELOOP ? kNotAPlainFile : errno;
   }
   int error = 0;
+  struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     error = errno;
   } else if (!S_ISREG(status.st_mode)) {
@@ -118,12 +125,8 @@ int ReadPlainFile(std::string_view path, std::size_t limit, std::string& bytes) 
 
 int RemovePlainFile(std::string_view path) {
   const std::string name(path);
-  struct stat status {};
-  if (::lstat(name.c_str(), &status) != 0) {
-    return errno;
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return kNotAPlainFile;
+  if (const int error = CheckPlainFile(name); error != 0) {
+    return error;
   }
   return ::unlink(name.c_str()) == 0 ? 0 : errno;
 }

@@ -1,6 +1,8 @@
 // Folders as a keeper of the player's folder needs them: entries listed and files read as they
 // are, never through a link, a pipe or a device; files removed only when they are plain files;
-// folders made, held by one program at a time and named by their real paths.
+// folders made, held by one program at a time and named by their real paths. Written on the
+// system's own calls, without std::filesystem, so that the web page's program takes it small;
+// paths followed through their links, for the tools, are ui/paths_inside.h's.
 #pragma once
 
 #include <cstddef>

@@ -31,6 +31,7 @@
 #include "ui/files.h"
 #include "ui/folders.h"
 #include "ui/graph.h"
+#include "ui/typed_letters.h"
 #include "ui/web_backend.h"
 #include "web/play_folder.h"
 
@@ -185,13 +186,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* 
 }
 
 // Writes the form's answers as the play folder's settings, as install writes the same answers;
-// `name` is UTF-8, kept in code page 437. Returns 0 or the DOS error.
+// `name` is UTF-8, kept in code page 437 as install keeps a typed name: letters folded, as many
+// whole letters as the settings hold. Returns 0 or the DOS error.
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_write_settings(const char* folder, int lowercase, int echo,
                                                         const char* name, int sound) {
   play::Settings settings;
   settings.lowercaseInput = lowercase != 0;
   settings.echoCommands = echo != 0;
-  settings.userName = ui::Utf8ToCp437(name).substr(0, play::kUserNameMaxLength);
+  settings.userName = ui::TypedTextToCp437(name, play::kUserNameMaxLength);
   settings.soundOn = sound != 0;
   return play::WriteSettingsFile(folder, settings);
 }

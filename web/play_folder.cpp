@@ -28,24 +28,18 @@ std::string NameList(const std::vector<std::string>& names, std::string_view bet
 }
 
 // Earlier pages kept a fingerprint of the bundled story beside its folder and the own story's
-// list of files beside the own folder; the list is the record of what a refresh brought.
+// list of files beside the own folder; the list, a name a line, is the record of what a refresh
+// brought, as it stands.
 void MoveEarlierRecords(std::string_view play) {
   ui::RemovePlainFile(std::string(play) + ".story");
   const std::string list = std::string(play) + ".files";
   std::string bytes;
   if (ui::ReadPlainFile(list, play::kLargestStoryFile, bytes) == 0) {
-    std::string record;
-    for (std::size_t start = 0; start < bytes.size();) {
-      std::size_t end = bytes.find('\n', start);
-      end = end == std::string::npos ? bytes.size() : end;
-      record += bytes.substr(start, end - start) + "\n";
-      start = end + 1;
-    }
     const std::string target = play::InFolder(play, play::kRecordFileName);
     std::string existing;
     if (ui::ReadPlainFile(target, play::kLargestStoryFile, existing) != 0 &&
         ui::MakeFolders(play) == 0) {
-      ui::ReplaceFileExactly(target, record);
+      ui::ReplaceFileExactly(target, bytes);
     }
     ui::RemovePlainFile(list);
   }
@@ -158,10 +152,7 @@ std::string StagedStoryProblem(std::string_view staged) {
   if (!story.clash.empty()) {
     return "Dva fajla jednog imena: " + story.clash[0] + " i " + story.clash[1] + ".";
   }
-  std::set<std::string> names;
-  for (const auto& [name, original] : story.files) {
-    names.insert(name);
-  }
+  const std::set<std::string> names = play::PlayFolderNames(story);
   if (names.empty()) {
     return "Tu nema fajlova price (*.avd).";
   }

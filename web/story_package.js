@@ -2,7 +2,7 @@
 // or another that allows it by CORS), its records checked and its entries named by the game,
 // each unzipped within the game's bounds and staged as a folder for the game to read.
 import {packageEntries} from './game_calls.js';
-import {lastName, unpackEntry} from './zip.js';
+import {lastName, readAtMost, unpackEntry} from './zip.js';
 
 // The files are staged here, outside the storage, until the game has checked them.
 export const kStaging = '/staging';
@@ -41,26 +41,9 @@ export async function receiveStory(requested, largest) {
   if (Number(response.headers.get('Content-Length')) > largest) {
     throw tooLarge();
   }
-  const reader = response.body.getReader();
-  const chunks = [];
-  let size = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) {
-      break;
-    }
-    size += value.length;
-    if (size > largest) {
-      reader.cancel().catch(() => {});
-      throw tooLarge();
-    }
-    chunks.push(value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
+  const bytes = await readAtMost(response.body.getReader(), largest);
+  if (bytes === null) {
+    throw tooLarge();
   }
   return bytes;
 }

@@ -43,6 +43,37 @@ export function lastName(path) {
   return name;
 }
 
+// The arrays one after another in one array of `size` bytes, their length together.
+function joined(parts, size) {
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+// The bytes a stream's reader gives until its end, or null (the reader cancelled) as soon as
+// they are more than `limit`: memory stays near the limit whatever the stream holds.
+export async function readAtMost(reader, limit) {
+  const chunks = [];
+  let size = 0;
+  for (;;) {
+    const {done, value} = await reader.read();
+    if (done) {
+      break;
+    }
+    size += value.length;
+    if (size > limit) {
+      reader.cancel().catch(() => {});
+      return null;
+    }
+    chunks.push(value);
+  }
+  return joined(chunks, size);
+}
+
 // The deflated bytes inflated, or null as soon as they make more than `limit` bytes. Fed a
 // little at a time and read as they come, so memory stays near the limit whatever they hold.
 async function inflateBounded(packed, limit) {
@@ -60,27 +91,10 @@ async function inflateBounded(packed, limit) {
   })();
   // A damaged stream is told by the reader; a stop aborts the feeding.
   feeding.catch(() => {});
-  const chunks = [];
-  let size = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) {
-      break;
-    }
-    size += value.length;
-    if (size > limit) {
-      stopped = true;
-      reader.cancel().catch(() => {});
-      writer.abort().catch(() => {});
-      return null;
-    }
-    chunks.push(value);
-  }
-  const bytes = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
+  const bytes = await readAtMost(reader, limit);
+  if (bytes === null) {
+    stopped = true;
+    writer.abort().catch(() => {});
   }
   return bytes;
 }
@@ -238,11 +252,5 @@ export function makeZip(files) {
   endView.setUint32(12, directorySize, true);
   endView.setUint32(16, offset, true);
   const all = [...parts, ...central, end];
-  const zip = new Uint8Array(all.reduce((sum, part) => sum + part.length, 0));
-  let at = 0;
-  for (const part of all) {
-    zip.set(part, at);
-    at += part.length;
-  }
-  return zip;
+  return joined(all, all.reduce((sum, part) => sum + part.length, 0));
 }

@@ -18,12 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window_play.sh"
 source "$here/../shell_checks.sh"
 
-for tool in Xvfb xdotool script; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIPPED: the install test needs $tool (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+needs_tools "the install test" Xvfb xdotool script
 
 tmp=$(mktemp -d)
 cleanup() {
@@ -35,10 +30,6 @@ trap cleanup EXIT
 # Runs a command with no display to open a window on: the game then ends at once.
 headless() {
   timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"
-}
-
-lacks() {
-  ! grep -q -- "$1" "$2"
 }
 
 root=$tmp/root

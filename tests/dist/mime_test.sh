@@ -11,12 +11,7 @@ build=$1
 stories_dir=$2
 source "$(dirname "$0")/../shell_checks.sh"
 
-for tool in update-mime-database update-desktop-database xdg-mime mimetype; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIPPED: the type test needs $tool (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+needs_tools "the type test" update-mime-database update-desktop-database xdg-mime mimetype
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -2,7 +2,8 @@
 # The Debian package on this machine: builds it (scripts/package.sh, lintian included),
 # installs it with apt, runs vran4 --version, asks the desktop the type of the installed story
 # package and plays a short game in the real window (a private Xvfb) with a temporary HOME,
-# removes it and checks that nothing of it is left outside the player's folder. The package is removed again however the test ends.
+# removes it and checks that nothing of it is left outside the player's folder. The package is
+# removed again however the test ends.
 # Needs root (or sudo without a password); skips with a message where it cannot run.
 set -euo pipefail
 

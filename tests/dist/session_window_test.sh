@@ -14,16 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/window_play.sh"
 source "$here/../shell_checks.sh"
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "SKIPPED: the recording test needs $tool (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
-
-lacks() {
-  ! grep -q -- "$1" "$2"
-}
+needs_tools "the recording test" Xvfb xdotool
 
 tmp=$(mktemp -d)
 cleanup() {

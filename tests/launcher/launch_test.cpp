@@ -20,7 +20,7 @@
 #include "play/settings_file.h"
 #include "play/story_files.h"
 #include "tests/package/zip_fixture.h"
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace launcher {
 namespace {
@@ -112,7 +112,7 @@ class LaunchTest : public ::testing::Test {
     return scratch.At("home/.local/share/vran4/" + name);
   }
 
-  play::testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   std::map<std::string, std::string> environment;
   bool terminal = false;
   std::optional<std::string> answers;  // what the settings program writes, when it runs

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST(LayeringTest, TheSourcesIncludeDownTheLayersOnly) {
 }
 
 TEST(LayeringTest, EveryKindOfFaultIsFound) {
-  play::testing::ScratchFolder tree;
+  vran_test::ScratchFolder tree;
   tree.Write("ui/files.h", "#include \"ui/dos_error.h\"\n");
   tree.Write("ui/dos_error.h", "#pragma once\n");
   tree.Write("ui/graph.cpp", "#include \"play/settings_file.h\"\n");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "play/story_files.h"
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace play {
 namespace {
@@ -78,7 +78,7 @@ class RefreshPlayFolderTest : public ::testing::Test {
   }
   RefreshReport Refresh() { return RefreshPlayFolder(scratch.At("story"), scratch.At("play")); }
 
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
 };
 
 struct Case {
@@ -288,7 +288,7 @@ TEST_F(RefreshPlayFolderTest, AFolderThatCannotBeWrittenIsSaidAndKeepsWhatItHas)
                                    std::filesystem::perms::group_write |
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
-  EXPECT_TRUE(testing::AsUnprivilegedUser([&] {
+  EXPECT_TRUE(vran_test::AsUnprivilegedUser([&] {
     const RefreshReport report = Refresh();
     return report.error.find("cannot write " + scratch.At("play/poeni.avd") +
                              ": Permission denied") == 0;

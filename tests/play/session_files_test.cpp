@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "play/launcher_settings.h"
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace play {
 namespace {
@@ -43,7 +43,7 @@ TEST(SessionFilesTest, NamesAreTheStartInUtcAndSortAsTheStarts) {
 }
 
 TEST(SessionFilesTest, NothingIsWrittenOrRemovedThroughALinkAtTheSessionsName) {
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   scratch.Write("elsewhere/20200101T000000Z-01.keys", "not ours");
   scratch.Write("play/komande.avd", "k");
   scratch.Link(scratch.At("elsewhere"), "play/sessions");
@@ -57,10 +57,10 @@ TEST(SessionFilesTest, NothingIsWrittenOrRemovedThroughALinkAtTheSessionsName) {
 }
 
 TEST(SessionFilesTest, AFolderThatCannotBeWrittenGivesNoSessionAndSaysWhy) {
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   scratch.Write("play/komande.avd", "k");
   ::chmod(scratch.At("play").c_str(), 0555);
-  EXPECT_TRUE(testing::AsUnprivilegedUser([&scratch] {
+  EXPECT_TRUE(vran_test::AsUnprivilegedUser([&scratch] {
     const SessionFile file = StartSessionFile(scratch.At("play"), 0);
     return file.path.empty() &&
            file.error.starts_with("cannot make " + scratch.At("play/sessions"));
@@ -88,7 +88,7 @@ TEST(LauncherSettingsTest, SpeechIsReadFromWhatLinesSayIt) {
   for (const Case& c : cases) {
     EXPECT_EQ(LauncherSettingsFromText(c.text).speak, c.speak) << c.text;
   }
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   EXPECT_FALSE(ReadLauncherSettings(scratch.At("")).speak) << "none kept";
   ASSERT_EQ(WriteLauncherSettings(scratch.At(""), {.speak = true}), 0);
   EXPECT_TRUE(ReadLauncherSettings(scratch.At("")).speak);

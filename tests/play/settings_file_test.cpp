@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace play {
 namespace {
@@ -46,7 +46,7 @@ TEST(SettingsFileTest, TheDefaultsAreSmallLettersEchoTheNameAndSound) {
 }
 
 TEST(SettingsFileTest, TheLauncherSaysWhatIsWrongWithTheSettingsTheGameWouldRead) {
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   const std::string folder = scratch.At("play");
   struct Case {
     const char* what;
@@ -77,7 +77,7 @@ TEST(SettingsFileTest, TheLauncherSaysWhatIsWrongWithTheSettingsTheGameWouldRead
 }
 
 TEST(SettingsFileTest, WritingReplacesTheSettingsOfTheFolder) {
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   scratch.Write("play/config.avd", "old");
   ASSERT_EQ(WriteSettingsFile(scratch.At("play"), DefaultSettings("Ana")), 0);
   EXPECT_EQ(scratch.Read("play/config.avd"), SettingsBytes(DefaultSettings("Ana")));

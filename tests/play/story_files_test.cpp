@@ -8,7 +8,7 @@
 #include <string>
 
 #include "play/play_folder_name.h"
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace play {
 namespace {
@@ -71,7 +71,7 @@ TEST(StoryFilesTest, TheEngineFilesMissingAreNamedInTheirOrder) {
 }
 
 TEST(StoryFilesTest, AStoryFolderListsItsPlainDataFilesAndPassesOverTheRest) {
-  testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
   scratch.Write("story/komande.avd", "k");
   scratch.Write("story/config.avd", "c");
   scratch.Write("story/notes.txt", "n");

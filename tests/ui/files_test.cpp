@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,11 +15,10 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
 #include "ui/dos_error.h"
 
 namespace ui {
@@ -28,26 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public ::testing::Test, public vran_test::ScratchFolder {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vran-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(root)) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -60,31 +43,15 @@ class FilesTest : public ::testing::Test {
                                {std::time(nullptr) - minutes * 60, 0}};
     ::utimensat(AT_FDCWD, At(name).c_str(), times, AT_SYMLINK_NOFOLLOW);
   }
-
-  fs::path dir;
 };
 
-// Runs `body` in a child process as a user without the right to write where the files' modes
-// forbid it (root may write everywhere); true when it returned true.
-template <typename Body>
-bool AsUnprivilegedUser(Body body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      ::_exit(2);
-    }
-    ::_exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using vran_test::AsUnprivilegedUser;
 
 TEST_F(FilesTest, WhatCannotBeOpenedGivesItsDosErrorNumber) {
   Write("datoteka", "abc");
-  fs::create_directory(dir / "mapa");
+  fs::create_directory(root / "mapa");
   ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
-  fs::create_symlink("/dev/zero", dir / "nule");
+  fs::create_symlink("/dev/zero", root / "nule");
   Write("DVA", "1");
   Write("dva", "2");
   struct Case {
@@ -116,7 +83,7 @@ TEST_F(FilesTest, WhatCannotBeOpenedGivesItsDosErrorNumber) {
 TEST_F(FilesTest, MissingNameOpensTheOneFileMatchingWithoutRegardToCase) {
   Write("KOMANDE.AVD", "velika");
   Write("poz", "mala");
-  fs::create_directory(dir / "Mapa");
+  fs::create_directory(root / "Mapa");
   Write("Mapa/Datoteka", "unutra");
   struct Case {
     const char* name;
@@ -162,7 +129,7 @@ TEST_F(FilesTest, ReplacementTakesThePlaceOnlyWhenCommitted) {
     ASSERT_EQ(WriteReplacement(file, "novo").code, 0);
     EXPECT_EQ(Read("poz"), "staro");
     ASSERT_EQ(Names().size(), 2u);
-    EXPECT_EQ(fs::path(file.temporary).parent_path(), dir);
+    EXPECT_EQ(fs::path(file.temporary).parent_path(), root);
     ASSERT_EQ(CommitReplacement(file).code, 0);
   }
   EXPECT_EQ(Read("poz"), "novo");
@@ -192,14 +159,14 @@ TEST_F(FilesTest, ProcessKilledBeforeTheRenameLeavesNoFileOfTheName) {
     ::kill(::getpid(), SIGKILL);
   }
   ::waitpid(child, nullptr, 0);
-  EXPECT_FALSE(fs::exists(dir / "poz"));
+  EXPECT_FALSE(fs::exists(root / "poz"));
 }
 
 TEST_F(FilesTest, TemporaryNamesAreFreshShortAndNeverFollowLinks) {
   // What an earlier run may have left: a link, a plain file and a folder of the old fixed
   // temporary name; none is touched.
   Write("meta", "tudje");
-  fs::create_symlink("meta", dir / "poz.tmp");
+  fs::create_symlink("meta", root / "poz.tmp");
   Write("pozicija.tmp", "ostatak");
   const std::string longName(254, 'p');  // the longest a name may be
   for (const std::string& name : {std::string("poz"), std::string("pozicija"), longName}) {
@@ -217,13 +184,13 @@ TEST_F(FilesTest, TemporaryNamesAreFreshShortAndNeverFollowLinks) {
     EXPECT_EQ(Read(name), "drugi");
   }
   EXPECT_EQ(Read("meta"), "tudje");
-  EXPECT_TRUE(fs::is_symlink(dir / "poz.tmp"));
+  EXPECT_TRUE(fs::is_symlink(root / "poz.tmp"));
   EXPECT_EQ(Read("pozicija.tmp"), "ostatak");
   EXPECT_EQ(Names().size(), 6u);
 }
 
 TEST_F(FilesTest, ReplacementThatCannotBeginLeavesNothing) {
-  fs::create_directory(dir / "mapa");
+  fs::create_directory(root / "mapa");
   ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
   struct Case {
     const char* name;
@@ -244,15 +211,15 @@ TEST_F(FilesTest, ReplacementThatCannotBeginLeavesNothing) {
     EXPECT_EQ(result.step, ReplaceStep::kCreate) << c.name;
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"cev", "mapa"}));
-  EXPECT_TRUE(fs::is_empty(dir / "mapa"));
+  EXPECT_TRUE(fs::is_empty(root / "mapa"));
 }
 
 TEST_F(FilesTest, LinkIsFollowedAndStays) {
-  fs::create_directory(dir / "mapa");
+  fs::create_directory(root / "mapa");
   Write("mapa/stara", "staro");
-  fs::create_symlink("mapa/stara", dir / "veza");
+  fs::create_symlink("mapa/stara", root / "veza");
   ASSERT_EQ(ReplaceWholeFile(At("veza"), "novo"), 0);
-  EXPECT_TRUE(fs::is_symlink(dir / "veza"));
+  EXPECT_TRUE(fs::is_symlink(root / "veza"));
   EXPECT_EQ(Read("mapa/stara"), "novo");
   EXPECT_EQ(Names(), (std::vector<std::string>{"mapa", "veza"}));
 }
@@ -268,11 +235,30 @@ TEST_F(FilesTest, MissingNameReplacesTheOneFileMatchingWithoutRegardToCaseOrMake
   EXPECT_EQ(Names(), (std::vector<std::string>{"DVA", "Dva", "Nova", "dva", "poz"}));
 }
 
+TEST_F(FilesTest, AnExactReplacementReplacesTheEntryItselfNeverWhatItNames) {
+  Write("meta", "tudje");
+  fs::create_symlink("meta", root / "veza");
+  Write("Poz", "drugo ime");
+  fs::create_directory(root / "mapa");
+  EXPECT_EQ(ReplaceFileExactly(At("veza"), "novo").code, 0);
+  EXPECT_FALSE(fs::is_symlink(root / "veza"));
+  EXPECT_EQ(Read("veza"), "novo");
+  EXPECT_EQ(Read("meta"), "tudje");
+  // Another case of the name is another file.
+  EXPECT_EQ(ReplaceFileExactly(At("poz"), "moje").code, 0);
+  EXPECT_EQ(Read("Poz"), "drugo ime");
+  EXPECT_EQ(Read("poz"), "moje");
+  const ReplaceResult folder = ReplaceFileExactly(At("mapa"), "x");
+  EXPECT_NE(folder.code, 0);
+  EXPECT_EQ(folder.hostError, EISDIR);
+  EXPECT_TRUE(fs::is_directory(root / "mapa"));
+}
+
 TEST_F(FilesTest, WriteProtectedFolderWritesAWritableFileOverInPlace) {
   Write("poz", "staro");
-  fs::permissions(dir / "poz", fs::perms::all);
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
-                           fs::perms::group_read | fs::perms::group_exec);
+  fs::permissions(root / "poz", fs::perms::all);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                            fs::perms::group_read | fs::perms::group_exec);
   const std::string target = At("poz");
   const std::string fresh = At("nova");
   EXPECT_TRUE(AsUnprivilegedUser([&] {
@@ -280,7 +266,7 @@ TEST_F(FilesTest, WriteProtectedFolderWritesAWritableFileOverInPlace) {
     return ReplaceWholeFile(target, "novo") == 0 &&
            ReplaceWholeFile(fresh, "x") == kDosAccessDenied;
   }));
-  fs::permissions(dir, fs::perms::owner_all);
+  fs::permissions(root, fs::perms::owner_all);
   EXPECT_EQ(Read("poz"), "novo");
   EXPECT_EQ(Names(), std::vector<std::string>{"poz"});
 }
@@ -291,10 +277,10 @@ TEST_F(FilesTest, FileWrittenOverInPlaceStaysWholeUntilItsNewBytesAreIn) {
   enum class End { kKilledBeforeTheWrite, kAbandoned, kWriteOverTheSizeLimit };
   for (End end : {End::kKilledBeforeTheWrite, End::kAbandoned, End::kWriteOverTheSizeLimit}) {
     Write("poz", old);
-    fs::permissions(dir / "poz", fs::perms::all);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read |
-                             fs::perms::others_exec);
+    fs::permissions(root / "poz", fs::perms::all);
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
     const bool ran = AsUnprivilegedUser([&] {
       Replacement file;
       if (BeginReplacement(target, file).code != 0 || !file.temporary.empty()) {
@@ -317,7 +303,7 @@ TEST_F(FilesTest, FileWrittenOverInPlaceStaysWholeUntilItsNewBytesAreIn) {
       }
       return true;
     });
-    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(root, fs::perms::owner_all);
     EXPECT_TRUE(ran || end == End::kKilledBeforeTheWrite) << static_cast<int>(end);
     EXPECT_EQ(Read("poz"), old) << static_cast<int>(end);
   }
@@ -348,8 +334,8 @@ TEST_F(FilesTest, TemporaryFilesLeftByKilledReplacementsGoAtTheNextReplacement) 
   Write("VRABCDEF.TMP", "velika slova");
   Write("vrabcdef.tmp.bak", "drugi nastavak");
   Write("meta", "tudje");
-  fs::create_symlink("meta", dir / "vrveza00.tmp");
-  fs::create_directory(dir / "vrmapa00.tmp");
+  fs::create_symlink("meta", root / "vrveza00.tmp");
+  fs::create_directory(root / "vrmapa00.tmp");
   for (const std::string& name :
        {underWayName, std::string("vrabcde.tmp"), std::string("VRABCDEF.TMP"),
         std::string("vrabcdef.tmp.bak"), std::string("meta"), std::string("vrveza00.tmp"),
@@ -369,10 +355,10 @@ TEST_F(FilesTest, TemporaryFilesLeftByKilledReplacementsGoAtTheNextReplacement) 
 }
 
 TEST_F(FilesTest, FencedReplacementsWriteOnlyWhatTheFenceAllows) {
-  fs::create_directory(dir / "unutra");
+  fs::create_directory(root / "unutra");
   Write("meta", "tudje");
-  fs::create_symlink("../meta", dir / "unutra" / "veza");
-  const std::string inside = (dir / "unutra").string() + "/";
+  fs::create_symlink("../meta", root / "unutra" / "veza");
+  const std::string inside = (root / "unutra").string() + "/";
   FenceReplacements([&](const std::string& target) {
     return fs::weakly_canonical(target).string().starts_with(inside);
   });

@@ -1,9 +1,8 @@
 // The folder services of the play folder's keeper: reads that never follow a link nor wait on a
-// pipe, removal of plain files only, exact replacements, and a folder held by one program.
+// pipe, removal of plain files only, folders made, held by one program and named by real paths.
 #include "ui/folders.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,46 +10,26 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ui/files.h"
+#include "tests/scratch_folder.h"
 
 namespace ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FoldersTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vran-folders-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string At(const std::string& name) const { return (dir / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
-  fs::path dir;
-};
+class FoldersTest : public ::testing::Test, public vran_test::ScratchFolder {};
 
 TEST_F(FoldersTest, OnlyPlainFilesAreReadAndNothingWaits) {
   Write("datoteka", "abc");
   Write("velika", std::string(100, 'x'));
-  fs::create_directory(dir / "mapa");
+  fs::create_directory(root / "mapa");
   ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
-  fs::create_symlink("/dev/zero", dir / "nule");
-  fs::create_symlink("datoteka", dir / "veza");
+  fs::create_symlink("/dev/zero", root / "nule");
+  fs::create_symlink("datoteka", root / "veza");
   const std::pair<const char*, int> cases[] = {
       {"datoteka", 0},         {"velika", kFileTooLarge}, {"mapa", kNotAPlainFile},
       {"cev", kNotAPlainFile}, {"nule", kNotAPlainFile},  {"veza", kNotAPlainFile},
@@ -67,11 +46,11 @@ TEST_F(FoldersTest, OnlyPlainFilesAreReadAndNothingWaits) {
 
 TEST_F(FoldersTest, ListingTellsLinksFromWhatTheyName) {
   Write("datoteka", "abc");
-  fs::create_directory(dir / "mapa");
-  fs::create_symlink("mapa", dir / "veza");
+  fs::create_directory(root / "mapa");
+  fs::create_symlink("mapa", root / "veza");
   ASSERT_EQ(::mkfifo(At("cev").c_str(), 0666), 0);
   std::vector<FolderEntry> entries;
-  ASSERT_EQ(ListFolder(dir.string(), entries), 0);
+  ASSERT_EQ(ListFolder(root.string(), entries), 0);
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 4u);
@@ -85,36 +64,17 @@ TEST_F(FoldersTest, ListingTellsLinksFromWhatTheyName) {
 TEST_F(FoldersTest, OnlyPlainFilesAreRemoved) {
   Write("datoteka", "abc");
   Write("meta", "tudje");
-  fs::create_symlink("meta", dir / "veza");
+  fs::create_symlink("meta", root / "veza");
   EXPECT_EQ(RemovePlainFile(At("datoteka")), 0);
   EXPECT_EQ(RemovePlainFile(At("datoteka")), ENOENT);
   EXPECT_EQ(RemovePlainFile(At("veza")), kNotAPlainFile);
-  EXPECT_TRUE(fs::is_symlink(dir / "veza"));
+  EXPECT_TRUE(fs::is_symlink(root / "veza"));
   EXPECT_EQ(Read("meta"), "tudje");
-}
-
-TEST_F(FoldersTest, AnExactReplacementReplacesTheEntryItselfNeverWhatItNames) {
-  Write("meta", "tudje");
-  fs::create_symlink("meta", dir / "veza");
-  Write("Poz", "drugo ime");
-  fs::create_directory(dir / "mapa");
-  EXPECT_EQ(ReplaceFileExactly(At("veza"), "novo").code, 0);
-  EXPECT_FALSE(fs::is_symlink(dir / "veza"));
-  EXPECT_EQ(Read("veza"), "novo");
-  EXPECT_EQ(Read("meta"), "tudje");
-  // Another case of the name is another file.
-  EXPECT_EQ(ReplaceFileExactly(At("poz"), "moje").code, 0);
-  EXPECT_EQ(Read("Poz"), "drugo ime");
-  EXPECT_EQ(Read("poz"), "moje");
-  const ReplaceResult folder = ReplaceFileExactly(At("mapa"), "x");
-  EXPECT_NE(folder.code, 0);
-  EXPECT_EQ(folder.hostError, EISDIR);
-  EXPECT_TRUE(fs::is_directory(dir / "mapa"));
 }
 
 TEST_F(FoldersTest, FoldersAreMadeWithThoseAboveThem) {
   EXPECT_EQ(MakeFolders(At("a/b/c")), 0);
-  EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+  EXPECT_TRUE(fs::is_directory(root / "a/b/c"));
   EXPECT_EQ(MakeFolders(At("a/b/c/")), 0);
   Write("datoteka", "");
   EXPECT_EQ(MakeFolders(At("datoteka/d")), ENOTDIR);
@@ -123,18 +83,18 @@ TEST_F(FoldersTest, FoldersAreMadeWithThoseAboveThem) {
 TEST_F(FoldersTest, ASecondHolderOfAFolderWaitsForTheFirst) {
   std::optional<FolderLock> lock;
   lock.emplace();
-  ASSERT_EQ(LockFolder(dir.string(), *lock), 0);
+  ASSERT_EQ(LockFolder(root.string(), *lock), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     // The lock belongs to the open folder, which the child shares until it lets it go.
     ::close(lock->descriptor);
     FolderLock second;
-    const bool held = LockFolder(dir.string(), second) == 0;
-    std::ofstream(dir / "order", std::ios::app) << "second\n";
+    const bool held = LockFolder(root.string(), second) == 0;
+    std::ofstream(root / "order", std::ios::app) << "second\n";
     ::_exit(held ? 0 : 1);
   }
   ::usleep(200'000);
-  std::ofstream(dir / "order", std::ios::app) << "first\n";
+  std::ofstream(root / "order", std::ios::app) << "first\n";
   lock.reset();
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -143,9 +103,9 @@ TEST_F(FoldersTest, ASecondHolderOfAFolderWaitsForTheFirst) {
 }
 
 TEST_F(FoldersTest, RealPathsResolveLinksAndDots) {
-  fs::create_directory(dir / "mapa");
-  fs::create_symlink("mapa", dir / "veza");
-  const std::string real = fs::canonical(dir / "mapa").string();
+  fs::create_directory(root / "mapa");
+  fs::create_symlink("mapa", root / "veza");
+  const std::string real = fs::canonical(root / "mapa").string();
   EXPECT_EQ(RealPath(At("veza/../veza")), real);
   EXPECT_EQ(RealPath(At("nema")), std::nullopt);
 }

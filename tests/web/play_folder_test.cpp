@@ -14,7 +14,7 @@
 #include "play/refresh_play_folder.h"
 #include "play/settings_file.h"
 #include "play/story_files.h"
-#include "tests/play/scratch_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace web {
 namespace {
@@ -45,7 +45,7 @@ class PagePlayFolderTest : public ::testing::Test {
         << problem;
   }
 
-  play::testing::ScratchFolder scratch;
+  vran_test::ScratchFolder scratch;
 };
 
 const std::string kIfid = "3F2504E0-4F89-41D3-9A0C-0305E82C3301";

@@ -14,7 +14,8 @@ import * as h from './harness.mjs';
 
 // Answers as install takes them (the keys typed) and as the form takes them; `stored` is the
 // name as the settings keep it, where it differs: 11 characters, letters folded as typed
-// commands fold them (đ as dj, Cyrillic transliterated), '?' for what code page 437 lacks.
+// commands fold them (đ as dj, Cyrillic transliterated), '?' for what code page 437 lacks, and a
+// letter folded to two kept whole or not at all.
 const kCases = [
   {keys: 'md', name: 'igrac', sound: 'n'},
   {keys: 'VN', name: '', sound: 'D'},
@@ -22,6 +23,7 @@ const kCases = [
   {keys: 'vD', name: 'Müller Đuro', sound: 'N', stored: 'Muller Djur'},
   {keys: 'md', name: 'Igrač Šćepan', sound: 'd', stored: 'Igrac Scepa'},
   {keys: 'MD', name: 'Ђорђе €', sound: 'd', stored: 'Djordje ?'},
+  {keys: 'md', name: 'Desetslovađ', sound: 'd', stored: 'Desetslova'},
   {keys: 'mN', name: ' razmak ', sound: 'd'},
 ];
 

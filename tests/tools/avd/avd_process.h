@@ -76,4 +76,16 @@ class WorkFolderTest : public ::testing::Test {
   std::string prefix_;
 };
 
+// A test on the starter story, which `avd new` writes into story/ of the work folder first.
+class StarterStoryTest : public WorkFolderTest {
+ protected:
+  using WorkFolderTest::WorkFolderTest;
+
+  void SetUp() override {
+    WorkFolderTest::SetUp();
+    const RunResult made = Avd("new story");
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+};
+
 }  // namespace avd_test

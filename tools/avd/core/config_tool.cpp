@@ -2,11 +2,13 @@
 #include "tools/avd/core/config_tool.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "play/settings_file.h"
 #include "tools/avd/core/text_lines.h"
+#include "tools/avd/core/tool_name.h"
 #include "ui/typed_letters.h"
 
 namespace avd {
@@ -138,6 +140,19 @@ Conversion SettingsFromDescription(std::string_view description) {
 
 int ConfigFile(const std::string& in, const std::string& out, std::ostream& err) {
   return ConvertFile(&SettingsFromDescription, in, out, err);
+}
+
+bool GiveAuthorSettings(const std::string& data, std::ostream& err) {
+  const std::filesystem::path settings = std::filesystem::path(data) / play::kSettingsFileName;
+  std::error_code error;
+  if (std::filesystem::exists(settings, error)) {
+    return true;
+  }
+  if (!WriteWholeFile(settings.string(), SettingsFromDescription(kAuthorSettings).output)) {
+    err << ToolName() << ": cannot write the settings of the play\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace avd

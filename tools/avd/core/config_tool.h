@@ -29,4 +29,8 @@ inline constexpr std::string_view kAuthorSettings =
 
 int ConfigFile(const std::string& in, const std::string& out, std::ostream& err);
 
+// Gives the data folder DATA the settings avd plays with (kAuthorSettings) unless it has its
+// own; false with the error written to ERR.
+bool GiveAuthorSettings(const std::string& data, std::ostream& err);
+
 }  // namespace avd

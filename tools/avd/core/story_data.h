@@ -87,9 +87,6 @@ struct SourceMistakes {
   bool MayName(char kind, int number) const {
     return unknown.contains(kind) || named.contains({kind, number});
   }
-  bool MayShow(const std::string& argument) const {
-    return unknown.contains('X') || passages.contains(argument);
-  }
 };
 
 struct StoryData {

@@ -6,7 +6,7 @@
 
 #include "tools/avd/core/conversion.h"
 #include "ui/files.h"
-#include "ui/folder_files.h"
+#include "ui/paths_inside.h"
 
 namespace avd {
 

@@ -54,16 +54,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
 }
 
 bool GiveAuthorSettings(const OpenedStory& story, std::ostream& err) {
-  fs::path settings = fs::path(story.dir) / "config.avd";
-  std::error_code error;
-  if (!story.unpacked || fs::exists(settings, error)) {
-    return true;
-  }
-  if (!WriteWholeFile(settings.string(), SettingsFromDescription(kAuthorSettings).output)) {
-    err << ToolName() << ": cannot write the settings of the play\n";
-    return false;
-  }
-  return true;
+  return !story.unpacked || GiveAuthorSettings(story.dir, err);
 }
 
 }  // namespace avd

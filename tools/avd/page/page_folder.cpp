@@ -1,8 +1,7 @@
-// The page is found from where the running tool stands (/proc/self/exe), as avd play finds the
-// game, so that an installed tree moved with DESTDIR or --prefix takes its own page.
+// The web page of the tool's own tree: a folder holding the page and its program.
 #include "tools/avd/page/page_folder.h"
 
-#include <filesystem>
+#include "tools/avd/core/tree_part.h"
 
 // The installed tree's folder of the page, relative to the tool's folder (dist/ gives it).
 #ifndef VRAN_AVD_TO_PAGE
@@ -24,23 +23,13 @@ bool IsPage(const fs::path& folder) {
 }  // namespace
 
 std::optional<std::string> FindPageFolder() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) {
-    return std::nullopt;
-  }
-  const fs::path installed = (self.parent_path() / VRAN_AVD_TO_PAGE).lexically_normal();
-  if (IsPage(installed)) {
-    return installed.string();
-  }
+  TreePartPlaces places{VRAN_AVD_TO_PAGE, {}, {}};
 #ifdef VRAN_BUILT_PAGE_DIR
   // In the build tree the page is the web build's of the same tree.
-  if (fs::equivalent(self.parent_path(), VRAN_BUILT_AVD_DIR, error) &&
-      IsPage(VRAN_BUILT_PAGE_DIR)) {
-    return std::string(VRAN_BUILT_PAGE_DIR);
-  }
+  places.built = VRAN_BUILT_PAGE_DIR;
+  places.builtToolFolder = VRAN_BUILT_AVD_DIR;
 #endif
-  return std::nullopt;
+  return FindTreePart(places, IsPage);
 }
 
 }  // namespace avd

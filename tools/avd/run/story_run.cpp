@@ -20,7 +20,7 @@
 #include "ui/backend_tap.h"
 #include "ui/console.h"
 #include "ui/files.h"
-#include "ui/folder_files.h"
+#include "ui/paths_inside.h"
 #include "ui/graph.h"
 #include "ui/headless_backend.h"
 #include "ui/input.h"

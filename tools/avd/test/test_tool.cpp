@@ -92,7 +92,6 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
 // check; a story that has one is not built.
 bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
                  std::ostream& err) {
-  std::error_code error;
   if (IsStorySourceFolder(dir)) {
     StorySource source;
     std::ostringstream saidByTheCheck;
@@ -106,14 +105,7 @@ bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names
   } else if (!CopyDataFiles(dir, data, err)) {
     return false;
   }
-  if (!fs::exists(data / "config.avd", error)) {
-    Conversion settings = SettingsFromDescription(kAuthorSettings);
-    if (!WriteWholeFile((data / "config.avd").string(), settings.output)) {
-      err << ToolName() << ": cannot write the settings of the play\n";
-      return false;
-    }
-  }
-  return true;
+  return GiveAuthorSettings(data.string(), err);
 }
 
 // A keys file of the story folder, read only as a regular file inside it; one named on the

@@ -22,15 +22,9 @@ namespace fs = std::filesystem;
 using avd_test::ReadFile;
 using avd_test::RunResult;
 
-class PlayToolTest : public avd_test::WorkFolderTest {
+class PlayToolTest : public avd_test::StarterStoryTest {
  protected:
-  PlayToolTest() : WorkFolderTest("avd-play") {}
-
-  void SetUp() override {
-    WorkFolderTest::SetUp();
-    RunResult made = Avd("new story");
-    ASSERT_EQ(made.status, 0) << made.err;
-  }
+  PlayToolTest() : StarterStoryTest("avd-play") {}
 
   // A stand-in for the game: it notes the folder it runs in, its arguments and the settings
   // and data files it finds there, and ends with status 3.

@@ -17,13 +17,15 @@ namespace fs = std::filesystem;
 using avd_test::ReadFile;
 using avd_test::RunResult;
 
-class TraceTest : public avd_test::WorkFolderTest {
+class TraceTest : public avd_test::StarterStoryTest {
  protected:
-  TraceTest() : WorkFolderTest("avd-trace") {}
+  TraceTest() : StarterStoryTest("avd-trace") {}
 
   void SetUp() override {
-    WorkFolderTest::SetUp();
-    ASSERT_EQ(Avd("new story").status, 0);
+    StarterStoryTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     // An alternative with no conditions and no passage: the default answer alone.
     std::ofstream(work / "story" / "actions-9-test.txt") << "on gore sat\n  -> F 3\n";
     RunResult built = Avd("build story data");

@@ -16,14 +16,9 @@ namespace fs = std::filesystem;
 using avd_test::ReadFile;
 using avd_test::RunResult;
 
-class DefaultAnswersTest : public avd_test::WorkFolderTest {
+class DefaultAnswersTest : public avd_test::StarterStoryTest {
  protected:
-  DefaultAnswersTest() : WorkFolderTest("avd-default") {}
-
-  void SetUp() override {
-    WorkFolderTest::SetUp();
-    ASSERT_EQ(Avd("new story").status, 0);
-  }
+  DefaultAnswersTest() : StarterStoryTest("avd-default") {}
 };
 
 TEST_F(DefaultAnswersTest, TheAnswerForEveryObjectIsBuiltAndPlayed) {

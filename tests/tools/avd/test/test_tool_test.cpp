@@ -15,15 +15,9 @@ namespace fs = std::filesystem;
 
 using avd_test::RunResult;
 
-class TestToolTest : public avd_test::WorkFolderTest {
+class TestToolTest : public avd_test::StarterStoryTest {
  protected:
-  TestToolTest() : WorkFolderTest("avd-test") {}
-
-  void SetUp() override {
-    WorkFolderTest::SetUp();
-    RunResult made = Avd("new story");
-    ASSERT_EQ(made.status, 0) << made.err;
-  }
+  TestToolTest() : StarterStoryTest("avd-test") {}
 
   // Writes a keys file into the work folder.
   void Keys(const std::string& name, const std::string& text) {

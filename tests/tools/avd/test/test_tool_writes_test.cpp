@@ -21,13 +21,15 @@ using avd_test::RunResult;
 
 constexpr const char* kVictim = "moje";  // what the user's file holds
 
-class TestToolWritesTest : public avd_test::WorkFolderTest {
+class TestToolWritesTest : public avd_test::StarterStoryTest {
  protected:
-  TestToolWritesTest() : WorkFolderTest("avd-test-writes") {}
+  TestToolWritesTest() : StarterStoryTest("avd-test-writes") {}
 
   void SetUp() override {
-    WorkFolderTest::SetUp();
-    ASSERT_EQ(Avd("new story").status, 0);
+    StarterStoryTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     fs::create_directory(work / "shots");
     std::ofstream(work / "victim.png") << kVictim;
   }

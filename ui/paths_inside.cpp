@@ -1,5 +1,5 @@
-// Paths held inside a folder, with the links of the file system followed as an open would.
-#include "ui/folder_files.h"
+// Paths held inside a folder, through std::filesystem, its links followed as an open would.
+#include "ui/paths_inside.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,7 @@
-// Files named by paths inside a folder: where a path leads once its links are followed, and
-// what it names there, so that the files a folder names never reach outside it.
+// Paths named inside a folder, followed through their links as an open would follow them: where
+// a path leads and what it names there, so that the files a story's source or tests name never
+// reach outside their folder. The tools' service; the play folders' never follow a link
+// (ui/folders.h), and the web page's program, which keeps std::filesystem out, has no use for it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// A scratch folder for the play folder's tests: files written and read by name, entries listed,
-// links and pipes made, and a body run as a user who may not write where the modes forbid it.
+// A scratch folder for the tests of files and folders: files written and read by name, entries
+// listed, links and pipes made, and a body run as a user who may not write where the modes
+// forbid it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace play::testing {
+namespace vran_test {
 
 namespace fs = std::filesystem;
 
@@ -90,4 +91,4 @@ bool AsUnprivilegedUser(Body body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace play::testing
+}  // namespace vran_test

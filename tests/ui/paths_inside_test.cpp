@@ -1,5 +1,5 @@
-// Paths held inside a folder: where each leads once its links are followed, and what it names.
-#include "ui/folder_files.h"
+// Paths inside a folder: where each leads once its links are followed, and what it names.
+#include "ui/paths_inside.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FolderFilesTest : public ::testing::Test {
+class PathsInsideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "vran-folder-XXXXXX").string();
@@ -42,7 +42,7 @@ class FolderFilesTest : public ::testing::Test {
   fs::path story;
 };
 
-TEST_F(FolderFilesTest, WhatAPathOfTheFolderNames) {
+TEST_F(PathsInsideTest, WhatAPathOfTheFolderNames) {
   struct Case {
     std::string relative;
     FolderLookup entry;
@@ -75,7 +75,7 @@ TEST_F(FolderFilesTest, WhatAPathOfTheFolderNames) {
   }
 }
 
-TEST_F(FolderFilesTest, PathsLieInsideOnlyWhereTheirLinksLeadInside) {
+TEST_F(PathsInsideTest, PathsLieInsideOnlyWhereTheirLinksLeadInside) {
   struct Case {
     fs::path path;
     bool inside;
