@@ -1,6 +1,7 @@
 // The iFiction record written from a story's metadata and read back into it.
 #include "package/ifiction.h"
 
+#include "package/markup_text.h"
 #include "package/xml_reader.h"
 
 namespace package {
@@ -9,39 +10,19 @@ namespace {
 
 constexpr std::string_view kNamespace = "http://babel.ifarchive.org/protocol/iFiction/";
 
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // "      <NAME>TEXT</NAME>\n", or nothing for an empty text.
 std::string Field(std::string_view name, std::string_view text) {
   if (text.empty()) {
     return "";
   }
   std::string tag(name);
-  return "      <" + tag + ">" + Escaped(text) + "</" + tag + ">\n";
+  return "      <" + tag + ">" + EscapedMarkup(text) + "</" + tag + ">\n";
 }
 
 std::string Description(const std::vector<std::string>& paragraphs) {
   std::string joined;
   for (const std::string& paragraph : paragraphs) {
-    joined += (joined.empty() ? "" : "<br/>") + Escaped(paragraph);
+    joined += (joined.empty() ? "" : "<br/>") + EscapedMarkup(paragraph);
   }
   return joined.empty() ? "" : "      <description>" + joined + "</description>\n";
 }
@@ -76,7 +57,7 @@ std::string WriteIFiction(const StoryMetadata& metadata, const std::optional<Ima
   xml += "<ifindex version=\"1.0\" xmlns=\"" + std::string(kNamespace) + "\">\n";
   xml += "  <story>\n";
   xml += "    <identification>\n";
-  xml += "      <ifid>" + Escaped(metadata.ifid) + "</ifid>\n";
+  xml += "      <ifid>" + EscapedMarkup(metadata.ifid) + "</ifid>\n";
   xml += "      <format>" + std::string(kFormatName) + "</format>\n";
   xml += "    </identification>\n";
   xml += "    <bibliographic>\n";

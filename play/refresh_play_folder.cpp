@@ -161,16 +161,7 @@ RefreshReport RefreshPlayFolder(const StoryInMemory& story, std::string_view pla
 }
 
 std::vector<std::string> PlayerFiles(std::string_view play) {
-  std::vector<ui::FolderEntry> entries;
-  ui::ListFolder(play, entries);
-  std::vector<std::string> names;
-  for (const ui::FolderEntry& entry : entries) {
-    if (entry.kind == ui::EntryKind::kPlainFile && IsPlayerFileName(entry.name)) {
-      names.push_back(entry.name);
-    }
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return ui::PlainFileNames(play, &IsPlayerFileName);
 }
 
 }  // namespace play

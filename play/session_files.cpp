@@ -32,16 +32,7 @@ bool EntryOf(std::string_view folder, std::string_view name, ui::EntryKind& kind
 
 // The sessions of the folder by name, so the oldest first.
 std::vector<std::string> SessionsIn(std::string_view sessions) {
-  std::vector<ui::FolderEntry> entries;
-  ui::ListFolder(sessions, entries);
-  std::vector<std::string> names;
-  for (const ui::FolderEntry& entry : entries) {
-    if (entry.kind == ui::EntryKind::kPlainFile && IsSessionFileName(entry.name)) {
-      names.push_back(entry.name);
-    }
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return ui::PlainFileNames(sessions, &IsSessionFileName);
 }
 
 bool Digits(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -76,6 +77,20 @@ int ListFolder(std::string_view folder, std::vector<FolderEntry>& entries) {
   const int error = errno;
   ::closedir(directory);
   return error;
+}
+
+std::vector<std::string> PlainFileNames(std::string_view folder,
+                                        bool (*keep)(std::string_view name)) {
+  std::vector<FolderEntry> entries;
+  ListFolder(folder, entries);
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : entries) {
+    if (entry.kind == EntryKind::kPlainFile && keep(entry.name)) {
+      names.push_back(entry.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 int ReadPlainFile(std::string_view path, std::size_t limit, std::string& bytes) {

@@ -32,6 +32,11 @@ struct FolderEntry {
 // it names. Returns 0 or the host's error.
 int ListFolder(std::string_view folder, std::vector<FolderEntry>& entries);
 
+// The names of the folder's plain files that `keep` takes, in name order; none when the folder
+// cannot be read.
+std::vector<std::string> PlainFileNames(std::string_view folder,
+                                        bool (*keep)(std::string_view name));
+
 // The bytes of the plain file of exactly this name, at most `limit` of them. A link, a folder, a
 // pipe or a device is kNotAPlainFile, and is never opened in a way that could wait or follow it.
 int ReadPlainFile(std::string_view path, std::size_t limit, std::string& bytes);

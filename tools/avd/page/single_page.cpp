@@ -9,6 +9,7 @@
 #include <regex>
 #include <vector>
 
+#include "package/markup_text.h"
 #include "ui/folders.h"
 
 namespace avd {
@@ -29,30 +30,6 @@ constexpr std::string_view kProgramWasm = "game.wasm";
 
 bool IsModule(const std::string& name) {
   return name.ends_with(".js") && name != kProgram;
-}
-
-// Text for an HTML element's content or a quoted attribute.
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 // Replaces the one PART of HTML with WITH; false when HTML does not hold it.
@@ -147,7 +124,7 @@ bool MakeSinglePage(const PageFiles& files, std::string_view story, std::string_
     return false;
   }
   html.replace(titleAt + kTitleStart.size(), titleEnd - titleAt - kTitleStart.size(),
-               Escaped(title));
+               package::EscapedMarkup(title));
   const std::string icon =
       "href=\"data:image/svg+xml;base64," + Base64(files.at("vran4.svg")) + "\"";
   if (!ReplacePart(html, kStylesheet, "<style>\n" + css + "</style>") ||
