@@ -21,6 +21,7 @@ const std::string_view kLaunchUsage =
     "usage: launch [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM\n"
     "              --install PROGRAM --story DIR|FILE [-- GAME_OPTION...]\n"
     "       launch [--as NAME] --error TEXT\n"
+    "       launch --options-with-value\n"
     "\n"
     "Prepares the play folder of the story in --story's folder or package and starts the game\n"
     "there. The play folder is STORY in $XDG_DATA_HOME/vran4 (~/.local/share/vran4): vran4\n"
@@ -39,7 +40,10 @@ const std::string_view kLaunchUsage =
     "  --game PROGRAM     the game\n"
     "  --install PROGRAM  the settings program\n"
     "  --story DIR|FILE   the story's data files, or its story package (.vran)\n"
-    "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n";
+    "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n"
+    "  --options-with-value\n"
+    "                     prints the game's options that take the next word as their value,\n"
+    "                     one a line, and ends\n";
 
 namespace {
 

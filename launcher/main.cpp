@@ -5,8 +5,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/game_options.h"
 #include "launcher/launch.h"
 #include "ui/console.h"
 #include "ui/folders.h"
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && arguments.front() == "--help") {
     std::cout << launcher::kLaunchUsage;
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments.front() == "--options-with-value") {
+    for (std::string_view option : engine::kGameOptionsWithValue) {
+      std::cout << option << "\n";
+    }
     return 0;
   }
   launcher::LaunchServices services;
