@@ -319,6 +319,11 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
   if (!ReadGameOptions(request, services, problem)) {
     return messages.Fail(problem);
   }
+  // Said before anything is read or written: the settings are asked at a terminal only.
+  if (request.setup && !services.atTerminal()) {
+    return messages.Fail("no terminal to ask the settings in; run " + request.name +
+                         " --setup in one");
+  }
   const std::optional<std::string> path = ui::RealPath(request.story);
   if (!path) {
     return messages.Fail("no such folder or story package: " + request.story);
@@ -355,10 +360,6 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
       return messages.Fail(report.error);
     }
     if (request.setup) {
-      if (!services.atTerminal()) {
-        return messages.Fail("no terminal to ask the settings in; run " + request.name +
-                             " --setup in one");
-      }
       const int status = services.run(request.install, {}, request.play);
       if (status == 0) {
         AskSpeech(request, services, messages);

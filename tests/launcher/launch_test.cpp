@@ -298,6 +298,7 @@ TEST_F(LaunchTest, TheSettingsActionWithoutATerminalIsRefused) {
   EXPECT_EQ(err.str(), "vran4: no terminal to ask the settings in; run vran4 --setup in one\n");
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(ran.empty());
+  EXPECT_FALSE(std::filesystem::exists(Play("vran4")));
 }
 
 TEST_F(LaunchTest, SettingsOfTheWrongSizeAreSaidWithHowToAskThemAgain) {
