@@ -164,24 +164,21 @@ std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::
 
 // The story to play: the files of a story folder, or those a story package holds.
 struct Story {
-  std::string folder;  // the real path of a story folder; empty for a package
+  std::string folder;        // the real path of a story folder; empty for a package
+  play::StoryFolder listed;  // the story folder's files, listed once
   std::optional<play::StoryInMemory> packaged;
   std::string playName;  // its play folder's name
 };
 
-// Whether the path names a folder (or what only a folder could be): a file is a package.
-bool IsFolder(const std::string& path) {
-  std::vector<ui::FolderEntry> entries;
-  return ui::ListFolder(path, entries) != ENOTDIR;
-}
-
-// Reads the story at the real path; the text of what keeps it from being played, or empty.
+// Reads the story at the real path: a folder (or what only a folder could be), else a package.
+// The text of what keeps it from being played, or empty.
 std::string ReadStory(const Request& request, const std::string& path, Story& story) {
-  if (IsFolder(path)) {
+  story.listed = play::ReadStoryFolder(path);
+  if (story.listed.listError != ENOTDIR) {
     story.folder = path;
     story.playName =
         request.bundled ? play::kBundledPlayFolderName : play::StoryFolderPlayName(path);
-    return play::StoryProblem(play::ReadStoryFolder(path), request.story);
+    return play::StoryProblem(story.listed, request.story);
   }
   package::StoryPackage contents;
   std::vector<std::string> ignored;
@@ -350,9 +347,9 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     if (const int error = ui::LockFolder(request.play, lock); error != 0) {
       return messages.Fail("cannot hold " + request.play + ": " + ui::FolderErrorText(error));
     }
-    const play::RefreshReport report = story.packaged
-                                           ? play::RefreshPlayFolder(*story.packaged, request.play)
-                                           : play::RefreshPlayFolder(story.folder, request.play);
+    const play::RefreshReport report =
+        story.packaged ? play::RefreshPlayFolder(*story.packaged, request.play)
+                       : play::RefreshPlayFolder(story.folder, story.listed, request.play);
     for (const std::string& entry : report.passedOver) {
       messages.Say(request.story + ": " + entry + " is passed over: only plain files are taken");
     }
