@@ -26,13 +26,10 @@ std::optional<bool> AskYesNo(const std::string& question) {
   ui::EnterKeyMode();
   ui::ConsoleWrite(question);
   std::optional<bool> answer;
-  for (int key = ui::TerminalReadKey(); key >= 0; key = ui::TerminalReadKey()) {
+  if (const int key = ui::TerminalReadEitherKey('d', 'n'); key >= 0) {
     const char typed = static_cast<char>(key);
-    if (typed == 'd' || typed == 'D' || typed == 'n' || typed == 'N') {
-      answer = typed == 'd' || typed == 'D';
-      ui::ConsoleWrite(std::string(1, typed));
-      break;
-    }
+    answer = typed == 'd' || typed == 'D';
+    ui::ConsoleWrite(std::string(1, typed));
   }
   ui::RestoreTerminal();
   ui::ConsoleWriteLine("");
