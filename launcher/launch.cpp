@@ -7,6 +7,7 @@
 #include "engine/game_options.h"
 #include "package/package_zip.h"
 #include "package/story_package.h"
+#include "play/folder_path.h"
 #include "play/launcher_settings.h"
 #include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
@@ -148,7 +149,7 @@ class Messages {
 std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::string& problem) {
   const std::optional<std::string> dataHome = services.environment("XDG_DATA_HOME");
   if (dataHome && dataHome->starts_with("/")) {
-    return *dataHome + "/vran4";
+    return play::InFolder(*dataHome, "vran4");
   }
   const std::optional<std::string> home = services.environment("HOME");
   if (!home || home->empty()) {
@@ -159,7 +160,7 @@ std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::
     problem = "HOME is not an absolute path (" + *home + "), so there is no folder to play in";
     return std::nullopt;
   }
-  return *home + "/.local/share/vran4";
+  return play::InFolder(*home, ".local/share/vran4");
 }
 
 // The story to play: the files of a story folder, or those a story package holds.
@@ -252,7 +253,7 @@ bool ReadGameOptions(Request& request, const LaunchServices& services, std::stri
   const std::string here = services.currentFolder();
   for (std::string* file : {&request.options.record, &request.options.transcript}) {
     if (!file->empty() && !file->starts_with("/") && !here.empty()) {
-      *file = here + "/" + *file;
+      *file = play::InFolder(here, *file);
     }
   }
   return true;
@@ -267,8 +268,9 @@ void KeepSpeech(const Request& request, bool speak, const Messages& messages) {
   }
   settings.speak = speak;
   if (const int code = play::WriteLauncherSettings(request.plays, settings); code != 0) {
-    messages.Say("cannot keep the setting of speech in " + request.plays + "/" +
-                 play::kLauncherSettingsFileName + " (DOS error " + std::to_string(code) + ")");
+    messages.Say("cannot keep the setting of speech in " +
+                 play::InFolder(request.plays, play::kLauncherSettingsFileName) + " (DOS error " +
+                 std::to_string(code) + ")");
   }
 }
 
@@ -336,7 +338,7 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     }
     request.plays = *home;
   }
-  request.play = request.plays + "/" + story.playName;
+  request.play = play::InFolder(request.plays, story.playName);
   if (const int error = ui::MakeFolders(request.play); error != 0) {
     return messages.Fail("cannot make the play folder " + request.play + ": " +
                          ui::FolderErrorText(error));

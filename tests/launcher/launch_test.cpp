@@ -205,6 +205,8 @@ TEST_F(LaunchTest, TheGameGetsItsOptionsAndTheFolderIsTheDataHomesWhenItIsAbsolu
   EXPECT_EQ(became, "/games/game in " + Play("vran4"));
   Launch("stories/vran4", {"--bundled", "--plays", scratch.At("plays")});
   EXPECT_EQ(became, "/games/game in " + scratch.At("plays/vran4"));
+  Launch("stories/vran4", {"--bundled", "--plays", scratch.At("plays") + "/"});
+  EXPECT_EQ(became, "/games/game in " + scratch.At("plays/vran4"));
 }
 
 TEST_F(LaunchTest, WithoutATerminalTheDefaultsAreWrittenAndSaidOnce) {
