@@ -25,6 +25,7 @@ bool IsPackagePath(const std::string& path) {
 
 bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
   story.unpacked.reset();
+  story.contents.reset();
   story.dir = path;
   if (!IsPackagePath(path)) {
     return true;
@@ -50,6 +51,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
     err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
+  story.contents = std::move(contents);
   return true;
 }
 
