@@ -11,7 +11,6 @@
 #include "package/package_zip.h"
 #include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
-#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_build.h"
@@ -39,14 +38,8 @@ constexpr const char* kStoryFile = "story.txt";
 // written to ERR.
 bool ReadCover(const std::string& src, const PackagePlan& plan, std::string& bytes,
                std::ostream& err) {
-  std::string mistake;
-  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
-    err << Place(plan.coverOrigin) << ": error: the cover: " << mistake << "\n";
-    return false;
-  }
-  if (!package::PngImageSize(bytes)) {
-    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover
-        << " is not a PNG image\n";
+  if (std::string mistake = CoverMistake(src, plan, bytes); !mistake.empty()) {
+    err << Place(plan.coverOrigin) << ": error: " << mistake << "\n";
     return false;
   }
   return true;
