@@ -4,11 +4,10 @@
 
 #include <filesystem>
 
-#include "package/cover_image.h"
-#include "package/ifiction.h"
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
+#include "package/story_package.h"
 #include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
@@ -63,9 +62,10 @@ bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::
       text += line + "\n";
     }
   }
-  std::optional<package::ImageSize> size = package::PngImageSize(cover);
-  files[std::string(play::kStoryRecordName)] = package::WriteIFiction(plan.metadata, size);
-  for (const auto& [name, bytes] : files) {
+  package::StoryPackage contents = package::MakeStoryPackage(plan.metadata, std::move(files));
+  // The folder holds the record beside the other files, as a folder of a package's files does.
+  contents.files[std::string(play::kStoryRecordName)] = std::move(contents.record);
+  for (const auto& [name, bytes] : contents.files) {
     if (!WriteWholeFile((data / name).string(), bytes)) {
       err << ToolName() << ": cannot write " << (data / name).string() << "\n";
       return false;
