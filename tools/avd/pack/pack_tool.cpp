@@ -116,8 +116,7 @@ bool PackStory(const std::string& story, const std::string& out, bool stored, st
   }
   std::string dir = story;
   TemporaryFolder built("pack");
-  if (!built.Made() || !built.RemoveWhenKilled()) {
-    err << ToolName() << ": cannot make a temporary folder\n";
+  if (!MadeAndWatched(built, err)) {
     return false;
   }
   if (!IsStorySourceFolder(story) && !fs::exists(fs::path(story) / play::kStoryRecordName, error)) {

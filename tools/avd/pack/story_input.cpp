@@ -42,8 +42,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
         << ": not a file of a story package; left out\n";
   }
   story.unpacked.emplace("package");
-  if (!story.unpacked->Made() || !story.unpacked->RemoveWhenKilled()) {
-    err << ToolName() << ": cannot make a temporary folder\n";
+  if (!MadeAndWatched(*story.unpacked, err)) {
     return false;
   }
   story.dir = story.unpacked->Path().string();
