@@ -12,6 +12,7 @@
 #include "tools/avd/core/conversion.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/tool_name.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
 
@@ -139,10 +140,7 @@ bool PackStory(const std::string& story, const std::string& out, bool stored, st
     err << ToolName() << ": " << story << ": " << problem << "\n";
     return false;
   }
-  for (const std::string& name : ignored) {
-    err << ToolName() << ": warning: " << story << ": " << name
-        << ": not a file of a story package; left out\n";
-  }
+  WarnLeftOut(story, ignored, err);
   if (!package::WriteStoryPackage(contents, out, problem, stored)) {
     err << ToolName() << ": " << out << ": " << problem << "\n";
     return false;

@@ -23,6 +23,14 @@ bool IsPackagePath(const std::string& path) {
          package::LooksLikeStoryPackage(path);
 }
 
+void WarnLeftOut(const std::string& shown, const std::vector<std::string>& ignored,
+                 std::ostream& err) {
+  for (const std::string& name : ignored) {
+    err << ToolName() << ": warning: " << shown << ": " << name
+        << ": not a file of a story package; left out\n";
+  }
+}
+
 bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
   story.unpacked.reset();
   story.contents.reset();
@@ -37,10 +45,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
     err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
-  for (const std::string& name : ignored) {
-    err << ToolName() << ": warning: " << path << ": " << name
-        << ": not a file of a story package; left out\n";
-  }
+  WarnLeftOut(path, ignored, err);
   story.unpacked.emplace("package");
   if (!MadeAndWatched(*story.unpacked, err)) {
     return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "package/story_package.h"
 #include "tools/avd/core/temporary_folder.h"
@@ -25,6 +26,11 @@ struct OpenedStory {
 // holds kept in STORY.contents. False with "avd: PATH: ENTRY: WHAT" written to ERR when the
 // package is refused.
 bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err);
+
+// Warns on ERR that each entry of IGNORED, the names of the package or folder SHOWN that no
+// package has a use for, is left out.
+void WarnLeftOut(const std::string& shown, const std::vector<std::string>& ignored,
+                 std::ostream& err);
 
 // Gives an unpacked package the settings avd plays with (a package never brings the player's);
 // false with the error written to ERR.
