@@ -9,8 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "ui/typed_letters.h"
-
 namespace ui {
 namespace {
 
@@ -92,10 +90,6 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
     text += Cp437ToUtf8(static_cast<unsigned char>(c));
   }
   return text;
-}
-
-std::string Utf8ToCp437(std::string_view text, char missing) {
-  return TypedTextToCp437(text, std::string::npos, missing);
 }
 
 namespace {
