@@ -16,8 +16,7 @@ engine::Settings GameSettings(const session::RecordedSettings& recorded) {
   settings.echoCommands = recorded.echoCommands;
   settings.soundOn = recorded.soundOn;
   // The recorded name is the settings' bytes as UTF-8 (Cp437TextToUtf8): back to the same bytes.
-  settings.userName.Assign(
-      ui::Cp437TextFromUtf8(recorded.userName).substr(0, play::kUserNameMaxLength));
+  settings.userName = ui::Cp437TextFromUtf8(recorded.userName).substr(0, play::kUserNameMaxLength);
   return settings;
 }
 

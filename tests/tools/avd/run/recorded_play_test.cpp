@@ -25,7 +25,7 @@ TEST(RecordedPlayTest, TheRecordedNamePlaysWithItsSettingsBytes) {
     PlayOptions play;
     UseRecordedPlay(recorded, GivenPlay{}, play);
     ASSERT_TRUE(play.settings.has_value()) << c.name;
-    EXPECT_EQ(std::string(play.settings->userName), c.bytes) << c.name;
+    EXPECT_EQ(play.settings->userName, c.bytes) << c.name;
     EXPECT_TRUE(play.settings->lowercaseInput);
     EXPECT_FALSE(play.settings->echoCommands);
     EXPECT_TRUE(play.settings->soundOn);
