@@ -62,7 +62,7 @@ void SessionRecorder::NoteHowPlayed(const Game& game) {
   const Settings& settings = game.settings;
   play_.settings =
       session::RecordedSettings{settings.lowercaseInput, settings.echoCommands, settings.soundOn,
-                                ui::Cp437TextToUtf8(settings.userName.View())};
+                                ui::Cp437TextToUtf8(settings.userName)};
   const ui::DisplayChoice& chosen = ui::ChosenDisplay();
   const ui::Adapter adapter = chosen.adapter.value_or(tap_.Detected().value_or(ui::Adapter::kVga));
   if (!ui::AdapterName(adapter).empty()) {

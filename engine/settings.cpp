@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "play/settings_file.h"
 #include "ui/program_exit.h"
 
 namespace engine {
@@ -20,13 +19,7 @@ Settings ReadSettings() {
   if (!play::OpenSettingsFile(file)) {
     ui::FatalError("ERROR: config.avd is missing. Start install.exe.");
   }
-  const play::Settings read = play::ReadSettingsFields(file, kSettingsReadLocation);
-  Settings settings;
-  settings.lowercaseInput = read.lowercaseInput;
-  settings.echoCommands = read.echoCommands;
-  settings.userName.Assign(read.userName);
-  settings.soundOn = read.soundOn;
-  return settings;
+  return play::ReadSettingsFields(file, kSettingsReadLocation);
 }
 
 }  // namespace engine

@@ -58,9 +58,8 @@ struct TextWindow {
   std::uint8_t headingColour = 3;
   std::uint8_t echoColour = 1;
   bool mono = false;
-  // The message area's fill and border, which the contrast palette changes with the lines'.
+  // The message area's fill, which the contrast palette changes with the lines'.
   std::uint8_t lineAreaColour = 6;
-  std::uint8_t lineAreaBorderColour = 14;
   LineHistory history;
 };
 

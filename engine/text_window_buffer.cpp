@@ -34,7 +34,6 @@ void Init(TextWindow& window, int left, int top, int width, int height, bool low
     window.textColour = 0;
     window.headingColour = 0;
     window.echoColour = 0;
-    window.lineAreaBorderColour = 0;
   }
 }
 

@@ -31,6 +31,8 @@ constexpr int kSunkenFaceColour = 8;
 constexpr int kSunkenOutlineColour = 1;
 constexpr int kTitleLineColour = 2;
 constexpr int kTitleTextColour = 15;
+// The message area's border in every palette: it keeps the area apart from the window's inside.
+constexpr int kLineAreaBorderColour = 14;
 
 // The four-corner polygon in that order: outline in the current colour, inside in the fill style.
 void FillQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -49,7 +51,7 @@ void ClearLineArea(const TextWindow& window) {
   ui::SetFillStyle(ui::kSolidFill, window.lineAreaColour);
   ui::Bar(x1, y1, x2, y2);
   ui::SetLineStyle(ui::kSolidLn, 0, ui::kNormWidth);
-  ui::SetColor(window.lineAreaBorderColour);
+  ui::SetColor(window.mono ? 0 : kLineAreaBorderColour);
   ui::Rectangle(x1, y1, x2, y2);
   UseScreenViewport();
 }

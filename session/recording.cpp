@@ -7,9 +7,6 @@
 namespace session {
 namespace {
 
-// The words of avd test's expectations (tools/avd/test/expectations.cpp), which must agree.
-constexpr std::string_view kExpect = "# expect ";
-
 // "lowercaseInput 1 echoCommands 0 soundOn 1 userName NAME": the name is the rest of the line.
 std::optional<RecordedSettings> ReadSettings(std::string_view text) {
   RecordedSettings settings;
@@ -88,18 +85,21 @@ RecordedPlay ReadRecordedPlay(std::string_view keysText) {
 }
 
 std::string ExpectLines(const RecordedEnd& end) {
-  std::string lines = std::string(kExpect) + "end " + end.end + "\n";
-  lines += std::string(kExpect) + "room " + std::to_string(end.room) + "\n";
+  std::string lines;
+  const auto expect = [&lines](std::string_view word, std::string_view what) {
+    lines.append(kExpectPrefix).append(word).append(what).push_back('\n');
+  };
+  expect(kExpectEnd, end.end);
+  expect(kExpectRoom, std::to_string(end.room));
   if (end.score) {
-    lines += std::string(kExpect) + "score " + std::to_string(*end.score) + "\n";
+    expect(kExpectScore, std::to_string(*end.score));
   }
   for (std::size_t flag = 1; flag < end.flags.size(); ++flag) {
-    lines += std::string(kExpect) + (end.flags[flag] != 0 ? "flag " : "not flag ") +
-             std::to_string(flag) + "\n";
+    expect(end.flags[flag] != 0 ? kExpectFlag : kExpectNotFlag, std::to_string(flag));
   }
   for (std::size_t object = 1; object < end.carried.size(); ++object) {
     if (end.carried[object] != 0) {
-      lines += std::string(kExpect) + "carried " + std::to_string(object) + "\n";
+      expect(kExpectCarried, std::to_string(object));
     }
   }
   return lines;

@@ -50,6 +50,17 @@ struct RecordedEnd {
   std::span<const std::uint8_t> carried;
 };
 
+// An expectation's line: this prefix, then one of the words below (each with its blank), then
+// what is expected. Written here, read by avd test (tools/avd/test/expectations.cpp), which
+// also reads the words of expectations only a person writes.
+inline constexpr std::string_view kExpectPrefix = "# expect ";
+inline constexpr std::string_view kExpectEnd = "end ";
+inline constexpr std::string_view kExpectRoom = "room ";
+inline constexpr std::string_view kExpectScore = "score ";
+inline constexpr std::string_view kExpectFlag = "flag ";
+inline constexpr std::string_view kExpectNotFlag = "not flag ";
+inline constexpr std::string_view kExpectCarried = "carried ";
+
 // The "# expect" lines of that end: how the game ended, the room, the score, each flag set or
 // clear and each object carried, by number.
 std::string ExpectLines(const RecordedEnd& end);

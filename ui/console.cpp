@@ -9,8 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "ui/typed_letters.h"
-
 namespace ui {
 namespace {
 
@@ -94,20 +92,15 @@ std::string Cp437TextToUtf8(std::string_view bytes) {
   return text;
 }
 
-std::string Utf8ToCp437(std::string_view text, char missing) {
-  return TypedTextToCp437(text, std::string::npos, missing);
-}
-
-namespace {
-
-// The characters of UTF-8 text: its bytes but those that continue a character.
-std::size_t CharacterCount(std::string_view utf8) {
+std::size_t Utf8CharacterCount(std::string_view utf8) {
   std::size_t count = 0;
   for (char c : utf8) {
     count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   }
   return count;
 }
+
+namespace {
 
 // One line of text broken at its spaces, appended to `out`.
 void WrapLine(std::string_view line, std::size_t columns, std::string& out) {
@@ -116,7 +109,7 @@ void WrapLine(std::string_view line, std::size_t columns, std::string& out) {
   while (!line.empty()) {
     const std::size_t end = line.find(' ');
     const std::string_view word = line.substr(0, end);
-    const std::size_t length = CharacterCount(word);
+    const std::size_t length = Utf8CharacterCount(word);
     if (!first && width + 1 + length > columns) {
       out += '\n';
       width = 0;

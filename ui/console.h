@@ -22,10 +22,8 @@ void SetConsoleSink(std::function<void(std::string_view)> sink);
 std::string_view Cp437ToUtf8(unsigned char byte);
 // Code page 437 text as UTF-8.
 std::string Cp437TextToUtf8(std::string_view bytes);
-// UTF-8 text a player typed (a name) as code page 437 bytes: TypedTextToCp437 of
-// ui/typed_letters.h, its letters folded as typed commands fold them ("Igrač Đurić" is "Igrac
-// Djuric"), other characters where the code page has them, the rest as `missing`.
-std::string Utf8ToCp437(std::string_view text, char missing = '?');
+// The characters of UTF-8 text: its bytes but those that continue a character.
+std::size_t Utf8CharacterCount(std::string_view utf8);
 
 // UTF-8 text broken into lines of at most `columns` characters at its spaces, for a box that
 // does not wrap its text: a line end stays, a word longer than a line stands alone on its own.

@@ -551,8 +551,8 @@ ReplaceResult ReplaceWhole(std::string_view name, std::string_view bytes, Replac
 
 }  // namespace
 
-int ReplaceWholeFile(std::string_view name, std::string_view bytes, ReplaceName how) {
-  return ReplaceWhole(name, bytes, how).code;
+int ReplaceWholeFile(std::string_view name, std::string_view bytes) {
+  return ReplaceWhole(name, bytes, ReplaceName::kAsDos).code;
 }
 
 ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes) {

@@ -131,9 +131,9 @@ void AbandonReplacement(Replacement& file);
 // async-signal-safe calls: it may run when the program is interrupted.
 void RemoveUnfinishedReplacement();
 
-// Replaces the file `name` by these bytes through a replacement. Returns 0 or the DOS error.
-int ReplaceWholeFile(std::string_view name, std::string_view bytes,
-                     ReplaceName how = ReplaceName::kAsDos);
+// Replaces the file `name` (found as DOS finds it, ReplaceName::kAsDos) by these bytes through a
+// replacement. Returns 0 or the DOS error.
+int ReplaceWholeFile(std::string_view name, std::string_view bytes);
 // The same for the entry of exactly this name (ReplaceName::kExact), with the step that failed.
 ReplaceResult ReplaceFileExactly(std::string_view name, std::string_view bytes);
 

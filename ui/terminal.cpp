@@ -391,15 +391,6 @@ void ConsoleEcho(std::string_view bytes) {
   }
 }
 
-// The characters of UTF-8 text (bytes that do not continue a character).
-std::size_t CountCharacters(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) {
-    count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return count;
-}
-
 }  // namespace
 
 bool TerminalReadLine(std::string& line, std::size_t longest) {
@@ -444,7 +435,7 @@ bool TerminalReadLine(std::string& line, std::size_t longest) {
         ConsoleEcho("\b \b");
       }
     } else if (byte == kKillLine) {
-      for (std::size_t shown = CountCharacters(line); shown > 0; --shown) {
+      for (std::size_t shown = Utf8CharacterCount(line); shown > 0; --shown) {
         ConsoleEcho("\b \b");
       }
       line.clear();

@@ -233,4 +233,21 @@ std::string TypedTextToCp437(std::string_view utf8, std::size_t longest, char mi
   return text;
 }
 
+std::string Cp437TextFromUtf8(std::string_view utf8, char missing) {
+  const auto& table = Cp437ByCodePoint();
+  std::string text;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const char32_t character = NextCodePoint(utf8, at);
+    if (character < 0x80) {
+      text += static_cast<char>(character);
+    } else if (auto found = table.find(character); found != table.end()) {
+      text += static_cast<char>(found->second);
+    } else {
+      text += missing;
+    }
+  }
+  return text;
+}
+
 }  // namespace ui

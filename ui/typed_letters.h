@@ -29,4 +29,9 @@ void AppendTypedText(std::string_view utf8, std::deque<std::uint8_t>& keys);
 std::string TypedTextToCp437(std::string_view utf8, std::size_t longest = std::string::npos,
                              char missing = '?');
 
+// The exact inverse of Cp437TextToUtf8 (ui/console.h), for code page 437 text kept as UTF-8
+// (a recording's name): each character its code page byte, nothing folded; ASCII as it is, a
+// character the code page lacks (and a malformed byte) as `missing`.
+std::string Cp437TextFromUtf8(std::string_view utf8, char missing = '?');
+
 }  // namespace ui

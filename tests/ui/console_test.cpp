@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ui/typed_letters.h"
+
 namespace ui {
 namespace {
 
@@ -45,9 +47,9 @@ TEST_F(ConsoleTest, Utf8TextBecomesCodePage437) {
                       "b",
                       "a?b"},
                  Case{"\xFF", "?"}}) {
-    EXPECT_EQ(Utf8ToCp437(c.utf8), c.bytes) << c.utf8;
+    EXPECT_EQ(TypedTextToCp437(c.utf8), c.bytes) << c.utf8;
   }
-  EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC!", '\0'), std::string("\0!", 2));
+  EXPECT_EQ(TypedTextToCp437("\xE2\x82\xAC!", std::string::npos, '\0'), std::string("\0!", 2));
 }
 
 TEST_F(ConsoleTest, ColourDoesNotReachACapturedConsole) {

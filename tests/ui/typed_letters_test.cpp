@@ -218,10 +218,38 @@ TEST(TypedLettersTest, NamesAreFoldedToCodePage437) {
     EXPECT_EQ(TypedTextToCp437(c.utf8, c.longest), c.bytes) << c.utf8 << " " << c.longest;
   }
   EXPECT_EQ(TypedTextToCp437("\xE2\x82\xAC!", all, '\0'), std::string("\0!", 2));
-  // The console's conversion, which the page's settings form calls, is the same.
-  EXPECT_EQ(Utf8ToCp437("Igra\xC4\x8D \xC5\xA0\xC4\x87"
-                        "epan"),
+  // With no length given, as avd config calls it, the name is whole.
+  EXPECT_EQ(TypedTextToCp437("Igra\xC4\x8D \xC5\xA0\xC4\x87"
+                             "epan"),
             "Igrac Scepan");
+}
+
+// Code page 437 text kept as UTF-8 comes back to its very bytes, letters unfolded.
+TEST(TypedLettersTest, Cp437TextComesBackFromUtf8Exactly) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) {
+    every += static_cast<char>(byte);
+  }
+  EXPECT_EQ(Cp437TextFromUtf8(Cp437TextToUtf8(every)), every);
+
+  struct Case {
+    std::string utf8;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"M\xC3\xBCller", "M\x81ller"},    // Müller keeps its ü
+      {"\xC3\x87\xC2\xA0", "\x80\xFF"},  // Ç and the no-break space, the page's ends
+      {"\xC4\x90uro", "?uro"},           // Đ is not in the code page: not folded either
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},
+      {"\xFF\xC3", "??"},  // malformed bytes
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437TextFromUtf8(c.utf8), c.bytes) << c.utf8;
+  }
+  EXPECT_EQ(Cp437TextFromUtf8("\xE2\x82\xAC!", '\0'), std::string("\0!", 2));
 }
 
 }  // namespace

@@ -1,23 +1,22 @@
 // A recording's own lines in a replay.
 #include "tools/avd/run/recorded_play.h"
 
+#include "play/settings_file.h"
 #include "session/story_fingerprint.h"
-#include "ui/console.h"
 #include "ui/display_choice.h"
+#include "ui/typed_letters.h"
 
 namespace avd {
 
 namespace {
-
-// The settings field holds at most 11 characters of the name.
-constexpr std::size_t kNameLength = 11;
 
 engine::Settings GameSettings(const session::RecordedSettings& recorded) {
   engine::Settings settings;
   settings.lowercaseInput = recorded.lowercaseInput;
   settings.echoCommands = recorded.echoCommands;
   settings.soundOn = recorded.soundOn;
-  settings.userName.Assign(ui::Utf8ToCp437(recorded.userName).substr(0, kNameLength));
+  // The recorded name is the settings' bytes as UTF-8 (Cp437TextToUtf8): back to the same bytes.
+  settings.userName = ui::Cp437TextFromUtf8(recorded.userName).substr(0, play::kUserNameMaxLength);
   return settings;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/game_state.h"
 #include "engine/input_line.h"
+#include "session/recording.h"
 #include "tools/avd/core/text_lines.h"
 #include "tools/avd/core/whole_number.h"
 #include "tools/avd/run/run_state.h"
@@ -14,20 +15,22 @@ namespace avd {
 
 namespace {
 
-constexpr std::string_view kPrefix = "# expect ";
-
 struct KindWord {
   std::string_view words;  // what follows "# expect ", with the blank after it
   Expectation::Kind kind;
 };
 
 // "not flag " before "flag " would not matter, but the longest words come first all the same.
-// A recording's "# expect" lines are written with these words (session/recording.cpp).
+// A recording's "# expect" lines are written with the words of session/recording.h; "line " is
+// only ever written by a person.
 constexpr KindWord kKinds[] = {
-    {"score ", Expectation::Kind::kScore},      {"line ", Expectation::Kind::kLine},
-    {"end ", Expectation::Kind::kEnd},          {"room ", Expectation::Kind::kRoom},
-    {"not flag ", Expectation::Kind::kNotFlag}, {"flag ", Expectation::Kind::kFlag},
-    {"carried ", Expectation::Kind::kCarried},
+    {session::kExpectScore, Expectation::Kind::kScore},
+    {"line ", Expectation::Kind::kLine},
+    {session::kExpectEnd, Expectation::Kind::kEnd},
+    {session::kExpectRoom, Expectation::Kind::kRoom},
+    {session::kExpectNotFlag, Expectation::Kind::kNotFlag},
+    {session::kExpectFlag, Expectation::Kind::kFlag},
+    {session::kExpectCarried, Expectation::Kind::kCarried},
 };
 
 // The window line without its colour mark.
@@ -172,7 +175,7 @@ std::vector<Expectation> ReadExpectations(std::string_view keysText,
   while (!keysText.empty()) {
     ++line;
     std::string_view content = TakeLine(keysText);
-    if (!content.starts_with(kPrefix)) {
+    if (!content.starts_with(session::kExpectPrefix)) {
       if (LooksLikeExpectation(content)) {
         warnings.push_back({line, "warning: \"" + std::string(content) +
                                       "\" is a comment, not an expectation: an expectation "
@@ -180,7 +183,7 @@ std::vector<Expectation> ReadExpectations(std::string_view keysText,
       }
       continue;
     }
-    content.remove_prefix(kPrefix.size());
+    content.remove_prefix(session::kExpectPrefix.size());
     auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                              [&](const KindWord& word) { return content.starts_with(word.words); });
     if (kind == std::end(kKinds) || content.size() == kind->words.size()) {
