@@ -340,7 +340,7 @@ document.getElementById('story-cancel').addEventListener('click', () => {
 async function bringOwnStory(take) {
   try {
     await take();
-    await new Promise((resolve) => Module.vranSync(resolve));
+    await new Promise((resolve) => Module.vranStorage.whenStored(resolve));
     const next = new URLSearchParams(location.search);
     next.set('story', 'own');
     location.search = next.toString();

@@ -27,7 +27,6 @@ mergeInto(LibraryManager['library'], {
 
     start: function() {
       Module['vranPage'] = VranPage.state;
-      Module['vranSync'] = VranPage.whenStored;
       Module['vranStorage'] = {
         refresh: VranPage.refreshFolder,
         whenStored: VranPage.whenStored,
