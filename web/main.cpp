@@ -29,7 +29,6 @@
 #include "ui/console.h"
 #include "ui/display_choice.h"
 #include "ui/files.h"
-#include "ui/folders.h"
 #include "ui/graph.h"
 #include "ui/typed_letters.h"
 #include "ui/web_backend.h"
@@ -172,9 +171,7 @@ int GiveText(std::string_view text, char* out, int capacity) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* answers, char* name,
                                                        int capacity) {
   std::string bytes;
-  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestStoryFile,
-                    bytes);
-  const std::optional<play::Settings> settings = play::SettingsFromBytes(bytes);
+  const std::optional<play::Settings> settings = web::ReadFolderSettings(folder, bytes);
   if (!settings) {
     return 0;
   }

@@ -45,10 +45,7 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
     return;
   }
   std::string bytes;
-  if (!from.empty() &&
-      ui::ReadPlainFile(play::InFolder(from, play::kSettingsFileName), play::kLargestStoryFile,
-                        bytes) == 0 &&
-      play::SettingsFromBytes(bytes)) {
+  if (!from.empty() && ReadFolderSettings(from, bytes)) {
     ui::ReplaceFileExactly(play::InFolder(folder, play::kSettingsFileName), bytes);
     return;
   }
@@ -71,6 +68,14 @@ std::string ReadStagedPackage(std::string_view staged, package::StoryPackage& co
 }
 
 }  // namespace
+
+std::optional<play::Settings> ReadFolderSettings(std::string_view folder, std::string& bytes) {
+  if (ui::ReadPlainFile(play::InFolder(folder, play::kSettingsFileName), play::kLargestStoryFile,
+                        bytes) != 0) {
+    return std::nullopt;
+  }
+  return play::SettingsFromBytes(bytes);
+}
 
 PreparedFolder PreparePackageFolder(std::string_view staged, std::string_view storage) {
   PreparedFolder prepared;
