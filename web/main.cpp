@@ -51,8 +51,9 @@ void vran_page_sync();
 // Brings the player's files of the storage folder that other tabs wrote since this one read
 // them into the folder; returns when they are there.
 void vran_page_refresh(const char* folder);
-// The settings were written with the defaults: the page says where they are changed.
-void vran_page_first_visit();
+// The settings were written with the defaults: the page shows this notice (UTF-8) of what they
+// are and where they are changed.
+void vran_page_first_visit(const char* utf8, int length);
 // The story cannot be played, for this reason (UTF-8); the page offers the bundled story.
 void vran_page_refused(const char* utf8, int length);
 // A line added to the message window, its bytes as they are: what the page's tests compare.
@@ -153,6 +154,14 @@ struct PageWatcher : engine::PlayWatcher {
     vran_play_input(ui::Cp437TextToUtf8(line).c_str());
   }
 };
+
+// What the page tells a player whose play folder was just given the defaults: what they are and
+// where they are changed.
+std::string DefaultsNotice() {
+  const play::Settings defaults = play::DefaultSettings(web::kDefaultPlayerName);
+  return "Mala slova, eho, ime " + ui::Cp437TextToUtf8(defaults.userName) +
+         ", zvuk: promeni ih dugmetom Podesavanja.";
+}
 
 // Copies UTF-8 text into the page's buffer, cut to fit; returns the whole text's length.
 int GiveText(std::string_view text, char* out, int capacity) {
@@ -338,7 +347,8 @@ int main() {
   }
   ShowStory(prepared);
   if (prepared.defaultsWritten) {
-    vran_page_first_visit();
+    const std::string notice = DefaultsNotice();
+    vran_page_first_visit(notice.data(), static_cast<int>(notice.size()));
   }
   chdir(prepared.play.c_str());
   ui::ChooseDisplay(PageDisplay());

@@ -141,8 +141,8 @@ const Module = {
       palette: knownName(parameters.get('palette'), kPalettes) ?? stored.palette,
     };
   },
-  vranOnFirstVisit: () => showNotice(
-      'Mala slova, eho, ime Igrac, zvuk: promeni ih dugmetom Podesavanja.'),
+  // The game's notice of the default settings it gave.
+  vranOnFirstVisit: (text) => showNotice(text),
   vranOnOver: (code, text) => {
     twin.pause = null;
     document.getElementById('console').textContent = text;

@@ -338,9 +338,9 @@ mergeInto(LibraryManager['library'], {
     }
   },
 
-  vran_page_first_visit: function() {
+  vran_page_first_visit: function(text, length) {
     if (Module['vranOnFirstVisit']) {
-      Module['vranOnFirstVisit']();
+      Module['vranOnFirstVisit'](UTF8ToString(text, length));
     }
   },
 
