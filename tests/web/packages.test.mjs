@@ -117,6 +117,30 @@ describe('story packages on the page', () => {
     }
   });
 
+  test('a package of a great many entries is read whole, past the text first asked for',
+       {skip: h.skipReason}, async () => {
+    // 3000 data files besides the game's own: their lines are well over 64 KiB.
+    const engineFiles = ['komande.avd', 'objekti.avd', 'poeni.avd', '1spec.avd', '1room.avd',
+                         '2room.avd', '3room.avd', 'potpis.avd', 'pic1.avd', 'pic1herc.avd'];
+    const more = Array.from({length: 3000},
+                            (_, index) => `dodatni-fajl-${String(index).padStart(4, '0')}.avd`);
+    const names = ['story.iFiction', ...engineFiles, ...more];
+    const zip = makeZip([{path: 'mimetype', bytes: Buffer.from('application/x-vran4-story')},
+                         ...names.map((name) => ({path: name, bytes: Buffer.from(name)}))]);
+    const page = await h.freshPage(suite.browser);
+    try {
+      await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
+      await h.gameStarted(page);
+      const paths = await page.evaluate(async (bytes) => {
+        const {packageEntries} = await import(new URL('game_calls.js', location.href).href);
+        return packageEntries(window.Module, new Uint8Array(bytes)).map((entry) => entry.path);
+      }, Array.from(zip));
+      assert.deepEqual(paths, names);
+    } finally {
+      await page.browserContext().close();
+    }
+  });
+
   test('"Tvoja prica" takes a package, which plays in its IFID\'s folder until another comes',
        {skip: h.skipReason}, async () => {
     const page = await h.startedPage(suite);
