@@ -2,7 +2,8 @@
 // that allows it by CORS, plays in the play folder of its IFID with its title in the tab, its
 // cover as the tab's icon and its descriptions in the text for a screen reader; an address of
 // another origin that does not allow it, or of another scheme, is refused in the game's words;
-// "Tvoja prica" takes a package too and keeps it as the own story.
+// "Tvoja prica" takes a package too and keeps it as the own story; a package of a great many
+// entries is read whole.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
