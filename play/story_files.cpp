@@ -39,6 +39,8 @@ std::string KindText(ui::EntryKind kind) {
   }
 }
 
+}  // namespace
+
 std::string NameList(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& name : names) {
@@ -46,8 +48,6 @@ std::string NameList(const std::vector<std::string>& names) {
   }
   return list;
 }
-
-}  // namespace
 
 bool IsSettingsFileName(std::string_view name) {
   return Lowered(name) == kSettingsFileName;

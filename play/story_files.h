@@ -34,6 +34,9 @@ inline constexpr std::array<std::string_view, 10> kEngineFiles = {
 // The engine's files missing among these play-folder names, in the order above.
 std::vector<std::string> MissingEngineFiles(const std::set<std::string>& names);
 
+// The names in their order, divided by ", ", as messages name the files missing.
+std::string NameList(const std::vector<std::string>& names);
+
 // The story's bibliographic record (its iFiction XML, with the IFID that names the story), which
 // a story package always holds and a story folder may: a play folder takes it beside the data
 // files, so that the game can read what the story says of itself.

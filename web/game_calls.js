@@ -21,12 +21,14 @@ export function withTexts(module, texts, body) {
 }
 
 // The text a function writes into a buffer it is given last, with the buffer's capacity, and
-// the function's own result: {result, text}.
-export function textResult(module, call) {
-  const buffer = module._malloc(kTextCapacity);
+// the function's own result: {result, text, full}; full when the text filled the buffer, so
+// that it may have been cut.
+export function textResult(module, call, capacity = kTextCapacity) {
+  const buffer = module._malloc(capacity);
   try {
-    const result = call(buffer, kTextCapacity);
-    return {result, text: module.UTF8ToString(buffer)};
+    const result = call(buffer, capacity);
+    const end = module.HEAPU8.subarray(buffer, buffer + capacity).indexOf(0);
+    return {result, text: module.UTF8ToString(buffer), full: end === capacity - 1};
   } finally {
     module._free(buffer);
   }
@@ -56,28 +58,27 @@ export function storyBounds(module) {
   }
 }
 
-// Whether the bytes start as a story package does.
+// Whether the bytes start as a story package does. The game looks at the first bytes only (a
+// zip's first record of 30 bytes, then the name "mimetype" and the type): these hold them.
+const kPackageStart = 256;
 export function isStoryPackage(module, bytes) {
-  return withBytes(module, bytes,
-                   (pointer) => module._vran_is_story_package(pointer, bytes.length) !== 0);
+  const start = bytes.subarray(0, kPackageStart);
+  return withBytes(module, start,
+                   (pointer) => module._vran_is_story_package(pointer, start.length) !== 0);
 }
 
 // The entries of the story package's bytes to unpack ({path, method, offset, packedSize, size,
 // crc}), once the game has checked its records; throws an Error with the game's words for what
 // is wrong.
 export function packageEntries(module, bytes) {
-  // Each entry's line is shorter than the entry's records in the zip.
-  const capacity = bytes.length + kTextCapacity;
-  const buffer = module._malloc(capacity);
-  let result;
-  let text;
-  try {
-    result = withBytes(module, bytes, (pointer) => module._vran_package_entries(
-        pointer, bytes.length, buffer, capacity));
-    text = module.UTF8ToString(buffer);
-  } finally {
-    module._free(buffer);
-  }
+  const {result, text} = withBytes(module, bytes, (pointer) => {
+    const entries = (capacity) => textResult(module, (out, room) => module._vran_package_entries(
+        pointer, bytes.length, out, room), capacity);
+    const first = entries(kTextCapacity);
+    // Only a package of a great many entries fills it: asked again with room for all, since
+    // each entry's line is shorter than the entry's records in the zip.
+    return first.full ? entries(bytes.length + kTextCapacity) : first;
+  });
   if (result !== 0) {
     throw new Error(text);
   }

@@ -29,7 +29,6 @@
 #include "ui/console.h"
 #include "ui/display_choice.h"
 #include "ui/files.h"
-#include "ui/folders.h"
 #include "ui/graph.h"
 #include "ui/typed_letters.h"
 #include "ui/web_backend.h"
@@ -52,8 +51,9 @@ void vran_page_sync();
 // Brings the player's files of the storage folder that other tabs wrote since this one read
 // them into the folder; returns when they are there.
 void vran_page_refresh(const char* folder);
-// The settings were written with the defaults: the page says where they are changed.
-void vran_page_first_visit();
+// The settings were written with the defaults: the page shows this notice (UTF-8) of what they
+// are and where they are changed.
+void vran_page_first_visit(const char* utf8, int length);
 // The story cannot be played, for this reason (UTF-8); the page offers the bundled story.
 void vran_page_refused(const char* utf8, int length);
 // A line added to the message window, its bytes as they are: what the page's tests compare.
@@ -155,6 +155,14 @@ struct PageWatcher : engine::PlayWatcher {
   }
 };
 
+// What the page tells a player whose play folder was just given the defaults: what they are and
+// where they are changed.
+std::string DefaultsNotice() {
+  const play::Settings defaults = play::DefaultSettings(web::kDefaultPlayerName);
+  return "Mala slova, eho, ime " + ui::Cp437TextToUtf8(defaults.userName) +
+         ", zvuk: promeni ih dugmetom Podesavanja.";
+}
+
 // Copies UTF-8 text into the page's buffer, cut to fit; returns the whole text's length.
 int GiveText(std::string_view text, char* out, int capacity) {
   if (capacity > 0) {
@@ -172,9 +180,7 @@ int GiveText(std::string_view text, char* out, int capacity) {
 extern "C" EMSCRIPTEN_KEEPALIVE int vran_read_settings(const char* folder, int* answers, char* name,
                                                        int capacity) {
   std::string bytes;
-  ui::ReadPlainFile(std::string(folder) + "/" + play::kSettingsFileName, play::kLargestStoryFile,
-                    bytes);
-  const std::optional<play::Settings> settings = play::SettingsFromBytes(bytes);
+  const std::optional<play::Settings> settings = web::ReadFolderSettings(folder, bytes);
   if (!settings) {
     return 0;
   }
@@ -333,7 +339,8 @@ int main() {
   }
   ShowStory(prepared);
   if (prepared.defaultsWritten) {
-    vran_page_first_visit();
+    const std::string notice = DefaultsNotice();
+    vran_page_first_visit(notice.data(), static_cast<int>(notice.size()));
   }
   chdir(prepared.play.c_str());
   ui::ChooseDisplay(PageDisplay());

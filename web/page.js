@@ -141,8 +141,8 @@ const Module = {
       palette: knownName(parameters.get('palette'), kPalettes) ?? stored.palette,
     };
   },
-  vranOnFirstVisit: () => showNotice(
-      'Mala slova, eho, ime Igrac, zvuk: promeni ih dugmetom Podesavanja.'),
+  // The game's notice of the default settings it gave.
+  vranOnFirstVisit: (text) => showNotice(text),
   vranOnOver: (code, text) => {
     twin.pause = null;
     document.getElementById('console').textContent = text;
@@ -250,6 +250,15 @@ document.getElementById('transcript').addEventListener('click', () => {
   showNotice('Sve poruke igre su u fajlu ' + name + '.');
   focusGame();
 });
+// The bytes of a zip (or a story package) the player chose; a file larger than any the game
+// takes is refused before it is read.
+async function fileBytes(file) {
+  if (file.size > storyBounds(Module).zip) {
+    throw new Error('Ovaj zip je prevelik.');
+  }
+  return new Uint8Array(await file.arrayBuffer());
+}
+
 const importInput = document.getElementById('import-file');
 document.getElementById('import').addEventListener('click', () => {
   if (!panelOpen() && playFolder) {
@@ -263,11 +272,7 @@ importInput.addEventListener('change', async () => {
     return;
   }
   try {
-    if (file.size > storyBounds(Module).zip) {
-      throw new Error('Ovaj zip je prevelik.');
-    }
-    const written = await importPlayerFiles(Module, playFolder,
-                                            new Uint8Array(await file.arrayBuffer()));
+    const written = await importPlayerFiles(Module, playFolder, await fileBytes(file));
     showNotice(`Uneto: ${written.join(', ')}. Podesavanja vaze od sledeceg pokretanja igre.`);
   } catch (error) {
     showNotice(error.message);
@@ -340,7 +345,7 @@ document.getElementById('story-cancel').addEventListener('click', () => {
 async function bringOwnStory(take) {
   try {
     await take();
-    await new Promise((resolve) => Module.vranSync(resolve));
+    await new Promise((resolve) => Module.vranStorage.whenStored(resolve));
     const next = new URLSearchParams(location.search);
     next.set('story', 'own');
     location.search = next.toString();
@@ -362,10 +367,7 @@ zipInput.addEventListener('change', () => {
   zipInput.value = '';
   if (file) {
     bringOwnStory(async () => {
-      if (file.size > storyBounds(Module).zip) {
-        throw new Error('Ovaj zip je prevelik.');
-      }
-      const bytes = new Uint8Array(await file.arrayBuffer());
+      const bytes = await fileBytes(file);
       if (isStoryPackage(Module, bytes)) {
         await takePackage(Module, bytes);
       } else {

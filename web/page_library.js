@@ -27,7 +27,6 @@ mergeInto(LibraryManager['library'], {
 
     start: function() {
       Module['vranPage'] = VranPage.state;
-      Module['vranSync'] = VranPage.whenStored;
       Module['vranStorage'] = {
         refresh: VranPage.refreshFolder,
         whenStored: VranPage.whenStored,
@@ -140,13 +139,9 @@ mergeInto(LibraryManager['library'], {
       }
     },
 
-    // Brings in the files of `folder` (no deeper) that another tab stored since and that
-    // `wanted(name)` takes (by default the game's rule for the player's files); `done` runs
-    // once they are there.
-    refreshFolder: function(folder, done, wanted) {
-      wanted = wanted || function(name) {
-        return Module['_vran_is_player_file'](VranPage.textOnHeap(name)) !== 0;
-      };
+    // Brings in the player's files of `folder` (no deeper, by the game's rule for them) that
+    // another tab stored since; `done` runs once they are there.
+    refreshFolder: function(folder, done) {
       if (!VranPage.database) {
         done();
         return;
@@ -162,7 +157,8 @@ mergeInto(LibraryManager['library'], {
         }
         var name = cursor.key.slice(prefix.length);
         var record = cursor.value;
-        if (name.indexOf('/') < 0 && record && FS.isFile(record.mode) && wanted(name) &&
+        if (name.indexOf('/') < 0 && record && FS.isFile(record.mode) &&
+            Module['_vran_is_player_file'](VranPage.textOnHeap(name)) !== 0 &&
             VranPage.localTime(cursor.key) !== record.timestamp.getTime()) {
           VranPage.storeLocal(cursor.key, record);
         }
@@ -342,9 +338,9 @@ mergeInto(LibraryManager['library'], {
     }
   },
 
-  vran_page_first_visit: function() {
+  vran_page_first_visit: function(text, length) {
     if (Module['vranOnFirstVisit']) {
-      Module['vranOnFirstVisit']();
+      Module['vranOnFirstVisit'](UTF8ToString(text, length));
     }
   },
 

@@ -19,14 +19,6 @@
 namespace web {
 namespace {
 
-std::string NameList(const std::vector<std::string>& names, std::string_view between) {
-  std::string list;
-  for (const std::string& name : names) {
-    list += (list.empty() ? "" : std::string(between)) + name;
-  }
-  return list;
-}
-
 // Earlier pages kept a fingerprint of the bundled story beside its folder and the own story's
 // list of files beside the own folder; the list, a name a line, is the record of what a refresh
 // brought, as it stands.
@@ -53,10 +45,7 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
     return;
   }
   std::string bytes;
-  if (!from.empty() &&
-      ui::ReadPlainFile(play::InFolder(from, play::kSettingsFileName), play::kLargestStoryFile,
-                        bytes) == 0 &&
-      play::SettingsFromBytes(bytes)) {
+  if (!from.empty() && ReadFolderSettings(from, bytes)) {
     ui::ReplaceFileExactly(play::InFolder(folder, play::kSettingsFileName), bytes);
     return;
   }
@@ -64,22 +53,8 @@ void GiveSettings(std::string_view folder, std::string_view from, PreparedFolder
   prepared.defaultsWritten = true;
 }
 
-// The data files of a play folder, by their names there.
-std::set<std::string> DataFilesIn(std::string_view folder) {
-  std::vector<ui::FolderEntry> entries;
-  ui::ListFolder(folder, entries);
-  std::set<std::string> names;
-  for (const ui::FolderEntry& entry : entries) {
-    if (entry.kind == ui::EntryKind::kPlainFile &&
-        play::StoryDataFileName(entry.name) == entry.name) {
-      names.insert(entry.name);
-    }
-  }
-  return names;
-}
-
 std::string MissingText(const std::vector<std::string>& missing) {
-  return "Prici nedostaju fajlovi koje igra mora da ima: " + NameList(missing, ", ") + ".";
+  return "Prici nedostaju fajlovi koje igra mora da ima: " + play::NameList(missing) + ".";
 }
 
 // Reads the package the page unzipped; what keeps it from being played, in the page's words.
@@ -93,6 +68,14 @@ std::string ReadStagedPackage(std::string_view staged, package::StoryPackage& co
 }
 
 }  // namespace
+
+std::optional<play::Settings> ReadFolderSettings(std::string_view folder, std::string& bytes) {
+  if (ui::ReadPlainFile(play::InFolder(folder, play::kSettingsFileName), play::kLargestStoryFile,
+                        bytes) != 0) {
+    return std::nullopt;
+  }
+  return play::SettingsFromBytes(bytes);
+}
 
 PreparedFolder PreparePackageFolder(std::string_view staged, std::string_view storage) {
   PreparedFolder prepared;
@@ -138,7 +121,8 @@ PreparedFolder PrepareOwnFolder(std::string_view own, std::string_view bundled) 
   prepared.play = own;
   MoveEarlierRecords(own);
   ui::MakeFolders(own);
-  const std::vector<std::string> missing = play::MissingEngineFiles(DataFilesIn(own));
+  const std::vector<std::string> missing =
+      play::MissingEngineFiles(play::PlayFolderNames(play::ReadStoryFolder(own)));
   if (!missing.empty()) {
     prepared.problem = MissingText(missing);
     return prepared;

@@ -3,9 +3,12 @@
 // own taken from the files the page staged, and the settings each needs before the game starts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "play/settings_file.h"
 
 namespace web {
 
@@ -31,6 +34,10 @@ struct PreparedFolder {
   std::string cover;
   std::vector<std::string> descriptions;
 };
+
+// The settings of the play folder's settings file (exactly so named), its bytes into `bytes`;
+// none when it is missing or holds none that can be read.
+std::optional<play::Settings> ReadFolderSettings(std::string_view folder, std::string& bytes);
 
 // Prepares the play folder in STORAGE of the story package whose files the page unzipped into
 // STAGED: the bundled story's folder for its IFID, the IFID's for any other story. The folder is

@@ -21,11 +21,8 @@ export async function exportPlayerFiles(module, folder) {
 // written. Resolves with the names written; throws an Error with a message for the player for
 // what it cannot read.
 export async function importPlayerFiles(module, folder, bytes) {
-  const bounds = storyBounds(module);
-  if (bytes.length > bounds.zip) {
-    throw new Error('Ovaj zip je prevelik.');
-  }
-  const entries = await readZip(bytes, {wanted: (name) => isPlayerFile(module, name), bounds});
+  const entries = await readZip(bytes, {wanted: (name) => isPlayerFile(module, name),
+                                        bounds: storyBounds(module)});
   const written = [];
   for (const entry of entries) {
     const name = lastName(entry.path);

@@ -2,7 +2,8 @@
 // that allows it by CORS, plays in the play folder of its IFID with its title in the tab, its
 // cover as the tab's icon and its descriptions in the text for a screen reader; an address of
 // another origin that does not allow it, or of another scheme, is refused in the game's words;
-// "Tvoja prica" takes a package too and keeps it as the own story.
+// "Tvoja prica" takes a package too and keeps it as the own story; a package of a great many
+// entries is read whole.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -114,6 +115,30 @@ describe('story packages on the page', () => {
       } finally {
         await page.browserContext().close();
       }
+    }
+  });
+
+  test('a package of a great many entries is read whole, past the text first asked for',
+       {skip: h.skipReason}, async () => {
+    // 3000 data files besides the game's own: their lines are well over 64 KiB.
+    const engineFiles = ['komande.avd', 'objekti.avd', 'poeni.avd', '1spec.avd', '1room.avd',
+                         '2room.avd', '3room.avd', 'potpis.avd', 'pic1.avd', 'pic1herc.avd'];
+    const more = Array.from({length: 3000},
+                            (_, index) => `dodatni-fajl-${String(index).padStart(4, '0')}.avd`);
+    const names = ['story.iFiction', ...engineFiles, ...more];
+    const zip = makeZip([{path: 'mimetype', bytes: Buffer.from('application/x-vran4-story')},
+                         ...names.map((name) => ({path: name, bytes: Buffer.from(name)}))]);
+    const page = await h.freshPage(suite.browser);
+    try {
+      await page.goto(h.pageUrl(suite.site.base, h.kComparedRun));
+      await h.gameStarted(page);
+      const paths = await page.evaluate(async (bytes) => {
+        const {packageEntries} = await import(new URL('game_calls.js', location.href).href);
+        return packageEntries(window.Module, new Uint8Array(bytes)).map((entry) => entry.path);
+      }, Array.from(zip));
+      assert.deepEqual(paths, names);
+    } finally {
+      await page.browserContext().close();
     }
   });
 
