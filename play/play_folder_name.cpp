@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "play/fnv_hash.h"
+
 namespace play {
 
 namespace {
@@ -28,16 +30,9 @@ std::string SafeLabel(std::string_view label) {
 
 // Eight hexadecimal digits of the identity's 64-bit FNV-1a hash, its halves folded together.
 std::string Digest(std::string_view identity) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (unsigned char byte : identity) {
-    hash = (hash ^ byte) * 0x100000001B3ULL;
-  }
-  const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
-  std::string digits;
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    digits += "0123456789abcdef"[(folded >> shift) & 15];
-  }
-  return digits;
+  std::uint64_t hash = kFnvStart;
+  FnvMix(hash, identity);
+  return HexDigits(static_cast<std::uint32_t>(hash ^ (hash >> 32)), 8);
 }
 
 }  // namespace

@@ -3,24 +3,12 @@
 
 #include <cstdint>
 
+#include "play/fnv_hash.h"
+#include "play/folder_path.h"
 #include "play/story_files.h"
 #include "ui/files.h"
 
 namespace session {
-namespace {
-
-// FNV-1a over the bytes, 64 bits.
-void Mix(std::uint64_t& hash, std::string_view bytes) {
-  for (unsigned char byte : bytes) {
-    hash = (hash ^ byte) * 0x100000001B3ULL;
-  }
-}
-
-std::string PathIn(std::string_view folder, const std::string& name) {
-  return folder.empty() ? name : std::string(folder) + "/" + name;
-}
-
-}  // namespace
 
 std::vector<std::string> StoryFileNames(std::string_view folder) {
   std::vector<std::string> names;
@@ -33,23 +21,19 @@ std::vector<std::string> StoryFileNames(std::string_view folder) {
 }
 
 std::string StoryFingerprint(std::string_view folder) {
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  std::uint64_t hash = play::kFnvStart;
   std::size_t count = 0;
   for (const std::string& name : StoryFileNames(folder)) {
     std::string bytes;
-    if (ui::ReadWholeFile(PathIn(folder, name), bytes) != 0) {
+    if (ui::ReadWholeFile(play::InFolder(folder, name), bytes) != 0) {
       bytes.clear();
     }
     // Lengths go in too, so that no two different sets of files run together alike.
-    Mix(hash, name + '\0' + std::to_string(bytes.size()) + '\0');
-    Mix(hash, bytes);
+    play::FnvMix(hash, name + '\0' + std::to_string(bytes.size()) + '\0');
+    play::FnvMix(hash, bytes);
     ++count;
   }
-  char text[17];
-  for (int i = 0; i < 16; ++i) {
-    text[i] = "0123456789abcdef"[(hash >> (60 - 4 * i)) & 15];
-  }
-  return std::to_string(count) + "-" + std::string(text, 16);
+  return std::to_string(count) + "-" + play::HexDigits(hash, 16);
 }
 
 }  // namespace session
