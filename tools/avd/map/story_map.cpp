@@ -65,8 +65,7 @@ std::map<int, Compass> CompassCommands(const StoryData& story) {
     });
     const std::vector<DataLine>& lines = list->second.lines;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      std::vector<std::string> synonyms = engine::SplitAlternatives(lines[k].text).texts;
-      if (std::find(synonyms.begin(), synonyms.end(), verb) != synonyms.end()) {
+      if (engine::HoldsSynonym(lines[k].text, verb)) {
         commands.emplace(static_cast<int>(k) + 1, way);
         break;
       }
