@@ -117,18 +117,23 @@ std::string FindingLine(const std::string& dir, const Finding& finding) {
   return PlaceIn(dir, finding.origin) + kind + Printable(finding.message);
 }
 
+int PrintFindings(const std::string& shown, const std::vector<Finding>& findings,
+                  std::ostream& out) {
+  int errors = 0;
+  for (const Finding& finding : findings) {
+    out << FindingLine(shown, finding) << "\n";
+    errors += finding.error ? 1 : 0;
+  }
+  return errors;
+}
+
 int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options,
                const std::string& shownAs) {
   std::vector<Finding> findings;
   if (!CheckStoryFolder(dir, options, findings, out)) {
     return 1;
   }
-  bool error = false;
-  for (const Finding& finding : findings) {
-    out << FindingLine(shownAs.empty() ? dir : shownAs, finding) << "\n";
-    error = error || finding.error;
-  }
-  return error ? 1 : 0;
+  return PrintFindings(shownAs.empty() ? dir : shownAs, findings, out) > 0 ? 1 : 0;
 }
 
 int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

@@ -40,6 +40,11 @@ bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
 // quotes from a data file is written as '?', so that it cannot break the line.
 std::string FindingLine(const std::string& dir, const Finding& finding);
 
+// Writes a FindingLine for each of FINDINGS to OUT, its places in SHOWN (the story as the user
+// named it); returns the number of errors among them.
+int PrintFindings(const std::string& shown, const std::vector<Finding>& findings,
+                  std::ostream& out);
+
 // Checks the story in DIR and writes a FindingLine for each finding to OUT, its places in
 // SHOWN_AS (the story as the user named it) when given, else in DIR; returns 1 when there was
 // an error, else 0.

@@ -259,12 +259,7 @@ int PrintCheck(const std::string& dir, const std::string& shown, std::ostream& o
                std::ostream& err, bool& readable) {
   std::vector<Finding> findings;
   readable = CheckStoryFolder(dir, {}, findings, err);
-  int errors = 0;
-  for (const Finding& finding : findings) {
-    out << FindingLine(shown, finding) << "\n";
-    errors += finding.error ? 1 : 0;
-  }
-  return errors;
+  return PrintFindings(shown, findings, out);
 }
 
 }  // namespace
