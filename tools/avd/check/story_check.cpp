@@ -45,19 +45,35 @@ bool FollowsFromMistake(const StoryData& story, const Finding& finding) {
          (!finding.other.file.empty() && mistakes.OnMistakenLine(finding.other));
 }
 
-// A story folder holds story.txt; anything else is taken for a folder of data files. The
-// source reader's messages become findings, and so does what is said of the story's package.
+// The source reader's messages become findings, and so does what is said of the story's
+// package.
+void AddSourceFindings(const std::string& dir, const StorySource& source,
+                       std::vector<Finding>& findings) {
+  for (const SourceMessage& message : source.messages) {
+    findings.push_back({message.origin, message.error, message.text, false, {}});
+  }
+  CheckPackagePlan(dir, source.packagePlan, findings);
+}
+
+// The rules' findings about STORY after those of reading it, all in the order of their files
+// and lines.
+void AddRuleFindings(const StoryData& story, const CheckOptions& options,
+                     std::vector<Finding>& findings) {
+  for (Finding& finding : CheckStoryData(story, options)) {
+    findings.push_back(std::move(finding));
+  }
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+}
+
+// A story folder holds story.txt; anything else is taken for a folder of data files.
 bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& findings,
                std::ostream& err) {
   if (IsStorySourceFolder(dir)) {
     StorySource source;
     std::ostringstream said;
     ReadStorySource(dir, source, said);
-    for (const SourceMessage& message : source.messages) {
-      findings.push_back({message.origin, message.error, message.text, false, {}});
-    }
+    AddSourceFindings(dir, source, findings);
     story = std::move(source.data);
-    CheckPackagePlan(dir, source.packagePlan, findings);
     return true;
   }
   if (!ReadStoryDataFolder(dir, story, err)) {
@@ -105,11 +121,16 @@ bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
   if (!ReadStory(dir, story, findings, err)) {
     return false;
   }
-  for (Finding& finding : CheckStoryData(story, options)) {
-    findings.push_back(std::move(finding));
-  }
-  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+  AddRuleFindings(story, options, findings);
   return true;
+}
+
+std::vector<Finding> CheckStorySource(const std::string& dir, const StorySource& source,
+                                      const CheckOptions& options) {
+  std::vector<Finding> findings;
+  AddSourceFindings(dir, source, findings);
+  AddRuleFindings(source.data, options, findings);
+  return findings;
 }
 
 std::string FindingLine(const std::string& dir, const Finding& finding) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/avd/core/story_data.h"
+#include "tools/avd/source/story_source.h"
 
 namespace avd {
 
@@ -35,6 +36,11 @@ std::vector<Finding> CheckStoryData(const StoryData& story, const CheckOptions& 
 // False, with a message to ERR, when DIR cannot be read.
 bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
                       std::vector<Finding>& findings, std::ostream& err);
+
+// The findings about the story read from the source folder DIR into SOURCE, as
+// CheckStoryFolder gives them, for a caller that goes on to build the same source.
+std::vector<Finding> CheckStorySource(const std::string& dir, const StorySource& source,
+                                      const CheckOptions& options = {});
 
 // "DIR/FILE:LINE: error: MESSAGE" ("warning:", "note:"); a control character that a message
 // quotes from a data file is written as '?', so that it cannot break the line.
