@@ -1,6 +1,8 @@
 // Reading the game's command line.
 #include "engine/game_options.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const std::string_view kGameUsage =
@@ -54,6 +56,11 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& at,
 
 }  // namespace
 
+bool GameOptionTakesValue(std::string_view name) {
+  return std::find(kGameOptionsWithValue.begin(), kGameOptionsWithValue.end(), name) !=
+         kGameOptionsWithValue.end();
+}
+
 bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& options,
                       std::string& error) {
   options = GameOptions{};
@@ -64,19 +71,17 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
     const bool hasInline = equals != std::string_view::npos;
     const std::string_view inlineValue = hasInline ? argument.substr(equals + 1) : "";
     std::string value;
+    if (GameOptionTakesValue(name) &&
+        !TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
+      return false;
+    }
     if (name == "--adapter") {
-      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
-        return false;
-      }
       options.display.adapter = ui::AdapterNamed(value);
       if (!options.display.adapter) {
         error = "unknown adapter \"" + value + "\" (vga, ega, egamono or herc)";
         return false;
       }
     } else if (name == "--phosphor") {
-      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
-        return false;
-      }
       std::optional<ui::Phosphor> phosphor = ui::PhosphorNamed(value);
       if (!phosphor) {
         error = "unknown phosphor \"" + value + "\" (white, green or amber)";
@@ -84,9 +89,6 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
       }
       options.display.phosphor = *phosphor;
     } else if (name == "--record" || name == "--transcript") {
-      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
-        return false;
-      }
       if (value.empty()) {
         error = std::string(name) + " needs a file name";
         return false;
@@ -95,9 +97,6 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
     } else if (argument == "--speak") {
       options.speak = true;
     } else if (name == "--palette") {
-      if (!TakeValue(arguments, at, inlineValue, hasInline, value, error)) {
-        return false;
-      }
       std::optional<ui::Palette> palette = ui::PaletteNamed(value);
       if (!palette) {
         error = "unknown palette \"" + value + "\" (original or contrast)";

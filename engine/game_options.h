@@ -1,6 +1,7 @@
 // The game's command line: the display the player chooses and the window's first state.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,14 @@ struct GameOptions {
 
 // What `game --help` prints.
 extern const std::string_view kGameUsage;
+
+// The options that take a value, NAME VALUE or NAME=VALUE: the one list by which the game reads
+// its values and a front door tells an option's value from its own words (the launcher its story).
+inline constexpr std::array<std::string_view, 5> kGameOptionsWithValue = {
+    "--adapter", "--phosphor", "--palette", "--record", "--transcript"};
+
+// Whether the option of this name (without "=VALUE") takes a value.
+bool GameOptionTakesValue(std::string_view name);
 
 // Reads the arguments after the program's name:
 //   { "--adapter" NAME | "--phosphor" NAME | "--palette" NAME | "--fullscreen"

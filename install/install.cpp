@@ -33,18 +33,13 @@ char UpCase(char c) {
 void AskAndWrite(SettingsFile& file, std::string_view question, char yes, char no) {
   ui::EnterKeyMode();
   ui::ConsoleWrite(question);
-  for (;;) {
-    const int key = ui::TerminalReadKey();
-    if (key < 0) {
-      EndOfInput(file);
-    }
-    const char typed = static_cast<char>(key);
-    if (UpCase(typed) == yes || UpCase(typed) == no) {
-      WriteSettingsBytes(file, play::FlagField(UpCase(typed) == yes));
-      ui::ConsoleWriteLine(std::string_view(&typed, 1));
-      return;
-    }
+  const int key = ui::TerminalReadEitherKey(yes, no);
+  if (key < 0) {
+    EndOfInput(file);
   }
+  const char typed = static_cast<char>(key);
+  WriteSettingsBytes(file, play::FlagField(UpCase(typed) == yes));
+  ui::ConsoleWriteLine(std::string_view(&typed, 1));
 }
 
 }  // namespace

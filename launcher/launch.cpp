@@ -7,6 +7,7 @@
 #include "engine/game_options.h"
 #include "package/package_zip.h"
 #include "package/story_package.h"
+#include "play/folder_path.h"
 #include "play/launcher_settings.h"
 #include "play/play_folder_name.h"
 #include "play/refresh_play_folder.h"
@@ -21,6 +22,7 @@ const std::string_view kLaunchUsage =
     "usage: launch [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM\n"
     "              --install PROGRAM --story DIR|FILE [-- GAME_OPTION...]\n"
     "       launch [--as NAME] --error TEXT\n"
+    "       launch --options-with-value\n"
     "\n"
     "Prepares the play folder of the story in --story's folder or package and starts the game\n"
     "there. The play folder is STORY in $XDG_DATA_HOME/vran4 (~/.local/share/vran4): vran4\n"
@@ -39,7 +41,10 @@ const std::string_view kLaunchUsage =
     "  --game PROGRAM     the game\n"
     "  --install PROGRAM  the settings program\n"
     "  --story DIR|FILE   the story's data files, or its story package (.vran)\n"
-    "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n";
+    "  --error TEXT       shows TEXT as the launcher's error and ends with status 2\n"
+    "  --options-with-value\n"
+    "                     prints the game's options that take the next word as their value,\n"
+    "                     one a line, and ends\n";
 
 namespace {
 
@@ -144,7 +149,7 @@ class Messages {
 std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::string& problem) {
   const std::optional<std::string> dataHome = services.environment("XDG_DATA_HOME");
   if (dataHome && dataHome->starts_with("/")) {
-    return *dataHome + "/vran4";
+    return play::InFolder(*dataHome, "vran4");
   }
   const std::optional<std::string> home = services.environment("HOME");
   if (!home || home->empty()) {
@@ -155,29 +160,26 @@ std::optional<std::string> PlayFoldersHome(const LaunchServices& services, std::
     problem = "HOME is not an absolute path (" + *home + "), so there is no folder to play in";
     return std::nullopt;
   }
-  return *home + "/.local/share/vran4";
+  return play::InFolder(*home, ".local/share/vran4");
 }
 
 // The story to play: the files of a story folder, or those a story package holds.
 struct Story {
-  std::string folder;  // the real path of a story folder; empty for a package
+  std::string folder;        // the real path of a story folder; empty for a package
+  play::StoryFolder listed;  // the story folder's files, listed once
   std::optional<play::StoryInMemory> packaged;
   std::string playName;  // its play folder's name
 };
 
-// Whether the path names a folder (or what only a folder could be): a file is a package.
-bool IsFolder(const std::string& path) {
-  std::vector<ui::FolderEntry> entries;
-  return ui::ListFolder(path, entries) != ENOTDIR;
-}
-
-// Reads the story at the real path; the text of what keeps it from being played, or empty.
+// Reads the story at the real path: a folder (or what only a folder could be), else a package.
+// The text of what keeps it from being played, or empty.
 std::string ReadStory(const Request& request, const std::string& path, Story& story) {
-  if (IsFolder(path)) {
+  story.listed = play::ReadStoryFolder(path);
+  if (story.listed.listError != ENOTDIR) {
     story.folder = path;
     story.playName =
         request.bundled ? play::kBundledPlayFolderName : play::StoryFolderPlayName(path);
-    return play::StoryProblem(play::ReadStoryFolder(path), request.story);
+    return play::StoryProblem(story.listed, request.story);
   }
   package::StoryPackage contents;
   std::vector<std::string> ignored;
@@ -240,7 +242,7 @@ bool ReadGameOptions(Request& request, const LaunchServices& services, std::stri
   const std::string here = services.currentFolder();
   for (std::string* file : {&request.options.record, &request.options.transcript}) {
     if (!file->empty() && !file->starts_with("/") && !here.empty()) {
-      *file = here + "/" + *file;
+      *file = play::InFolder(here, *file);
     }
   }
   return true;
@@ -255,8 +257,9 @@ void KeepSpeech(const Request& request, bool speak, const Messages& messages) {
   }
   settings.speak = speak;
   if (const int code = play::WriteLauncherSettings(request.plays, settings); code != 0) {
-    messages.Say("cannot keep the setting of speech in " + request.plays + "/" +
-                 play::kLauncherSettingsFileName + " (DOS error " + std::to_string(code) + ")");
+    messages.Say("cannot keep the setting of speech in " +
+                 play::InFolder(request.plays, play::kLauncherSettingsFileName) + " (DOS error " +
+                 std::to_string(code) + ")");
   }
 }
 
@@ -304,6 +307,11 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
   if (!ReadGameOptions(request, services, problem)) {
     return messages.Fail(problem);
   }
+  // Said before anything is read or written: the settings are asked at a terminal only.
+  if (request.setup && !services.atTerminal()) {
+    return messages.Fail("no terminal to ask the settings in; run " + request.name +
+                         " --setup in one");
+  }
   const std::optional<std::string> path = ui::RealPath(request.story);
   if (!path) {
     return messages.Fail("no such folder or story package: " + request.story);
@@ -319,7 +327,7 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     }
     request.plays = *home;
   }
-  request.play = request.plays + "/" + story.playName;
+  request.play = play::InFolder(request.plays, story.playName);
   if (const int error = ui::MakeFolders(request.play); error != 0) {
     return messages.Fail("cannot make the play folder " + request.play + ": " +
                          ui::FolderErrorText(error));
@@ -330,9 +338,9 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
     if (const int error = ui::LockFolder(request.play, lock); error != 0) {
       return messages.Fail("cannot hold " + request.play + ": " + ui::FolderErrorText(error));
     }
-    const play::RefreshReport report = story.packaged
-                                           ? play::RefreshPlayFolder(*story.packaged, request.play)
-                                           : play::RefreshPlayFolder(story.folder, request.play);
+    const play::RefreshReport report =
+        story.packaged ? play::RefreshPlayFolder(*story.packaged, request.play)
+                       : play::RefreshPlayFolder(story.folder, story.listed, request.play);
     for (const std::string& entry : report.passedOver) {
       messages.Say(request.story + ": " + entry + " is passed over: only plain files are taken");
     }
@@ -340,10 +348,6 @@ int Launch(const std::vector<std::string>& arguments, const LaunchServices& serv
       return messages.Fail(report.error);
     }
     if (request.setup) {
-      if (!services.atTerminal()) {
-        return messages.Fail("no terminal to ask the settings in; run " + request.name +
-                             " --setup in one");
-      }
       const int status = services.run(request.install, {}, request.play);
       if (status == 0) {
         AskSpeech(request, services, messages);

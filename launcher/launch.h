@@ -41,6 +41,7 @@ extern const std::string_view kLaunchUsage;
 //   [--bundled] [--plays DIR] [--setup] [--as NAME] --game PROGRAM --install PROGRAM
 //       --story DIR|FILE [-- GAME_OPTION...]
 //   [--as NAME] --error TEXT
+// (main itself answers --help and --options-with-value, which print and end.)
 // The game's options are the game's (engine/game_options.h), and --no-speak; --speak and
 // --no-speak are kept as the launcher's settings. Unless --record names a file, the game records
 // the session into the play folder's sessions. Returns the exit status when it does not become

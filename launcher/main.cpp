@@ -5,8 +5,10 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/game_options.h"
 #include "launcher/launch.h"
 #include "ui/console.h"
 #include "ui/folders.h"
@@ -24,13 +26,10 @@ std::optional<bool> AskYesNo(const std::string& question) {
   ui::EnterKeyMode();
   ui::ConsoleWrite(question);
   std::optional<bool> answer;
-  for (int key = ui::TerminalReadKey(); key >= 0; key = ui::TerminalReadKey()) {
+  if (const int key = ui::TerminalReadEitherKey('d', 'n'); key >= 0) {
     const char typed = static_cast<char>(key);
-    if (typed == 'd' || typed == 'D' || typed == 'n' || typed == 'N') {
-      answer = typed == 'd' || typed == 'D';
-      ui::ConsoleWrite(std::string(1, typed));
-      break;
-    }
+    answer = typed == 'd' || typed == 'D';
+    ui::ConsoleWrite(std::string(1, typed));
   }
   ui::RestoreTerminal();
   ui::ConsoleWriteLine("");
@@ -44,6 +43,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && arguments.front() == "--help") {
     std::cout << launcher::kLaunchUsage;
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments.front() == "--options-with-value") {
+    for (std::string_view option : engine::kGameOptionsWithValue) {
+      std::cout << option << "\n";
+    }
     return 0;
   }
   launcher::LaunchServices services;

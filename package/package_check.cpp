@@ -141,6 +141,21 @@ std::optional<PackageFault> CheckPackageDirectory(std::string_view bytes,
   return ContentsFault(directory);
 }
 
+bool ReadPackageDirectory(std::string_view bytes, ZipDirectory& directory, std::string& problem) {
+  if (bytes.size() > kLargestPackage) {
+    problem = "larger than " + Mebibytes(kLargestPackage);
+    return false;
+  }
+  if (!ReadZipDirectory(bytes, directory, problem)) {
+    return false;
+  }
+  if (std::optional<PackageFault> fault = CheckPackageDirectory(bytes, directory)) {
+    problem = Describe(*fault);
+    return false;
+  }
+  return true;
+}
+
 std::optional<PackageFault> UnpackCount::Take(std::string_view name, std::uint64_t count) {
   entry += count;
   total += count;

@@ -33,6 +33,11 @@ std::optional<PackageFault> MissingDataFilesFault(const std::set<std::string>& d
 std::optional<PackageFault> CheckPackageDirectory(std::string_view bytes,
                                                   const ZipDirectory& directory);
 
+// The one step every reader of a package's bytes takes before any entry is unpacked: BYTES
+// held to kLargestPackage, their zip directory read into DIRECTORY and checked as above. False
+// with what is wrong in PROBLEM, naming the entry where it is one.
+bool ReadPackageDirectory(std::string_view bytes, ZipDirectory& directory, std::string& problem);
+
 // The bytes unpacked so far, counted against the bounds whatever the records claim.
 struct UnpackCount {
   std::uint64_t total = 0;

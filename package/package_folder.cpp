@@ -43,7 +43,7 @@ bool ReadStoryFolder(const std::string& dir, StoryPackage& package,
   bool record = false;
   for (const std::string& name : names) {
     EntryKind kind = KindOfEntry(name);
-    if (kind == EntryKind::kOther || kind == EntryKind::kMimetype) {
+    if (!IsUnpackedEntry(kind)) {
       ignored.push_back(ShownName(name));
       continue;
     }

@@ -39,6 +39,10 @@ EntryKind KindOfEntry(std::string_view name) {
   return play::StoryDataFileName(name) ? EntryKind::kDataFile : EntryKind::kOther;
 }
 
+bool IsUnpackedEntry(EntryKind kind) {
+  return kind != EntryKind::kMimetype && kind != EntryKind::kOther;
+}
+
 std::string EntryNameProblem(std::string_view name) {
   if (name.empty()) {
     return "an entry without a name";

@@ -41,6 +41,10 @@ enum class EntryKind { kMimetype, kMetadata, kCover, kDescription, kDataFile, kO
 // exact name.
 EntryKind KindOfEntry(std::string_view name);
 
+// Whether an entry of KIND is unpacked into a package's files: all but "mimetype", which only
+// types the file, and the entries a package has no use for.
+bool IsUnpackedEntry(EntryKind kind);
+
 // An entry's name as a package's files hold it and a play folder takes it: a data file's in
 // small letters, every other as it is.
 std::string StoredName(std::string_view name);

@@ -103,11 +103,10 @@ bool UnpackEntries(zip_t* zip, const ZipDirectory& directory, StoryPackage& pack
   for (std::size_t i = 0; i < directory.entries.size(); ++i) {
     const std::string& name = directory.entries[i].name;
     EntryKind kind = KindOfEntry(name);
-    if (kind == EntryKind::kMimetype) {
-      continue;
-    }
-    if (kind == EntryKind::kOther) {
-      ignored.push_back(ShownName(name));
+    if (!IsUnpackedEntry(kind)) {
+      if (kind != EntryKind::kMimetype) {
+        ignored.push_back(ShownName(name));
+      }
       continue;
     }
     std::string bytes;
@@ -162,11 +161,7 @@ bool ReadStoryPackageBytes(std::string_view bytes, StoryPackage& package,
   package = StoryPackage{};
   ignored.clear();
   ZipDirectory directory;
-  if (!ReadZipDirectory(bytes, directory, problem)) {
-    return false;
-  }
-  if (std::optional<PackageFault> fault = CheckPackageDirectory(bytes, directory)) {
-    problem = Describe(*fault);
+  if (!ReadPackageDirectory(bytes, directory, problem)) {
     return false;
   }
   zip_error_t error;

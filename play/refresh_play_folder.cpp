@@ -112,8 +112,12 @@ void Refresh(const StorySource& story, std::string_view play, RefreshReport& rep
 }  // namespace
 
 RefreshReport RefreshPlayFolder(std::string_view story, std::string_view play) {
+  return RefreshPlayFolder(story, ReadStoryFolder(story), play);
+}
+
+RefreshReport RefreshPlayFolder(std::string_view story, const StoryFolder& folder,
+                                std::string_view play) {
   RefreshReport report;
-  const StoryFolder folder = ReadStoryFolder(story);
   if (std::string problem = StoryProblem(folder, story); !problem.empty()) {
     report.error = std::move(problem);
     return report;

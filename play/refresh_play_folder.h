@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "play/story_files.h"
+
 namespace play {
 
 // The play folder's record of the story's files that refreshes brought, one name a line;
@@ -33,6 +35,12 @@ struct RefreshReport {
 //   their exact names through fresh temporary files, never through what stands at a name.
 // Nothing is changed when the story folder is no whole story (StoryProblem).
 RefreshReport RefreshPlayFolder(std::string_view story, std::string_view play);
+
+// The same for the story folder at `story` as ReadStoryFolder has listed it, for a caller that
+// looked at the listing first: the folder is listed once. The path version lists it and calls
+// this.
+RefreshReport RefreshPlayFolder(std::string_view story, const StoryFolder& listed,
+                                std::string_view play);
 
 // A story held in memory, as a story package gives it: what messages call it, and the bytes of
 // each of its files by its name in a play folder (StoryFileName; other names are not taken).

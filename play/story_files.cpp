@@ -104,8 +104,10 @@ bool IsPlayerFileName(std::string_view name) {
 StoryFolder ReadStoryFolder(std::string_view folder) {
   StoryFolder story;
   std::vector<ui::FolderEntry> entries;
-  if (const int error = ui::ListFolder(folder, entries); error != 0) {
-    story.error = "cannot read " + std::string(folder) + ": " + ui::FolderErrorText(error);
+  story.listError = ui::ListFolder(folder, entries);
+  if (story.listError != 0) {
+    story.error =
+        "cannot read " + std::string(folder) + ": " + ui::FolderErrorText(story.listError);
     return story;
   }
   std::sort(entries.begin(), entries.end(),

@@ -67,6 +67,8 @@ struct StoryFolder {
   std::vector<std::string> clash;
   // Why the folder could not be listed; empty when it could.
   std::string error;
+  // The host's error behind `error` (ENOTDIR when the path names a file); 0 when it was listed.
+  int listError = 0;
 };
 
 // Lists the story folder's files, following no link.

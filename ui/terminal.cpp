@@ -363,6 +363,16 @@ int TerminalReadKey() {
   }
 }
 
+int TerminalReadEitherKey(char one, char other) {
+  const auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (;;) {
+    const int key = TerminalReadKey();
+    if (key < 0 || upper(key) == upper(one) || upper(key) == upper(other)) {
+      return key;
+    }
+  }
+}
+
 namespace {
 
 // Echo of what the player types, as the bytes came (a UTF-8 character echoes as itself), after

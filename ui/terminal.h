@@ -23,6 +23,10 @@ void RestoreTerminal();
 // cursor keys, which a terminal sends as escape sequences, arrive as 0 followed by their PC scan
 // code on the next call; a lone Esc is the key 27.
 int TerminalReadKey();
+// Waits for a key that is one of two letters in either case, as a question answered by a letter
+// does: every other key is passed over, and nothing is echoed. The key as typed, or -1 when
+// input has ended.
+int TerminalReadEitherKey(char one, char other);
 // One line without its line end, with the ordinary editing of a console line: what is typed
 // echoes, Backspace takes back a character, Ctrl+U the line, Enter ends it (keys typed ahead
 // count the same). On a UTF-8 locale it is taken as a player's typed text (TypedTextToCp437:

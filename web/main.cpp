@@ -269,21 +269,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vran_package_entries(const char* bytes, int 
   const std::string_view view(bytes, static_cast<std::size_t>(length));
   std::string problem;
   package::ZipDirectory directory;
-  if (view.size() > package::kLargestPackage) {
-    problem = "larger than " + package::Mebibytes(package::kLargestPackage);
-  } else if (package::ReadZipDirectory(view, directory, problem)) {
-    if (const auto fault = package::CheckPackageDirectory(view, directory)) {
-      problem = package::Describe(*fault);
-    }
-  }
-  if (!problem.empty()) {
+  if (!package::ReadPackageDirectory(view, directory, problem)) {
     GiveText("Ovo nije paket price koji se moze igrati: " + problem + ".", out, capacity);
     return 1;
   }
   std::string lines;
   for (const package::ZipEntryRecord& entry : directory.entries) {
-    const package::EntryKind kind = package::KindOfEntry(entry.name);
-    if (kind == package::EntryKind::kMimetype || kind == package::EntryKind::kOther) {
+    if (!package::IsUnpackedEntry(package::KindOfEntry(entry.name))) {
       continue;
     }
     lines += entry.name + "\t" + std::to_string(entry.method) + "\t" +

@@ -204,6 +204,18 @@ printf '\001\000\004Nana\0\0\0\0\0\0\0\0' > "$tmp/answers.avd"
 check "the Settings action asks the settings in the terminal" \
   cmp -s "$tmp/answers.avd" "$terminal_play/config.avd"
 
+# The Settings action with no terminal to open: said as the launcher's error, and nothing made.
+mkdir -p "$tmp/nobin"
+ln -s "$(command -v readlink)" "$tmp/nobin/readlink"
+status=0
+XDG_DATA_HOME=$tmp/no-terminal-data headless env PATH="$tmp/nobin" "$launcher" --setup \
+  "$terminal_story" < /dev/null > /dev/null 2> "$tmp/no-terminal.stderr" || status=$?
+check "the Settings action without a terminal to open is refused (status $status)" \
+  test "$status" -eq 2
+check "... saying how to ask them" grep -qx \
+  "vran4: no terminal to ask the settings in; run vran4 --setup in one" "$tmp/no-terminal.stderr"
+check "... and making no play folder" test ! -e "$tmp/no-terminal-data"
+
 # Story folders of awkward names: each plays in one folder of safe characters and a digest
 # inside the data folder, and no name is run as shell code. Without a display the game ends
 # at once.

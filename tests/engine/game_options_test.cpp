@@ -89,6 +89,23 @@ TEST(GameOptionsTest, RefusesWhatItCannotTakeNamingIt) {
   }
 }
 
+// The list a front door reads the player's words by is the one the game takes values by: each
+// option of it needs the next word, and no other option takes one.
+TEST(GameOptionsTest, TheOptionsWithAValueAreThoseThatTakeOne) {
+  for (std::string_view name : kGameOptionsWithValue) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(GameOptionTakesValue(name));
+    GameOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseGameOptions({std::string(name)}, options, error));
+    EXPECT_EQ(error, std::string(name) + " needs a value");
+  }
+  for (const char* name : {"--fullscreen", "--speak", "--help", "--adapter=vga", "adapter", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(GameOptionTakesValue(name));
+  }
+}
+
 TEST(GameOptionsTest, TakesTheSessionsAids) {
   GameOptions options;
   std::string error;

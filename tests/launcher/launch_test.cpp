@@ -205,6 +205,8 @@ TEST_F(LaunchTest, TheGameGetsItsOptionsAndTheFolderIsTheDataHomesWhenItIsAbsolu
   EXPECT_EQ(became, "/games/game in " + Play("vran4"));
   Launch("stories/vran4", {"--bundled", "--plays", scratch.At("plays")});
   EXPECT_EQ(became, "/games/game in " + scratch.At("plays/vran4"));
+  Launch("stories/vran4", {"--bundled", "--plays", scratch.At("plays") + "/"});
+  EXPECT_EQ(became, "/games/game in " + scratch.At("plays/vran4"));
 }
 
 TEST_F(LaunchTest, WithoutATerminalTheDefaultsAreWrittenAndSaidOnce) {
@@ -298,6 +300,7 @@ TEST_F(LaunchTest, TheSettingsActionWithoutATerminalIsRefused) {
   EXPECT_EQ(err.str(), "vran4: no terminal to ask the settings in; run vran4 --setup in one\n");
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(ran.empty());
+  EXPECT_FALSE(std::filesystem::exists(Play("vran4")));
 }
 
 TEST_F(LaunchTest, SettingsOfTheWrongSizeAreSaidWithHowToAskThemAgain) {

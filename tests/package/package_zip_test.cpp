@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"not a zip", [] { return std::string("just some text"); },
                     "not a zip file (no end record)"},
+        RefusalCase{"bytes over the bound of a package",
+                    [] { return std::string(package::kLargestPackage + 1, 'x'); },
+                    "larger than 65 MiB"},
         RefusalCase{"no mimetype",
                     [] { return GoodWith([](auto& entries) { Remove(entries, "mimetype"); }); },
                     "mimetype: missing: a story package starts with this entry"},

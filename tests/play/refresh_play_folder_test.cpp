@@ -306,6 +306,23 @@ TEST_F(RefreshPlayFolderTest, APlayFolderWhosePlaceIsTakenIsSaid) {
             "cannot make " + scratch.At("data/x/play") + ": Not a directory");
 }
 
+// A caller that listed the story folder first refreshes by that listing, and its check holds.
+TEST_F(RefreshPlayFolderTest, AStoryFolderListedBeforeIsRefreshedByItsListing) {
+  MakeStory(WholeStory());
+  const StoryFolder listed = ReadStoryFolder(scratch.At("story"));
+  MakeStory({{"13txt.avd", "later"}});
+  const RefreshReport report = RefreshPlayFolder(scratch.At("story"), listed, scratch.At("play"));
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.copied, SortedEngineFilesAnd({}));
+  EXPECT_EQ(scratch.Files("play"), RefreshedPlay());
+
+  MakeStory({{"komande.avd", kGone}});
+  const StoryFolder broken = ReadStoryFolder(scratch.At("story"));
+  EXPECT_EQ(RefreshPlayFolder(scratch.At("story"), broken, scratch.At("other")).error,
+            scratch.At("story") + " holds no whole story: komande.avd is missing");
+  EXPECT_FALSE(std::filesystem::exists(scratch.root / "other"));
+}
+
 TEST_F(RefreshPlayFolderTest, AStoryInMemoryKeepsThePlayFolderByTheSamePolicy) {
   MakeStory(WholeStory());
   ASSERT_EQ(Refresh().error, "");

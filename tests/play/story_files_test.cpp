@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <string>
 
@@ -86,8 +87,12 @@ TEST(StoryFilesTest, AStoryFolderListsItsPlainDataFilesAndPassesOverTheRest) {
                                                 {"story.iFiction", "story.iFiction"}}));
   EXPECT_EQ(story.passedOver, (std::vector<std::string>{"cev.avd (no plain file)",
                                                         "nule.avd (a link)", "veza.avd (a link)"}));
+  EXPECT_EQ(story.listError, 0);
   EXPECT_EQ(ReadStoryFolder(scratch.At("none")).error,
             "cannot read " + scratch.At("none") + ": No such file or directory");
+  EXPECT_EQ(ReadStoryFolder(scratch.At("none")).listError, ENOENT);
+  // A file is no folder: the launcher takes it for a story package.
+  EXPECT_EQ(ReadStoryFolder(scratch.At("story/notes.txt")).listError, ENOTDIR);
 }
 
 TEST(PlayFolderNameTest, EveryStoryFolderHasItsOwnNameAndNoneTakesTheBundledOnes) {

@@ -4,12 +4,10 @@
 #include <filesystem>
 
 #include "package/bounded_file.h"
-#include "package/cover_image.h"
 #include "package/ifiction.h"
 #include "package/package_rules.h"
 #include "play/story_files.h"
 #include "tools/avd/check/story_check_rules.h"
-#include "tools/avd/core/story_files.h"
 
 namespace avd {
 
@@ -50,11 +48,8 @@ void CheckPackagePlan(const std::string& src, const PackagePlan& plan,
     return;
   }
   std::string bytes;
-  std::string mistake;
-  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
-    AddWarning(findings, plan.coverOrigin, "the cover: " + mistake);
-  } else if (!package::PngImageSize(bytes)) {
-    AddWarning(findings, plan.coverOrigin, "the cover " + plan.cover + " is not a PNG image");
+  if (std::string mistake = CoverMistake(src, plan, bytes); !mistake.empty()) {
+    AddWarning(findings, plan.coverOrigin, mistake);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "tools/avd/core/tool_name.h"
+
 namespace avd {
 
 namespace {
@@ -122,6 +124,14 @@ void TemporaryFolder::DismissWatcher(bool keep) {
   }
   watcherPipe_ = -1;
   watcher_ = -1;
+}
+
+bool MadeAndWatched(TemporaryFolder& folder, std::ostream& err) {
+  if (!folder.Made() || !folder.RemoveWhenKilled()) {
+    err << ToolName() << ": cannot make a temporary folder\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace avd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace avd {
@@ -36,5 +37,9 @@ class TemporaryFolder {
   int watcherPipe_ = -1;  // avd's end; the watcher removes the folder when it closes unannounced
   int watcher_ = -1;      // the watcher's process id
 };
+
+// Whether FOLDER was made and goes also when avd is killed (RemoveWhenKilled), as a folder avd
+// works in must; false with "avd: cannot make a temporary folder" written to ERR.
+bool MadeAndWatched(TemporaryFolder& folder, std::ostream& err);
 
 }  // namespace avd

@@ -4,16 +4,15 @@
 
 #include <filesystem>
 
-#include "package/cover_image.h"
-#include "package/ifiction.h"
 #include "package/package_folder.h"
 #include "package/package_rules.h"
 #include "package/package_zip.h"
+#include "package/story_package.h"
 #include "play/story_files.h"
 #include "tools/avd/core/conversion.h"
-#include "tools/avd/core/story_files.h"
 #include "tools/avd/core/temporary_folder.h"
 #include "tools/avd/core/tool_name.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
 
@@ -39,14 +38,8 @@ constexpr const char* kStoryFile = "story.txt";
 // written to ERR.
 bool ReadCover(const std::string& src, const PackagePlan& plan, std::string& bytes,
                std::ostream& err) {
-  std::string mistake;
-  if (ReadStoryFile(src, plan.cover, bytes, mistake) != StoryFileRead::kRead) {
-    err << Place(plan.coverOrigin) << ": error: the cover: " << mistake << "\n";
-    return false;
-  }
-  if (!package::PngImageSize(bytes)) {
-    err << Place(plan.coverOrigin) << ": error: the cover " << plan.cover
-        << " is not a PNG image\n";
+  if (std::string mistake = CoverMistake(src, plan, bytes); !mistake.empty()) {
+    err << Place(plan.coverOrigin) << ": error: " << mistake << "\n";
     return false;
   }
   return true;
@@ -70,9 +63,10 @@ bool AddPackageFiles(const std::string& src, const PackagePlan& plan, const fs::
       text += line + "\n";
     }
   }
-  std::optional<package::ImageSize> size = package::PngImageSize(cover);
-  files[std::string(play::kStoryRecordName)] = package::WriteIFiction(plan.metadata, size);
-  for (const auto& [name, bytes] : files) {
+  package::StoryPackage contents = package::MakeStoryPackage(plan.metadata, std::move(files));
+  // The folder holds the record beside the other files, as a folder of a package's files does.
+  contents.files[std::string(play::kStoryRecordName)] = std::move(contents.record);
+  for (const auto& [name, bytes] : contents.files) {
     if (!WriteWholeFile((data / name).string(), bytes)) {
       err << ToolName() << ": cannot write " << (data / name).string() << "\n";
       return false;
@@ -123,8 +117,7 @@ bool PackStory(const std::string& story, const std::string& out, bool stored, st
   }
   std::string dir = story;
   TemporaryFolder built("pack");
-  if (!built.Made() || !built.RemoveWhenKilled()) {
-    err << ToolName() << ": cannot make a temporary folder\n";
+  if (!MadeAndWatched(built, err)) {
     return false;
   }
   if (!IsStorySourceFolder(story) && !fs::exists(fs::path(story) / play::kStoryRecordName, error)) {
@@ -147,10 +140,7 @@ bool PackStory(const std::string& story, const std::string& out, bool stored, st
     err << ToolName() << ": " << story << ": " << problem << "\n";
     return false;
   }
-  for (const std::string& name : ignored) {
-    err << ToolName() << ": warning: " << story << ": " << name
-        << ": not a file of a story package; left out\n";
-  }
+  WarnLeftOut(story, ignored, err);
   if (!package::WriteStoryPackage(contents, out, problem, stored)) {
     err << ToolName() << ": " << out << ": " << problem << "\n";
     return false;

@@ -76,8 +76,9 @@ int UnpackStoryOrPackage(const std::string& data, const std::string& src, std::o
   if (!OpenStory(data, story, err)) {
     return 1;
   }
-  std::optional<package::StoryPackage> contents;
-  if (!ReadPackageFiles(data, story.dir, contents, err)) {
+  // A package was read already; a folder is read for its package's files, when it has them.
+  std::optional<package::StoryPackage> contents = std::move(story.contents);
+  if (!contents && !ReadPackageFiles(data, story.dir, contents, err)) {
     return 1;
   }
   std::error_code error;

@@ -23,8 +23,17 @@ bool IsPackagePath(const std::string& path) {
          package::LooksLikeStoryPackage(path);
 }
 
+void WarnLeftOut(const std::string& shown, const std::vector<std::string>& ignored,
+                 std::ostream& err) {
+  for (const std::string& name : ignored) {
+    err << ToolName() << ": warning: " << shown << ": " << name
+        << ": not a file of a story package; left out\n";
+  }
+}
+
 bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
   story.unpacked.reset();
+  story.contents.reset();
   story.dir = path;
   if (!IsPackagePath(path)) {
     return true;
@@ -36,13 +45,9 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
     err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
-  for (const std::string& name : ignored) {
-    err << ToolName() << ": warning: " << path << ": " << name
-        << ": not a file of a story package; left out\n";
-  }
+  WarnLeftOut(path, ignored, err);
   story.unpacked.emplace("package");
-  if (!story.unpacked->Made() || !story.unpacked->RemoveWhenKilled()) {
-    err << ToolName() << ": cannot make a temporary folder\n";
+  if (!MadeAndWatched(*story.unpacked, err)) {
     return false;
   }
   story.dir = story.unpacked->Path().string();
@@ -50,6 +55,7 @@ bool OpenStory(const std::string& path, OpenedStory& story, std::ostream& err) {
     err << ToolName() << ": " << path << ": " << problem << "\n";
     return false;
   }
+  story.contents = std::move(contents);
   return true;
 }
 

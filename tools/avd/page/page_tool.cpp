@@ -58,8 +58,7 @@ bool StoryPackageBytes(const std::string& story, std::string& bytes, std::string
   std::string path = story;
   TemporaryFolder packed("page");
   if (!IsPackagePath(story)) {
-    if (!packed.Made() || !packed.RemoveWhenKilled()) {
-      err << ToolName() << ": cannot make a temporary folder\n";
+    if (!MadeAndWatched(packed, err)) {
       return false;
     }
     path = (packed.Path() / "story.vran").string();

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <regex>
 #include <vector>
@@ -27,6 +28,9 @@ constexpr std::string_view kModulePrefix = "vran-page/";
 // The program's files, which the page runs rather than imports.
 constexpr std::string_view kProgram = "game.js";
 constexpr std::string_view kProgramWasm = "game.wasm";
+// The files every built page has, of which the single page is made with any other modules.
+constexpr std::array<std::string_view, 6> kBuiltPageFiles = {
+    "index.html", "page.css", "vran4.svg", "page.js", kProgram, kProgramWasm};
 
 bool IsModule(const std::string& name) {
   return name.ends_with(".js") && name != kProgram;
@@ -88,7 +92,7 @@ bool ReadPageFiles(const std::string& dir, PageFiles& files, std::string& proble
   }
   for (const ui::FolderEntry& entry : entries) {
     const std::string& name = entry.name;
-    if (name == "index.html" || name == "page.css" || name == "vran4.svg" || name == kProgramWasm ||
+    if (std::find(kBuiltPageFiles.begin(), kBuiltPageFiles.end(), name) != kBuiltPageFiles.end() ||
         name.ends_with(".js")) {
       std::string bytes;
       constexpr std::size_t kLargestPart = std::size_t{64} << 20;
@@ -99,10 +103,9 @@ bool ReadPageFiles(const std::string& dir, PageFiles& files, std::string& proble
       files[name] = std::move(bytes);
     }
   }
-  for (const char* needed :
-       {"index.html", "page.css", "vran4.svg", "page.js", "game.js", "game.wasm"}) {
-    if (!files.contains(needed)) {
-      problem = dir + " has no " + needed + ", so it holds no built page";
+  for (std::string_view needed : kBuiltPageFiles) {
+    if (!files.contains(std::string(needed))) {
+      problem = dir + " has no " + std::string(needed) + ", so it holds no built page";
       return false;
     }
   }

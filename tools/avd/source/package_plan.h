@@ -21,4 +21,9 @@ struct PackagePlan {
   std::map<std::string, std::vector<std::string>> descriptions;
 };
 
+// Reads the cover PLAN declares from the story folder SRC, never from outside it, into BYTES.
+// What is wrong with it ("the cover: WHY" when it cannot be read, "the cover PATH is not a PNG
+// image"), for the caller to say at its own severity; empty when it is a PNG image.
+std::string CoverMistake(const std::string& src, const PackagePlan& plan, std::string& bytes);
+
 }  // namespace avd

@@ -329,8 +329,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     return 1;
   }
   TemporaryFolder scratch("test");
-  if (!scratch.Made() || !scratch.RemoveWhenKilled()) {
-    err << ToolName() << ": cannot make a temporary folder\n";
+  if (!MadeAndWatched(scratch, err)) {
     return 1;
   }
   // Absolute: the plays run in their own folder.

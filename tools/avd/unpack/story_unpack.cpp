@@ -11,8 +11,10 @@
 #include "engine/game_state.h"
 #include "session/pronunciation.h"
 #include "tools/avd/core/conversion.h"
+#include "tools/avd/core/story_data.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/source/story_source.h"
+#include "tools/avd/source/story_source_reader.h"
 #include "tools/avd/unpack/story_unpack_plan.h"
 #include "tools/avd/unpack/story_unpack_text.h"
 
@@ -27,23 +29,15 @@ const std::string_view kUnpackUsage =
 
 namespace {
 
-constexpr unsigned char kFirstPlain = 32;
-constexpr char kReplacement = '?';
-
-bool IsControl(char c) {
-  return static_cast<unsigned char>(c) < kFirstPlain;
-}
-
+// Whether TEXT holds a control character, which Printable writes as '?'.
 bool HoldsControl(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), IsControl);
+  return Printable(text) != text;
 }
 
 }  // namespace
 
 void UnpackPlan::Warn(const std::string& file, const std::string& message) {
-  std::string shown = file;
-  std::replace_if(shown.begin(), shown.end(), IsControl, kReplacement);
-  err << ToolName() << ": warning: " << shown << ": " << message << "\n";
+  err << ToolName() << ": warning: " << Printable(file) << ": " << message << "\n";
   warned.insert(file);
 }
 
@@ -58,10 +52,6 @@ void AddCopy(UnpackPlan& plan, const std::string& name) {
     return;
   }
   plan.copies.push_back(name);
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
 }
 
 // Whether izgovor.txt can say every line of the pronunciation list, each word once.
@@ -119,15 +109,16 @@ void ReplaceControlCharacters(StoryData& story, UnpackPlan& plan) {
     unsigned char byte = 0;
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
       std::string& text = file.lines[i].text;
-      auto found = std::find_if(text.begin(), text.end(), IsControl);
-      if (found == text.end()) {
+      std::string shown = Printable(text);
+      if (shown == text) {
         continue;
       }
       if (count++ == 0) {
         first = static_cast<int>(i) + 1;
-        byte = static_cast<unsigned char>(*found);
+        byte = static_cast<unsigned char>(
+            *std::mismatch(text.begin(), text.end(), shown.begin()).first);
       }
-      std::replace_if(text.begin(), text.end(), IsControl, kReplacement);
+      text = std::move(shown);
     }
     if (count != 0) {
       std::string more = count == 1 ? "" : " (and " + std::to_string(count - 1) + " more)";

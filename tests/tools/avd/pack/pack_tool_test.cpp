@@ -10,6 +10,7 @@
 
 #include "package/package_folder.h"
 #include "package/package_zip.h"
+#include "tests/package/zip_fixture.h"
 #include "tests/tools/avd/avd_process.h"
 
 namespace {
@@ -143,6 +144,34 @@ TEST_F(PackToolTest, APackageIsCheckedTestedAndRunWhereADataFolderIs) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("| $ <GLEDAJ>"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("= end: exit 0\n"), std::string::npos) << run.out;
+}
+
+TEST_F(PackToolTest, WhatNoPackageHoldsIsLeftOutWithAWarningByPackAndByTheReaders) {
+  Quietly("pack " + Quoted(kStory) + " vran4.vran");
+  package::StoryPackage read;
+  std::vector<std::string> ignored;
+  std::string problem;
+  ASSERT_TRUE(package::ReadStoryPackage((work / "vran4.vran").string(), read, ignored, problem))
+      << problem;
+  ASSERT_TRUE(package::WriteStoryFolder(read, (work / "files").string(), problem)) << problem;
+  std::ofstream(work / "files" / "notes.txt") << "mine\n";
+  RunResult packed = Avd("pack files again.vran");
+  EXPECT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.err,
+            "avd: warning: files: notes.txt: not a file of a story package; left out\n");
+  EXPECT_EQ(ReadFile(work / "again.vran"), ReadFile(work / "vran4.vran"));
+
+  std::vector<package_test::LibzipEntry> entries = {
+      {"mimetype", std::string(package::kMimeType), true}, {"story.iFiction", read.record}};
+  for (const auto& [name, bytes] : read.files) {
+    entries.push_back({name, bytes});
+  }
+  entries.push_back({"notes.txt", "mine\n"});
+  std::ofstream(work / "extra.vran", std::ios::binary) << package_test::LibzipBytes(entries);
+  RunResult checked = Avd("check extra.vran");
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.err,
+            "avd: warning: extra.vran: notes.txt: not a file of a story package; left out\n");
 }
 
 TEST_F(PackToolTest, ARefusedPackageIsNamedWithItsFaultByEveryCommand) {
