@@ -17,23 +17,6 @@ namespace engine {
 
 namespace {
 
-// Calls `take` with each synonym of one list line from the left; `take` returns true to stop,
-// and so does ForEachSynonym then. An empty line is one empty synonym; text after the last ';'
-// counts as a last synonym.
-template <typename Take>
-bool ForEachSynonym(std::string_view line, Take&& take) {
-  do {
-    if (take(TakeListWord(line))) {
-      return true;
-    }
-  } while (!line.empty());
-  return false;
-}
-
-bool HoldsSynonym(std::string_view line, std::string_view word) {
-  return ForEachSynonym(line, [word](std::string_view synonym) { return synonym == word; });
-}
-
 // The number of the first line of the list that holds the word, or 0. Line numbers are signed
 // 16-bit: lines after the 32767th are never searched.
 std::int16_t ScanForWord(DataFile& file, std::string_view word) {

@@ -22,6 +22,10 @@ std::string_view TakeListWord(std::string_view& rest) {
   return last;
 }
 
+bool HoldsSynonym(std::string_view line, std::string_view word) {
+  return ForEachSynonym(line, [word](std::string_view synonym) { return synonym == word; });
+}
+
 Alternatives SplitAlternatives(std::string_view line) {
   Alternatives result;
   while (std::optional<std::string_view> text = TakeEndedWord(line)) {

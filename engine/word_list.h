@@ -21,6 +21,22 @@ std::optional<std::string_view> TakeEndedWord(std::string_view& rest);
 // empty synonym: scan with do { ... } while (!rest.empty()).
 std::string_view TakeListWord(std::string_view& rest);
 
+// Calls `take` with each synonym of one word list's line from the left, as the game looks a
+// word up; `take` returns true to stop, and so does ForEachSynonym then. An empty line is one
+// empty synonym; text after the last ';' counts as a last synonym.
+template <typename Take>
+bool ForEachSynonym(std::string_view line, Take&& take) {
+  do {
+    if (take(TakeListWord(line))) {
+      return true;
+    }
+  } while (!line.empty());
+  return false;
+}
+
+// Whether the word list's line holds WORD as one of its synonyms, as ForEachSynonym finds them.
+bool HoldsSynonym(std::string_view line, std::string_view word);
+
 // A line of an action file cut at its ';'s: the alternatives, and what stands after the last
 // ';', which the game never runs.
 struct Alternatives {

@@ -192,17 +192,6 @@ std::string ReadStory(const Request& request, const std::string& path, Story& st
   return "";
 }
 
-// Printable ASCII only, at most as many characters as the settings keep.
-std::string DefaultName(const std::string& login) {
-  std::string name;
-  for (char c : login) {
-    if (c >= ' ' && c <= '~' && name.size() < play::kUserNameMaxLength) {
-      name += c;
-    }
-  }
-  return name;
-}
-
 // The settings of the play folder: asked at a terminal, the defaults elsewhere. Returns the
 // exit status of an error, or none.
 std::optional<int> GiveSettings(const Request& request, const LaunchServices& services,
@@ -213,7 +202,7 @@ std::optional<int> GiveSettings(const Request& request, const LaunchServices& se
     services.run(request.install, {}, request.play);
     problem = play::SettingsFileProblem(request.play, missing);
   } else if (missing) {
-    const std::string name = DefaultName(services.loginName());
+    const std::string name = play::UserNameOfLogin(services.loginName());
     if (const int code = play::WriteSettingsFile(request.play, play::DefaultSettings(name));
         code != 0) {
       return messages.Fail("cannot write the settings in " + request.play + " (DOS error " +

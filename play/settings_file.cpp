@@ -17,6 +17,16 @@ Settings DefaultSettings(std::string_view userName) {
   return settings;
 }
 
+std::string UserNameOfLogin(std::string_view login) {
+  std::string name;
+  for (char c : login) {
+    if (c >= ' ' && c <= '~' && name.size() < kUserNameMaxLength) {
+      name += c;
+    }
+  }
+  return name;
+}
+
 std::string FlagField(bool on) {
   return std::string(1, on ? '\1' : '\0');
 }

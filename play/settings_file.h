@@ -30,6 +30,10 @@ struct Settings {
 // What a player who was never asked plays with: small letters, commands echoed, this name, sound.
 Settings DefaultSettings(std::string_view userName);
 
+// The name a player who was never asked plays under, from the account's login name: its
+// printable ASCII characters, at most kUserNameMaxLength of them (empty when it has none).
+std::string UserNameOfLogin(std::string_view login);
+
 // The bytes of the fields, as install writes them one by one while the answers come.
 std::string FlagField(bool on);
 // A name's field: its first 11 characters after their length byte, zero bytes up to 12.

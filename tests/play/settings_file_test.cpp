@@ -45,6 +45,12 @@ TEST(SettingsFileTest, TheDefaultsAreSmallLettersEchoTheNameAndSound) {
   EXPECT_EQ(SettingsBytes(DefaultSettings("Igrac")), "\1\1\5Igrac\0\0\0\0\0\0\1"s);
 }
 
+TEST(SettingsFileTest, ALoginGivesItsPrintableAsciiUpToElevenCharacters) {
+  EXPECT_EQ(UserNameOfLogin("ana\xc5\xa1-kovacevic-2"), "ana-kovacev");
+  EXPECT_EQ(UserNameOfLogin("\tigrac\x7f"), "igrac");
+  EXPECT_EQ(UserNameOfLogin("\xc5\xa1"), "");
+}
+
 TEST(SettingsFileTest, TheLauncherSaysWhatIsWrongWithTheSettingsTheGameWouldRead) {
   vran_test::ScratchFolder scratch;
   const std::string folder = scratch.At("play");

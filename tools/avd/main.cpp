@@ -20,7 +20,6 @@
 #include "tools/avd/new/new_story.h"
 #include "tools/avd/pack/pack_tool.h"
 #include "tools/avd/pack/package_unpack.h"
-#include "tools/avd/pack/story_input.h"
 #include "tools/avd/page/page_tool.h"
 #include "tools/avd/run/run_tool.h"
 #include "tools/avd/source/story_build.h"
@@ -169,13 +168,6 @@ int Run(const Arguments& arguments) {
   if (!avd::ParseRunArguments(arguments, options, error)) {
     return BadCommandLine(error);
   }
-  // A package is played from its files unpacked, with avd's settings.
-  avd::OpenedStory story;
-  if (!avd::OpenStory(options.dir, story, std::cerr) ||
-      !avd::GiveAuthorSettings(story, std::cerr)) {
-    return 2;
-  }
-  options.dir = story.dir;
   return avd::RunStory(options, std::cout, std::cerr);
 }
 

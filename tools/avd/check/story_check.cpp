@@ -45,19 +45,35 @@ bool FollowsFromMistake(const StoryData& story, const Finding& finding) {
          (!finding.other.file.empty() && mistakes.OnMistakenLine(finding.other));
 }
 
-// A story folder holds story.txt; anything else is taken for a folder of data files. The
-// source reader's messages become findings, and so does what is said of the story's package.
+// The source reader's messages become findings, and so does what is said of the story's
+// package.
+void AddSourceFindings(const std::string& dir, const StorySource& source,
+                       std::vector<Finding>& findings) {
+  for (const SourceMessage& message : source.messages) {
+    findings.push_back({message.origin, message.error, message.text, false, {}});
+  }
+  CheckPackagePlan(dir, source.packagePlan, findings);
+}
+
+// The rules' findings about STORY after those of reading it, all in the order of their files
+// and lines.
+void AddRuleFindings(const StoryData& story, const CheckOptions& options,
+                     std::vector<Finding>& findings) {
+  for (Finding& finding : CheckStoryData(story, options)) {
+    findings.push_back(std::move(finding));
+  }
+  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+}
+
+// A story folder holds story.txt; anything else is taken for a folder of data files.
 bool ReadStory(const std::string& dir, StoryData& story, std::vector<Finding>& findings,
                std::ostream& err) {
   if (IsStorySourceFolder(dir)) {
     StorySource source;
     std::ostringstream said;
     ReadStorySource(dir, source, said);
-    for (const SourceMessage& message : source.messages) {
-      findings.push_back({message.origin, message.error, message.text, false, {}});
-    }
+    AddSourceFindings(dir, source, findings);
     story = std::move(source.data);
-    CheckPackagePlan(dir, source.packagePlan, findings);
     return true;
   }
   if (!ReadStoryDataFolder(dir, story, err)) {
@@ -105,16 +121,31 @@ bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
   if (!ReadStory(dir, story, findings, err)) {
     return false;
   }
-  for (Finding& finding : CheckStoryData(story, options)) {
-    findings.push_back(std::move(finding));
-  }
-  std::stable_sort(findings.begin(), findings.end(), ByPlace);
+  AddRuleFindings(story, options, findings);
   return true;
+}
+
+std::vector<Finding> CheckStorySource(const std::string& dir, const StorySource& source,
+                                      const CheckOptions& options) {
+  std::vector<Finding> findings;
+  AddSourceFindings(dir, source, findings);
+  AddRuleFindings(source.data, options, findings);
+  return findings;
 }
 
 std::string FindingLine(const std::string& dir, const Finding& finding) {
   std::string kind = finding.note ? ": note: " : finding.error ? ": error: " : ": warning: ";
   return PlaceIn(dir, finding.origin) + kind + Printable(finding.message);
+}
+
+int PrintFindings(const std::string& shown, const std::vector<Finding>& findings,
+                  std::ostream& out) {
+  int errors = 0;
+  for (const Finding& finding : findings) {
+    out << FindingLine(shown, finding) << "\n";
+    errors += finding.error ? 1 : 0;
+  }
+  return errors;
 }
 
 int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& options,
@@ -123,12 +154,7 @@ int CheckStory(const std::string& dir, std::ostream& out, const CheckOptions& op
   if (!CheckStoryFolder(dir, options, findings, out)) {
     return 1;
   }
-  bool error = false;
-  for (const Finding& finding : findings) {
-    out << FindingLine(shownAs.empty() ? dir : shownAs, finding) << "\n";
-    error = error || finding.error;
-  }
-  return error ? 1 : 0;
+  return PrintFindings(shownAs.empty() ? dir : shownAs, findings, out) > 0 ? 1 : 0;
 }
 
 int CheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

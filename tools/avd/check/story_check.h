@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/avd/core/story_data.h"
+#include "tools/avd/source/story_source.h"
 
 namespace avd {
 
@@ -36,9 +37,19 @@ std::vector<Finding> CheckStoryData(const StoryData& story, const CheckOptions& 
 bool CheckStoryFolder(const std::string& dir, const CheckOptions& options,
                       std::vector<Finding>& findings, std::ostream& err);
 
+// The findings about the story read from the source folder DIR into SOURCE, as
+// CheckStoryFolder gives them, for a caller that goes on to build the same source.
+std::vector<Finding> CheckStorySource(const std::string& dir, const StorySource& source,
+                                      const CheckOptions& options = {});
+
 // "DIR/FILE:LINE: error: MESSAGE" ("warning:", "note:"); a control character that a message
 // quotes from a data file is written as '?', so that it cannot break the line.
 std::string FindingLine(const std::string& dir, const Finding& finding);
+
+// Writes a FindingLine for each of FINDINGS to OUT, its places in SHOWN (the story as the user
+// named it); returns the number of errors among them.
+int PrintFindings(const std::string& shown, const std::vector<Finding>& findings,
+                  std::ostream& out);
 
 // Checks the story in DIR and writes a FindingLine for each finding to OUT, its places in
 // SHOWN_AS (the story as the user named it) when given, else in DIR; returns 1 when there was

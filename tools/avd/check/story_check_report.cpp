@@ -1,8 +1,11 @@
 // What the rules of `avd check` share: adding findings, where a line came from, and the
 // numbers of a story said with their names.
+#include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "engine/input_line.h"
+#include "engine/word_list.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -90,6 +93,17 @@ Origin FileOrigin(const std::string& fileName, const DataFile& file) {
     return file.origin;
   }
   return {fileName, 0};
+}
+
+std::string FirstSynonym(const StoryData& story, std::string_view list, int number) {
+  const DataFile* file = FindDataFile(story, list);
+  if (file == nullptr || number < 1 || static_cast<std::size_t>(number) > file->lines.size()) {
+    return "";
+  }
+  std::string_view line = file->lines[static_cast<std::size_t>(number - 1)].text;
+  std::string word(engine::TakeListWord(line));
+  std::transform(word.begin(), word.end(), word.begin(), engine::ToLower);
+  return word;
 }
 
 std::string FlagText(const StoryNames& names, int number) {

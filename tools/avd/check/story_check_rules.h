@@ -26,6 +26,10 @@ Origin LineOrigin(const std::string& fileName, const DataFile& file, std::size_t
 // Where a data file as a whole was made; the data file itself when it does not say.
 Origin FileOrigin(const std::string& fileName, const DataFile& file);
 
+// The first synonym of line NUMBER (from 1) of the word list LIST ("komande.avd",
+// "objekti.avd"), in small letters; empty when the story has no such line or it has none.
+std::string FirstSynonym(const StoryData& story, std::string_view list, int number);
+
 // "flag vrata_otvorena", as the story's source names it, or "flag 12" when the story has no
 // name for it.
 std::string FlagText(const StoryNames& names, int number);

@@ -4,8 +4,6 @@
 
 #include "engine/command_parser.h"
 #include "engine/data_file.h"
-#include "engine/input_line.h"
-#include "engine/word_list.h"
 #include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
@@ -19,18 +17,12 @@ const std::vector<DataLine>& ListLines(const StoryData& story, std::string_view 
   return file != nullptr ? file->lines : kNoLines;
 }
 
-// The first synonym of a word-list line, in small letters; empty when it has none.
-std::string FirstWord(const DataLine& line) {
-  std::string_view rest = line.text;
-  std::string word(engine::TakeListWord(rest));
-  std::transform(word.begin(), word.end(), word.begin(), engine::ToLower);
-  return word;
-}
-
-// The story's name of a command or object, else its first synonym.
-std::string NameOf(const std::map<int, NamedThing>& names, const DataLine& line, int number) {
+// The story's name of a command or object, else its first synonym in the word list LIST.
+std::string NameOf(const std::map<int, NamedThing>& names, const StoryData& story,
+                   std::string_view list, int number) {
   auto found = names.find(number);
-  return found != names.end() && !found->second.name.empty() ? found->second.name : FirstWord(line);
+  return found != names.end() && !found->second.name.empty() ? found->second.name
+                                                             : FirstSynonym(story, list, number);
 }
 
 bool PairWritten(const DataFile& file, int pair) {
@@ -47,7 +39,7 @@ void NoteUnansweredPairs(const StoryData& story, std::vector<Finding>& findings)
   std::size_t objectCount = std::min<std::size_t>(objects.size(), engine::kObjectCount);
   for (std::size_t index = 0; index < commands.size(); ++index) {
     int command = static_cast<int>(index) + 1;
-    std::string word = NameOf(story.names.commands, commands[index], command);
+    std::string word = NameOf(story.names.commands, story, "komande.avd", command);
     const DataFile* file = FindDataFile(story, engine::DataFileName(command, "obj.avd"));
     if (word.empty() || file == nullptr) {
       continue;
@@ -55,7 +47,7 @@ void NoteUnansweredPairs(const StoryData& story, std::vector<Finding>& findings)
     std::vector<std::string> unanswered;
     for (std::size_t k = 0; k < objectCount; ++k) {
       int object = static_cast<int>(k) + 1;
-      std::string name = NameOf(story.names.objects, objects[k], object);
+      std::string name = NameOf(story.names.objects, story, "objekti.avd", object);
       if (!name.empty() && !PairWritten(*file, object)) {
         unanswered.push_back(name);
       }

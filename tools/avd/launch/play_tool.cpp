@@ -1,12 +1,10 @@
 // `avd play`: build, settings, and the game run as a program of its own in the built folder.
 #include "tools/avd/launch/play_tool.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 
+#include "play/settings_file.h"
 #include "tools/avd/core/child_program.h"
 #include "tools/avd/core/config_tool.h"
 #include "tools/avd/core/conversion.h"
@@ -16,6 +14,7 @@
 #include "tools/avd/launch/game_program.h"
 #include "tools/avd/source/story_build.h"
 #include "tools/avd/source/story_source.h"
+#include "ui/programs.h"
 
 namespace avd {
 
@@ -33,21 +32,9 @@ namespace {
 constexpr OptionSpec kPlayOptions[] = {
     {"--adapter", true}, {"--phosphor", true}, {"--fullscreen", false}, {"--game", true}};
 
-// The longest name config.avd holds.
-constexpr std::size_t kLongestName = 11;
-
-// The account's login name in printable ASCII, at most 11 characters, as the launcher gives it;
-// "Autor" when the system has none.
-std::string LoginName() {
-  const passwd* account = ::getpwuid(::geteuid());
-  std::string name;
-  if (account != nullptr && account->pw_name != nullptr) {
-    for (const char* c = account->pw_name; *c != '\0' && name.size() < kLongestName; ++c) {
-      if (*c >= ' ' && *c <= '~') {
-        name += *c;
-      }
-    }
-  }
+// The account's login name as the launcher gives it; "Autor" when the system has none.
+std::string AuthorName() {
+  const std::string name = play::UserNameOfLogin(ui::LoginName());
   return name.empty() ? "Autor" : name;
 }
 
@@ -120,7 +107,7 @@ int PlayCommand(const std::vector<std::string>& arguments, std::ostream& out, st
   if (BuildStory(source, request.src, data, err) != 0) {
     return 1;
   }
-  Conversion settings = SettingsFromDescription(PlaySettingsDescription(LoginName()));
+  Conversion settings = SettingsFromDescription(PlaySettingsDescription(AuthorName()));
   if (settings.error || !WriteWholeFile(data + "/config.avd", settings.output)) {
     err << tool << ": cannot write the settings into " << data << "\n";
     return 1;

@@ -10,27 +10,14 @@
 #include <tuple>
 
 #include "engine/function_keys.h"
-#include "engine/input_line.h"
 #include "engine/script_items.h"
 #include "engine/word_list.h"
 #include "tools/avd/check/story_check_clauses.h"
+#include "tools/avd/check/story_check_rules.h"
 
 namespace avd {
 
 namespace {
-
-// The first synonym of line NUMBER of a word list, in small letters, or empty.
-std::string FirstSynonym(const StoryData& story, const std::string& list, int number) {
-  auto file = story.files.find(list);
-  if (file == story.files.end() || number < 1 ||
-      static_cast<std::size_t>(number) > file->second.lines.size()) {
-    return "";
-  }
-  std::string_view line = file->second.lines[static_cast<std::size_t>(number - 1)].text;
-  std::string word(engine::TakeListWord(line));
-  std::transform(word.begin(), word.end(), word.begin(), engine::ToLower);
-  return word;
-}
 
 // The story's name for a thing, else the first synonym of its word list, else "KIND N".
 std::string NameOf(const std::map<int, NamedThing>& names, const StoryData& story,
@@ -65,8 +52,7 @@ std::map<int, Compass> CompassCommands(const StoryData& story) {
     });
     const std::vector<DataLine>& lines = list->second.lines;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      std::vector<std::string> synonyms = engine::SplitAlternatives(lines[k].text).texts;
-      if (std::find(synonyms.begin(), synonyms.end(), verb) != synonyms.end()) {
+      if (engine::HoldsSynonym(lines[k].text, verb)) {
         commands.emplace(static_cast<int>(k) + 1, way);
         break;
       }

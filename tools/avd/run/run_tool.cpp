@@ -11,6 +11,7 @@
 #include "tools/avd/core/option_parser.h"
 #include "tools/avd/core/tool_name.h"
 #include "tools/avd/core/whole_number.h"
+#include "tools/avd/pack/story_input.h"
 #include "tools/avd/run/keys_file.h"
 #include "tools/avd/run/recorded_play.h"
 #include "tools/avd/run/story_run.h"
@@ -263,7 +264,14 @@ bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& op
   return true;
 }
 
-int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err) {
+int RunStory(const RunOptions& given, std::ostream& out, std::ostream& err) {
+  // A package is played from its files unpacked, with avd's settings.
+  OpenedStory story;
+  if (!OpenStory(given.dir, story, err) || !GiveAuthorSettings(story, err)) {
+    return 2;
+  }
+  RunOptions options = given;
+  options.dir = story.dir;
   std::string text;
   KeysScript keys;
   std::string problem;

@@ -45,14 +45,15 @@ struct RunOptions {
 bool ParseRunArguments(const std::vector<std::string>& arguments, RunOptions& options,
                        std::string& error);
 
-// Runs the game once. Standard output, in order:
+// Runs the game once in the story of options.dir: a folder of data files, or a story package
+// played from its files unpacked with avd's settings. Standard output, in order:
 //   "| LINE"   each line added to the message window, marker included
 //   "> LINE"   each line written on the console
 //   "~ HZ MS"  each tone as it ends (with --tones)
 //   "= end: exit N" or "= end: out of keys", then "= room R", "= flags ...", "= carried ...",
 //   "= score S" (or "= score none" when "poeni.avd" is missing).
 // Returns 0 when the run happened, 1 when a screenshot could not be written, 2 when the keys
-// file or the directory is unusable.
+// file, the directory or the package is unusable.
 int RunStory(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace avd

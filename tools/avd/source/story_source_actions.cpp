@@ -113,10 +113,7 @@ void ReadUnplacedLine(SourceReader& reader, const SourceLine& line,
 
 void ReadActionFile(SourceReader& reader, const std::string& relative, ActionBlocks& blocks) {
   std::vector<SourceLine> lines;
-  if (SourceRead read = ReadSourceLines(reader, relative, lines); read != SourceRead::kRead) {
-    if (read == SourceRead::kMissing) {
-      reader.Error({relative, 0}, "cannot read the file");
-    }
+  if (!ReadNeededSourceLines(reader, relative, lines)) {
     return;
   }
   ActionBlock* block = nullptr;

@@ -182,10 +182,7 @@ void ReadDeclaration(SourceReader& reader, const SourceLine& line) {
 
 void ReadDeclarations(SourceReader& reader) {
   std::vector<SourceLine> lines;
-  if (SourceRead read = ReadSourceLines(reader, kStoryFile, lines); read != SourceRead::kRead) {
-    if (read == SourceRead::kMissing) {
-      reader.Error({kStoryFile, 0}, "cannot read the file");
-    }
+  if (!ReadNeededSourceLines(reader, kStoryFile, lines)) {
     return;
   }
   for (const SourceLine& line : lines) {

@@ -1,9 +1,9 @@
 // intro.txt: how the intro's signature and pictures are made, and the files copied as they are.
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
+#include "play/story_files.h"
 #include "tools/avd/core/story_files.h"
 #include "tools/avd/intro/picture_png.h"
 #include "tools/avd/intro/signature_tool.h"
@@ -76,14 +76,6 @@ bool CheckSvgSize(SourceReader& reader, const Origin& origin, const std::string&
     return false;
   }
   return true;
-}
-
-// config.avd in any case: a DOS name of that file whatever its letters.
-bool IsSettingsFileName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return name == "config.avd";
 }
 
 // Records that the line makes the intro file NAME; false when another line makes it already.
@@ -190,7 +182,7 @@ void ReadCopy(SourceReader& reader, const Origin& origin, const std::vector<std:
     return;
   }
   std::string name = std::filesystem::path(words[1]).filename().string();
-  if (IsSettingsFileName(name)) {
+  if (play::IsSettingsFileName(name)) {
     reader.Error(origin, "config.avd holds the player's settings; a story does not provide it");
     return;
   }

@@ -165,6 +165,15 @@ SourceRead ReadSourceLines(SourceReader& reader, const std::string& relative,
   return SourceRead::kRead;
 }
 
+bool ReadNeededSourceLines(SourceReader& reader, const std::string& relative,
+                           std::vector<SourceLine>& lines) {
+  SourceRead read = ReadSourceLines(reader, relative, lines);
+  if (read == SourceRead::kMissing) {
+    reader.Error({relative, 0}, "cannot read the file");
+  }
+  return read == SourceRead::kRead;
+}
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }

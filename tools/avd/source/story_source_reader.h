@@ -102,6 +102,11 @@ enum class SourceRead {
 // A file that is there but is no regular file inside the folder is refused with an error at it.
 SourceRead ReadSourceLines(SourceReader& reader, const std::string& relative,
                            std::vector<SourceLine>& lines);
+// The lines of a source file the story names or cannot do without, as ReadSourceLines reads
+// them; a file missing or unreadable is an error at it ("cannot read the file"). False unless
+// the file was read.
+bool ReadNeededSourceLines(SourceReader& reader, const std::string& relative,
+                           std::vector<SourceLine>& lines);
 // True for a line of story.txt, actions*.txt, scripts.txt and intro.txt that says nothing: a
 // blank line or a comment (first non-blank character "#").
 bool IsCommentOrBlank(std::string_view text);

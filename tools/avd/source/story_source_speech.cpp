@@ -2,8 +2,11 @@
 // without their diacritics, built into the data file the game reads only to speak.
 //   line = "#" comment | WORD "=" SPOKEN     (blanks around both sides do not count)
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "engine/text.h"
 #include "session/pronunciation.h"
 #include "tools/avd/source/story_source_reader.h"
 
@@ -37,28 +40,31 @@ void ReadPronunciations(SourceReader& reader) {
     if (IsCommentOrBlank(line.text)) {
       continue;
     }
-    const std::size_t equals = line.text.find('=');
-    const std::string_view word =
-        Trimmed(std::string_view(line.text).substr(0, std::min(equals, line.text.size())));
-    const std::string_view spoken = equals == std::string::npos
-                                        ? std::string_view()
-                                        : Trimmed(std::string_view(line.text).substr(equals + 1));
-    if (equals == std::string::npos || !session::IsPronouncedWord(word) || spoken.empty()) {
+    // The line as the data file holds it, "word=spoken" without the blanks, read back as the
+    // game reads it: a line it cannot read is no pronunciation.
+    const std::string_view text = line.text;
+    const std::size_t equals = text.find('=');
+    const std::string_view word = Trimmed(text.substr(0, std::min(equals, text.size())));
+    std::optional<session::Pronunciation> entry;
+    if (equals != std::string_view::npos) {
+      entry = session::ReadPronunciationLine(std::string(word) + "=" +
+                                             std::string(Trimmed(text.substr(equals + 1))));
+    }
+    if (!entry) {
       reader.Error(line.origin,
                    "a pronunciation is a word of letters and digits, \"=\" and how it is said, "
                    "such as \"kljuc = ključ\"");
       continue;
     }
-    const session::Pronunciation entry{std::string(word), std::string(spoken)};
-    const std::string stored = session::PronunciationLine(entry);
-    if (!written.insert(session::ReadPronunciationLine(stored)->written).second) {
+    if (!written.insert(entry->written).second) {
       reader.Error(line.origin, "\"" + std::string(word) + "\" is said twice");
       continue;
     }
+    const std::string stored = session::PronunciationLine(*entry);
     if (!CheckStorable(reader, line.origin, stored)) {
       continue;
     }
-    if (stored.size() > 255) {
+    if (stored.size() > engine::Text::kCapacity) {
       reader.Error(line.origin, "a pronunciation is longer than the 255 bytes a line can hold");
       continue;
     }

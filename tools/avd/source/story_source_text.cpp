@@ -72,10 +72,7 @@ void StartPassage(SourceReader& reader, const SourceLine& line, int first,
 
 void ReadPassageFile(SourceReader& reader, const std::string& relative, const std::string& prefix) {
   std::vector<SourceLine> lines;
-  if (SourceRead read = ReadSourceLines(reader, relative, lines); read != SourceRead::kRead) {
-    if (read == SourceRead::kMissing) {
-      reader.Error({relative, 0}, "cannot read the file");
-    }
+  if (!ReadNeededSourceLines(reader, relative, lines)) {
     return;
   }
   DataFile file;

@@ -87,19 +87,23 @@ bool CopyDataFiles(const std::string& dir, const fs::path& data, std::ostream& e
   return true;
 }
 
-// The data folder to play: the story built into DATA, or DIR's data files copied there. NAMES
-// learns the story's names when DIR is a source folder. The source's mistakes were said by the
-// check; a story that has one is not built.
-bool PrepareData(const std::string& dir, const fs::path& data, StoryNames& names,
-                 std::ostream& err) {
-  if (IsStorySourceFolder(dir)) {
-    StorySource source;
-    std::ostringstream saidByTheCheck;
-    if (!ReadStorySource(dir, source, saidByTheCheck)) {
+// A source folder's story, read once for the check and the build.
+struct ReadSource {
+  StorySource source;
+  bool whole = false;  // read without a mistake
+};
+
+// The data folder to play: the story of SOURCE (when DIR is a source folder) built into DATA,
+// or DIR's data files copied there. NAMES learns the story's names from the source. The
+// source's mistakes were said by the check; a story that has one is not built.
+bool PrepareData(const std::string& dir, const std::optional<ReadSource>& source,
+                 const fs::path& data, StoryNames& names, std::ostream& err) {
+  if (source) {
+    if (!source->whole) {
       return false;
     }
-    names = source.data.names;
-    if (BuildStory(source, dir, data.string(), err) != 0) {
+    names = source->source.data.names;
+    if (BuildStory(source->source, dir, data.string(), err) != 0) {
       return false;
     }
   } else if (!CopyDataFiles(dir, data, err)) {
@@ -253,18 +257,18 @@ std::string Errors(int count) {
   return std::to_string(count) + (count == 1 ? " error" : " errors");
 }
 
-// The check's findings, as avd check prints them (places in SHOWN, the story as named); the
-// number of its errors.
-int PrintCheck(const std::string& dir, const std::string& shown, std::ostream& out,
-               std::ostream& err, bool& readable) {
+// The check's findings, as avd check prints them (places in SHOWN, the story as named), of
+// SOURCE when DIR is a source folder; the number of its errors.
+int PrintCheck(const std::string& dir, const std::optional<ReadSource>& source,
+               const std::string& shown, std::ostream& out, std::ostream& err, bool& readable) {
   std::vector<Finding> findings;
-  readable = CheckStoryFolder(dir, {}, findings, err);
-  int errors = 0;
-  for (const Finding& finding : findings) {
-    out << FindingLine(shown, finding) << "\n";
-    errors += finding.error ? 1 : 0;
+  if (source) {
+    findings = CheckStorySource(dir, source->source);
+    readable = true;
+  } else {
+    readable = CheckStoryFolder(dir, {}, findings, err);
   }
-  return errors;
+  return PrintFindings(shown, findings, out);
 }
 
 }  // namespace
@@ -313,8 +317,14 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
       return 1;
     }
   }
+  std::optional<ReadSource> source;
+  if (IsStorySourceFolder(dir)) {
+    source.emplace();
+    std::ostringstream saidByTheCheck;
+    source->whole = ReadStorySource(dir, source->source, saidByTheCheck);
+  }
   bool readable = false;
-  int checkErrors = PrintCheck(dir, story.unpacked ? named : dir, out, err, readable);
+  int checkErrors = PrintCheck(dir, source, story.unpacked ? named : dir, out, err, readable);
   if (!readable) {
     return 1;
   }
@@ -335,7 +345,7 @@ int TestCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     return 1;
   }
   StoryNames names;
-  if (!PrepareData(dir, folders.data, names, err)) {
+  if (!PrepareData(dir, source, folders.data, names, err)) {
     out << ToolName() << " test: the story cannot be built"
         << (checkErrors > 0 ? " (the check found " + Errors(checkErrors) + ")" : "") << "\n";
     return 1;

@@ -7,10 +7,12 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/scratch_dir.h"
@@ -115,6 +117,26 @@ TEST(StoryMapTest, MovesTheirConditionsAndTheRoomsNeverReached) {
                                                                    {2, "room 2", false, true},
                                                                    {3, "room 3", false, false},
                                                                    {4, "podrum", true, false}}));
+}
+
+// The arrow key's word is found on its command's line as the game finds it: a last synonym
+// without its ';' counts.
+TEST(StoryMapTest, TheArrowKeysCommandIsFoundAsTheGameFindsItsWord) {
+  const std::pair<std::string, std::optional<Compass>> cases[] = {
+      {"SEVER;S;", Compass::kNorth},
+      {"S;SEVER", Compass::kNorth},
+      {"S;SEVERNO", std::nullopt},
+  };
+  for (const auto& [line, compass] : cases) {
+    StoryData story;
+    story.files["komande.avd"] = NumberedDataFile("komande.avd", {line});
+    story.files["1obj.avd"] = NumberedDataFile("1obj.avd", std::vector<std::string>(116, ""));
+    story.files["1obj.avd"].lines.push_back({"S1;", {"1obj.avd", 117}, {}});
+    story.files["1obj.avd"].lines.push_back({"S2;", {"1obj.avd", 118}, {}});
+    StoryMap map = BuildStoryMap(story);
+    ASSERT_EQ(map.moves.size(), 1u) << line;
+    EXPECT_EQ(map.moves[0].compass, compass) << line;
+  }
 }
 
 TEST(StoryMapTest, TheDotTextMarksRoomsAndQuotesTheStorysTexts) {
